@@ -1,0 +1,241 @@
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <dirent.h>
+#include <strings.h>
+#include <unistd.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/dos.h"
+
+namespace {
+
+bool is_directory(const std::string& p) {
+  struct stat st{};
+  return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string trim(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  return s.substr(i);
+}
+
+std::string without_trailing_slash(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+// Finds the host name of one component in dir: exact first, then ignoring letter case.
+std::string match_component(const std::string& dir, const std::string& name) {
+  std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
+  struct stat st{};
+  if (lstat(exact.c_str(), &st) == 0) return exact;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (strcasecmp(e->d_name, name.c_str()) == 0) {
+        std::string found = dir == "/" ? std::string("/") + e->d_name : dir + "/" + e->d_name;
+        closedir(d);
+        return found;
+      }
+    }
+    closedir(d);
+  }
+  return exact;
+}
+
+}  // namespace
+
+void dos_load_drives(DosDrives& dos, const std::string& host_directory) {
+  dos.drives.clear();
+  std::string table = host_directory.empty() ? "KV_DRIVE.DAT" : host_directory + "/KV_DRIVE.DAT";
+  if (std::FILE* f = std::fopen(table.c_str(), "rb")) {
+    char line[1024];
+    while (std::fgets(line, sizeof line, f)) {
+      if (line[0] == '*') continue;
+      int letter = std::toupper(static_cast<unsigned char>(line[0]));
+      if (letter < 'A' || letter > 'P' || line[1] != ':') continue;
+      std::string path = trim(line + 2);
+      if (path.empty()) continue;
+      std::size_t index = static_cast<std::size_t>(letter - 'A');
+      if (dos.drives.size() <= index) dos.drives.resize(index + 1);
+      dos.drives[index].host_root = without_trailing_slash(path);
+    }
+    std::fclose(f);
+  }
+  if (dos.drives.empty()) dos.drives.push_back({"/", ""});
+  // The current drive is the one whose root is the longest prefix of the working directory.
+  char cwd[4096];
+  std::string wd = getcwd(cwd, sizeof cwd) ? cwd : "/";
+  dos.current_drive = 0;
+  std::size_t best = 0;
+  bool found = false;
+  for (int i = 0; i < dos.count(); ++i) {
+    const std::string& root = dos.drives[i].host_root;
+    if (root.empty()) continue;
+    bool prefix = root == "/" || wd == root || (wd.compare(0, root.size(), root) == 0 && wd[root.size()] == '/');
+    if (prefix && (!found || root.size() > best)) {
+      best = root.size();
+      dos.current_drive = i;
+      found = true;
+    }
+  }
+  if (found) {
+    const std::string& root = dos.drives[dos.current_drive].host_root;
+    std::string rest = root == "/" ? wd.substr(1) : (wd.size() > root.size() ? wd.substr(root.size() + 1) : "");
+    for (char& c : rest)
+      if (c == '/') c = '\\';
+    dos.drives[dos.current_drive].current = rest;
+  }
+}
+
+std::string dos_to_host_path(const DosDrives& dos, const std::string& dos_path) {
+  int drive = dos.current_drive;
+  std::string p = dos_path;
+  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
+    drive = std::toupper(static_cast<unsigned char>(p[0])) - 'A';
+    p = p.substr(2);
+  }
+  if (drive < 0 || drive >= dos.count() || dos.drives[drive].host_root.empty()) return std::string();
+  const DriveMapping& m = dos.drives[drive];
+  std::string rel;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  if (!p.empty() && p[0] == '\\') {
+    rel = p.substr(1);
+  } else {
+    rel = m.current.empty() ? p : (p.empty() ? m.current : m.current + "\\" + p);
+  }
+  std::string host = m.host_root;
+  std::size_t start = 0;
+  while (start <= rel.size()) {
+    std::size_t end = rel.find('\\', start);
+    if (end == std::string::npos) end = rel.size();
+    std::string comp = rel.substr(start, end - start);
+    if (comp == "..") {
+      if (host != m.host_root) {
+        std::size_t slash = host.rfind('/');
+        host = slash == 0 ? "/" : host.substr(0, slash);
+      }
+    } else if (!comp.empty() && comp != ".") {
+      host = match_component(host, comp);
+    }
+    start = end + 1;
+  }
+  return host;
+}
+
+std::string host_to_dos_path(const DosDrives& dos, const std::string& host_path) {
+  std::size_t best = 0;
+  int drive = -1;
+  for (int i = 0; i < dos.count(); ++i) {
+    const std::string& root = dos.drives[i].host_root;
+    if (root.empty()) continue;
+    bool prefix = root == "/" || host_path == root ||
+                  (host_path.compare(0, root.size(), root) == 0 && host_path[root.size()] == '/');
+    if (prefix && (drive < 0 || root.size() > best)) {
+      best = root.size();
+      drive = i;
+    }
+  }
+  if (drive < 0) return std::string();
+  const std::string& root = dos.drives[drive].host_root;
+  std::string rest = root == "/" ? host_path.substr(1) : (host_path.size() > root.size() ? host_path.substr(root.size() + 1) : "");
+  for (char& c : rest)
+    if (c == '/') c = '\\';
+  std::string out;
+  out += static_cast<char>('A' + drive);
+  out += ":\\";
+  out += rest;
+  return out;
+}
+
+std::string dos_current_directory(const DosDrives& dos, int drive) {
+  if (drive < 0) drive = dos.current_drive;
+  std::string out;
+  out += static_cast<char>('A' + drive);
+  out += ":\\";
+  if (drive < dos.count()) out += dos.drives[drive].current;
+  return out;
+}
+
+bool dos_change_directory(DosDrives& dos, const std::string& dos_path) {
+  int drive = dos.current_drive;
+  if (dos_path.size() >= 2 && dos_path[1] == ':') drive = std::toupper(static_cast<unsigned char>(dos_path[0])) - 'A';
+  if (drive < 0 || drive >= dos.count()) return false;
+  std::string host = dos_to_host_path(dos, dos_path);
+  if (host.empty() || !is_directory(host)) return false;
+  std::string dos_form = host_to_dos_path(dos, host);
+  if (dos_form.empty() || std::toupper(static_cast<unsigned char>(dos_form[0])) - 'A' != drive) return false;
+  dos.drives[drive].current = dos_form.substr(3);
+  return true;
+}
+
+int dos_drive_state(const DosDrives& dos, int drive) {
+  if (drive < 0 || drive >= dos.count() || dos.drives[drive].host_root.empty()) return 2;
+  const std::string& root = dos.drives[drive].host_root;
+  if (!is_directory(root)) return 2;
+  if (access(root.c_str(), W_OK) != 0) return 1;
+  return 0;
+}
+
+DriveKind dos_drive_kind(const DosDrives& dos, int drive) {
+  if (dos_drive_state(dos, drive) == 2) return DriveKind::none;
+  struct statfs fs{};
+  if (statfs(dos.drives[drive].host_root.c_str(), &fs) != 0) return DriveKind::etc;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case TMPFS_MAGIC:
+    case RAMFS_MAGIC:
+      return DriveKind::ram;
+    case MSDOS_SUPER_MAGIC:
+    case 0x2011BAB0UL:  // exfat
+    case ISOFS_SUPER_MAGIC:
+      return DriveKind::floppy_2hd;
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case 0xFF534D42UL:  // cifs
+    case 0x65735546UL:  // fuse
+      return DriveKind::etc;
+    default:
+      return DriveKind::scsi;
+  }
+}
+
+bool dos_drive_space(const DosDrives& dos, int drive, uint64_t* free_bytes, uint64_t* total_bytes) {
+  if (dos_drive_state(dos, drive) == 2) return false;
+  struct statvfs vfs{};
+  if (statvfs(dos.drives[drive].host_root.c_str(), &vfs) != 0) return false;
+  *free_bytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
+  *total_bytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
+  return true;
+}
+
+std::string dos_search_path(const std::string& name) {
+  struct stat st{};
+  if (name.find('/') != std::string::npos) return stat(name.c_str(), &st) == 0 ? name : std::string();
+  if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd)) return std::string(cwd) + "/" + name;
+    return name;
+  }
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return std::string();
+  std::string all = path;
+  std::size_t start = 0;
+  while (start <= all.size()) {
+    std::size_t end = all.find(':', start);
+    if (end == std::string::npos) end = all.size();
+    std::string dir = all.substr(start, end - start);
+    if (!dir.empty()) {
+      std::string candidate = dir + "/" + name;
+      if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
+    }
+    start = end + 1;
+  }
+  return std::string();
+}

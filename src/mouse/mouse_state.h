@@ -1,0 +1,3 @@
+#pragma once
+// Run-time state of the mouse pointer and click regions (mouse/).
+struct MouseState {};

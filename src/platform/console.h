@@ -1,0 +1,20 @@
+#pragma once
+// Console state of the text library: the current window (absolute, inclusive corners), the
+// cursor (window-relative, 1-based), the current attribute byte, the cursor shape and the
+// state switched by the console escape sequences the program writes.
+// The console operations themselves (set_window, write_at_cursor, ...) are in screen/console_ops.h.
+#include <cstdint>
+
+struct ConsoleState {
+  int left = 1, top = 1, right = 80, bottom = 25;
+  int cursor_column = 1, cursor_row = 1;  // relative to the window
+  uint8_t attribute = 0xE1;               // white, visible
+  int cursor_shape = 1;                   // 0 hidden, 1 block, 2 underline
+  bool cursor_visible = true;             // "\x1b[>5h" hides, "\x1b[>5l" shows
+  bool function_key_line = true;          // "\x1b[>1h" hides, "\x1b[>1l" shows
+  bool kanji_mode = false;                // "\x1b)0"
+  bool lines_25 = true;                   // "\x1b[>3l"
+  // True between screen_setup and screen_restore: the program owns the whole screen. Outside it,
+  // console output is also passed to the host's normal screen.
+  bool full_screen = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+// The emulated machine: one of each facility. Plain state that the program reads and writes
+// and that the frontends present.
+#include "platform/beeper.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/disk_bios.h"
+#include "platform/dos.h"
+#include "platform/fep.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/text_vram.h"
+
+class Host;
+
+struct Machine {
+  TextVram text;
+  ConsoleState console;
+  GraphicsPlanes graphics;
+  KeyQueue keys;
+  MouseDriver mouse;
+  Clock clock;
+  Beeper beeper;
+  FepKit fep;
+  DiskBios disk;
+  DosDrives dos;
+  HeapBudget heap;
+};

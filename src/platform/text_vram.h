@@ -1,0 +1,37 @@
+#pragma once
+// The 80 x 25 text video memory: a 16-bit character code and a TextAttribute byte per cell,
+// cell index (row - 1) * 80 + (column - 1). Plain data; frontends only read it.
+#include <array>
+#include <cstdint>
+
+constexpr int kTextColumns = 80;
+constexpr int kTextRows = 25;
+constexpr int kTextCells = kTextColumns * kTextRows;
+
+// TextAttribute bits.
+constexpr uint8_t kAttrVisible = 0x01;
+constexpr uint8_t kAttrBlink = 0x02;
+constexpr uint8_t kAttrReverse = 0x04;
+constexpr uint8_t kAttrUnderline = 0x08;
+
+struct TextVram {
+  std::array<uint16_t, kTextCells> code{};
+  std::array<uint8_t, kTextCells> attr{};
+  uint64_t generation = 0;  // bumped on every write, so frontends can skip an unchanged screen
+
+  TextVram() { clear(0x20, 0xE1); }
+  void clear(uint16_t c, uint8_t a) {
+    code.fill(c);
+    attr.fill(a);
+    ++generation;
+  }
+  static int index(int column, int row) { return (row - 1) * kTextColumns + (column - 1); }
+  void set(int index, uint16_t c, uint8_t a) {
+    code[index] = c;
+    attr[index] = a;
+    ++generation;
+  }
+};
+
+// Colour number 0-7 of an attribute byte (bits 5-7: blue, red, green).
+inline int attr_colour(uint8_t a) { return a >> 5; }

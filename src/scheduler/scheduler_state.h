@@ -1,0 +1,3 @@
+#pragma once
+// Run-time state of the schedule and event tables, day lists, holidays and calendar (scheduler/).
+struct SchedulerState {};

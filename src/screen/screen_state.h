@@ -1,0 +1,3 @@
+#pragma once
+// Run-time state of the panels, windows, message strip and text layer (screen/).
+struct ScreenState {};

@@ -1,0 +1,3 @@
+#pragma once
+// Run-time state of the main loop and dialogs (shell/).
+struct ShellState {};

@@ -1,0 +1,3 @@
+#pragma once
+// Run-time state of the header panel and the idle tick (startup/).
+struct HeaderState {};

@@ -1,0 +1,21 @@
+#pragma once
+// Process-wide values of one life of the program: the configuration name, the data directory
+// and how this life started.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/fixed_text.h"
+
+struct ProcessState {
+  FixedText<39> configuration_name;
+  // DOS form of the data directory ("A:\home\user\korvex\"), including the final backslash.
+  // Host paths run deeper than the 49 bytes a PC-9801 directory needed, so the field is wider.
+  FixedText<255> data_directory;
+  bool returned = false;
+  int16_t resume_code = 0;
+  int16_t current_drive = 0;
+  int16_t drive_count = 1;
+  std::vector<std::string> arguments;  // the program's own arguments (host options removed)
+  std::string host_executable;         // the running korvex binary
+};

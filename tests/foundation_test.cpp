@@ -1,0 +1,33 @@
+#include <gtest/gtest.h>
+
+#include "data/model.h"
+#include "platform/clock.h"
+#include "platform/fixed_text.h"
+
+TEST(FixedText, CutsAtTheByteCountEvenInsideADoubleByteCharacter) {
+  FixedText<3> t;
+  t.assign("\x82\xa0\x82\xa2");  // two kanji, four bytes
+  EXPECT_EQ(t.size(), 3u);
+  EXPECT_EQ(static_cast<unsigned char>(t[2]), 0x82);
+}
+
+TEST(MenuData, RecordingASixthTextDropsTheOldest) {
+  MenuData m;
+  const char* texts[] = {"a", "b", "c", "d", "e", "f"};
+  for (const char* t : texts) record_recent_text(m, t);
+  EXPECT_STREQ(m.command(10).c_str(), "b");
+  EXPECT_STREQ(m.command(14).c_str(), "f");
+}
+
+TEST(Clock, ParsesTheHeadlessClockText) {
+  int64_t us = 0;
+  ASSERT_TRUE(parse_clock_text("2026-12-20 09:55:00", &us));
+  DateTime d = date_time_from_us(us);
+  EXPECT_EQ(d.year, 2026);
+  EXPECT_EQ(d.month, 12);
+  EXPECT_EQ(d.day, 20);
+  EXPECT_EQ(d.hour, 9);
+  EXPECT_EQ(d.minute, 55);
+  EXPECT_EQ(d.weekday, 0);
+  EXPECT_FALSE(parse_clock_text("2026-13-01 00:00:00", &us));
+}
