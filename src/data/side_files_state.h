@@ -1,5 +1,6 @@
 #pragma once
-// Colours, FEP mode names and the maxim text held for the information box.
+// Colours, FEP mode names, the maxim text held for the information box and the random
+// generator behind the random maxim and the random saver command.
 #include <array>
 #include <cstdint>
 
@@ -32,13 +33,23 @@ enum ColourRole : int {
   kRoleMarkerD = 14,
 };
 
+// " ＯＦＦ ": the name of FEP mode 0, exactly 8 bytes.
+inline constexpr char FEP_OFF_NAME[] = " \x82n\x82" "e\x82" "e ";
+
 struct FepModeTable {
-  std::array<FixedText<8>, 16> names;  // 0 = " ＯＦＦ "
+  std::array<FixedText<8>, 16> names;  // 0 = FEP_OFF_NAME, 1-15 from KV_FEP.DAT
   int16_t count = 0;                   // modes read from KV_FEP.DAT (0-15)
+};
+
+// A small generator (xorshift64*) seeded from the clock on first use.
+struct RandomState {
+  uint64_t state = 0;
+  bool seeded = false;
 };
 
 struct SideFiles {
   ColourSettings colours;
   FepModeTable fep_modes;
   FixedText<56> maxim;
+  RandomState random;
 };

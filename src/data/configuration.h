@@ -1,0 +1,20 @@
+#pragma once
+// The configuration file reader and the two shared data-file slots that every data file goes
+// through.
+#include "startup/context.h"
+
+// Opens a data file into a shared slot. Modes 0, 1, 2 open data_directory + name for reading,
+// writing (created or emptied; an atomic rewrite on close) and appending, into slot A; modes
+// 4, 5, 6 do the same with name taken unchanged (a full DOS path) into slot B. Returns whether
+// the file was opened; any other mode opens nothing.
+bool open_data_file(Context& ctx, const char* name, int mode);
+// The slot that a mode of open_data_file uses (0-2: slot A, 4-6: slot B).
+DosFile& data_file_slot(Context& ctx, int mode);
+// Closes the slot that mode opened. For a rewrite or an append, false when a write or the
+// final rename failed (the old file then stays as it was).
+bool close_data_file(Context& ctx, int mode);
+
+// Reads the configuration file (configuration_name in the data directory) into the model:
+// settings, pages, function keys and commands 1-9; loads the FEP mode names when FEP is ON
+// afterwards. False when the file cannot be opened (the model is then untouched).
+bool load_configuration(Context& ctx);
