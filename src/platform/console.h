@@ -3,6 +3,7 @@
 // cursor (window-relative, 1-based), the current attribute byte, the cursor shape and the
 // state switched by the console escape sequences the program writes.
 // The console operations themselves (set_window, write_at_cursor, ...) are in screen/console_ops.h.
+#include <array>
 #include <cstdint>
 
 struct ConsoleState {
@@ -17,4 +18,8 @@ struct ConsoleState {
   // True between screen_setup and screen_restore: the program owns the whole screen. Outside it,
   // console output is also passed to the host's normal screen.
   bool full_screen = false;
+  // What each programmable key sends, in the 386-byte layout of the key-definition service
+  // (f1-f10, SHIFT + f1-f10 at 16 bytes each, then eleven special keys at 6 bytes each).
+  // The program installs its single-byte codes here at start-up and puts these back at exit.
+  std::array<uint8_t, 386> key_definitions{};
 };

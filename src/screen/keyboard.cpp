@@ -1,0 +1,132 @@
+#include "screen/keyboard.h"
+
+#include "mouse/mouse.h"
+#include "startup/context.h"
+
+#if __has_include("startup/header.h")
+#include "startup/header.h"
+#else
+bool clock_tick(Context& ctx, int mode);
+#endif
+#if __has_include("screen/console_ops.h")
+#include "screen/console_ops.h"
+#else
+void write_at_cursor(Context& ctx, const char* text);
+void set_cursor_shape(Context& ctx, int shape);
+#endif
+#if __has_include("screen/panels.h")
+#include "screen/panels.h"
+#else
+void hide_fkey_bar(Context& ctx);
+void show_fkey_bar(Context& ctx);
+#endif
+
+void exchange_key_definitions(Context& ctx, KeyTableDirection direction, KeyDefinitionTable& table) {
+  auto& console = ctx.machine.console.key_definitions;
+  if (direction == KeyTableDirection::read)
+    table = console;
+  else
+    console = table;
+}
+
+void install_key_codes(Context& ctx) {
+  KeyDefinitionTable& table = ctx.input.own_key_definitions;
+  table.fill(0);
+  for (int i = 0; i < 10; ++i) {
+    table[i * kFunctionKeyEntrySize] = kFunctionKeyCodes[i];
+    table[kShiftedKeysOffset + i * kFunctionKeyEntrySize] = kFunctionKeyCodes[10 + i];
+    table[kSpecialKeysOffset + i * kSpecialKeyEntrySize] = kSpecialKeyCodes[i];
+  }
+}
+
+KeyCode read_console_key(Context& ctx) {
+  if (ctx.machine.keys.empty()) ctx.host.wait_for_input(ctx.machine);
+  return ctx.machine.keys.take();
+}
+
+KeyCode poll_key(Context& ctx) {
+  KeyCode key = read_console_key(ctx);
+  if (ctx.model.settings.mouse) poll_mouse(ctx, true);
+  // The tick is given the key itself: 0 is an idle pass, anything else is activity.
+  clock_tick(ctx, key);
+  return key;
+}
+
+KeyCode wait_key(Context& ctx, bool with_tick) {
+  settle_mouse_click(ctx);
+  for (;;) {
+    KeyCode key = read_console_key(ctx);
+    if (with_tick) clock_tick(ctx, key);
+    if (ctx.model.settings.mouse) {
+      poll_mouse(ctx, with_tick);
+      if (ctx.mouse.left || ctx.mouse.right) {
+        settle_mouse_click(ctx);
+        return kKeyNone;
+      }
+    }
+    if (key != kKeyNone) return key;
+  }
+}
+
+void flush_keys(Context& ctx) {
+  // Straight from the queue: draining the type-ahead must never wait for (or eat) new input.
+  for (int i = 0; i < 15; ++i) ctx.machine.keys.take();
+}
+
+int function_key_index(KeyCode key) {
+  for (int slot = 1; slot <= 20; ++slot)
+    if (kFunctionKeyCodes[slot - 1] == key) return slot;
+  return 0;
+}
+
+void settle_mouse_click(Context& ctx) {
+  bool pressed = (ctx.mouse.left && ctx.model.settings.mouse) || ctx.mouse.right;
+  if (!pressed) return;
+  Clock& clock = ctx.machine.clock;
+  int64_t until = clock_now_us(clock) + 9 * kRetraceMicros;
+  clock.last_explicit_wait_end_us = until;
+  ctx.host.sleep_until(ctx.machine, until);
+}
+
+void set_cursor_and_fep(Context& ctx, int cursor_shape, bool fep_wanted, bool fep_allowed) {
+  if (fep_allowed && ctx.model.settings.fep_belt) {
+    if (fep_wanted && !ctx.input.fep_switched_on) {
+      fep_on(ctx);
+      // The FEP's own line sits over the function-key boxes; blank their graphics.
+      hide_fkey_bar(ctx);
+      ctx.input.fep_switched_on = true;
+    } else if (ctx.input.fep_switched_on) {
+      fep_off(ctx);
+      // The FEP may have brought the console's function-key line back.
+      write_at_cursor(ctx, "\x1b[>1h");
+      show_fkey_bar(ctx);
+      ctx.input.fep_switched_on = false;
+    }
+  }
+  int shape = cursor_shape == 0 ? 0 : cursor_shape == 1 ? 1 : 2;
+  set_cursor_shape(ctx, shape);
+  ctx.model.settings.cursor_shape = static_cast<int16_t>(shape);
+}
+
+void fep_open(Context& ctx) {
+  FepKit& fep = ctx.machine.fep;
+  if (fep.open) return;
+  ctx.input.fep_state_at_open = fep.on;
+  fep.on = false;
+  fep.open = true;
+}
+
+void fep_close(Context& ctx) {
+  FepKit& fep = ctx.machine.fep;
+  if (!fep.open) return;
+  fep.on = ctx.input.fep_state_at_open;
+  fep.open = false;
+}
+
+void fep_on(Context& ctx) {
+  if (ctx.machine.fep.open) ctx.machine.fep.on = true;
+}
+
+void fep_off(Context& ctx) {
+  if (ctx.machine.fep.open) ctx.machine.fep.on = false;
+}
