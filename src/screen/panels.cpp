@@ -7,9 +7,10 @@
 #include "screen/text_screen.h"
 #include "startup/context.h"
 
-// From the menu page (shell/menu_page.h once it is in the tree) and start-up.
+#include "startup/startup.h"
+
+// From the menu page (shell/menu_page.h once it is in the tree).
 void show_function_key_labels(Context& ctx, int shift_state);
-void* alloc_zeroed(Context& ctx, std::size_t count, std::size_t size);
 
 namespace {
 

@@ -6,9 +6,7 @@
 
 #include "screen/console_ops.h"
 #include "startup/context.h"
-
-// From start-up (startup/startup.h once it is in the tree).
-void* alloc_zeroed(Context& ctx, std::size_t count, std::size_t size);
+#include "startup/startup.h"
 
 uint8_t attribute_byte(int attribute_index) {
   static constexpr uint8_t kStyle[4] = {0x01, 0x05, 0x03, 0x07};

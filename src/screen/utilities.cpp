@@ -6,12 +6,11 @@
 #include <cstring>
 
 #include "screen/console_ops.h"
+#include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 #include "startup/context.h"
 
-// From the keyboard (screen/keyboard.h once it is in the tree).
-uint8_t wait_key(Context& ctx, bool with_tick);
 
 void sort_schedule_lines(Context& ctx, int count, char** lines) {
   open_message_area(ctx);

@@ -1,4 +1,0 @@
-// TEMPORARY: replaced when the owner lands the real one
-#include "startup/context.h"
-
-void hide_fkey_bar(Context&) {}
