@@ -7,10 +7,8 @@
 #include "screen/text_screen.h"
 #include "startup/context.h"
 
+#include "shell/menu_page.h"
 #include "startup/startup.h"
-
-// From the menu page (shell/menu_page.h once it is in the tree).
-void show_function_key_labels(Context& ctx, int shift_state);
 
 namespace {
 
