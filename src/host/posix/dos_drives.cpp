@@ -1,10 +1,10 @@
+#include <dirent.h>
+#include <linux/magic.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <dirent.h>
-#include <strings.h>
-#include <unistd.h>
-#include <linux/magic.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -15,12 +15,13 @@
 namespace {
 
 bool is_directory(const std::string& p) {
-  struct stat st{};
+  struct stat st {};
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 std::string trim(std::string s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t')) s.pop_back();
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' ' || s.back() == '\t'))
+    s.pop_back();
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   return s.substr(i);
@@ -34,7 +35,7 @@ std::string without_trailing_slash(std::string s) {
 // Finds the host name of one component in dir: exact first, then ignoring letter case.
 std::string match_component(const std::string& dir, const std::string& name) {
   std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
-  struct stat st{};
+  struct stat st {};
   if (lstat(exact.c_str(), &st) == 0) return exact;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
@@ -78,7 +79,8 @@ void dos_load_drives(DosDrives& dos, const std::string& host_directory) {
   for (int i = 0; i < dos.count(); ++i) {
     const std::string& root = dos.drives[i].host_root;
     if (root.empty()) continue;
-    bool prefix = root == "/" || wd == root || (wd.compare(0, root.size(), root) == 0 && wd[root.size()] == '/');
+    bool prefix =
+        root == "/" || wd == root || (wd.compare(0, root.size(), root) == 0 && wd[root.size()] == '/');
     if (prefix && (!found || root.size() > best)) {
       best = root.size();
       dos.current_drive = i;
@@ -87,7 +89,8 @@ void dos_load_drives(DosDrives& dos, const std::string& host_directory) {
   }
   if (found) {
     const std::string& root = dos.drives[dos.current_drive].host_root;
-    std::string rest = root == "/" ? wd.substr(1) : (wd.size() > root.size() ? wd.substr(root.size() + 1) : "");
+    std::string rest =
+        root == "/" ? wd.substr(1) : (wd.size() > root.size() ? wd.substr(root.size() + 1) : "");
     for (char& c : rest)
       if (c == '/') c = '\\';
     dos.drives[dos.current_drive].current = rest;
@@ -145,7 +148,8 @@ std::string host_to_dos_path(const DosDrives& dos, const std::string& host_path)
   }
   if (drive < 0) return std::string();
   const std::string& root = dos.drives[drive].host_root;
-  std::string rest = root == "/" ? host_path.substr(1) : (host_path.size() > root.size() ? host_path.substr(root.size() + 1) : "");
+  std::string rest = root == "/" ? host_path.substr(1)
+                                 : (host_path.size() > root.size() ? host_path.substr(root.size() + 1) : "");
   for (char& c : rest)
     if (c == '/') c = '\\';
   std::string out;
@@ -166,7 +170,8 @@ std::string dos_current_directory(const DosDrives& dos, int drive) {
 
 bool dos_change_directory(DosDrives& dos, const std::string& dos_path) {
   int drive = dos.current_drive;
-  if (dos_path.size() >= 2 && dos_path[1] == ':') drive = std::toupper(static_cast<unsigned char>(dos_path[0])) - 'A';
+  if (dos_path.size() >= 2 && dos_path[1] == ':')
+    drive = std::toupper(static_cast<unsigned char>(dos_path[0])) - 'A';
   if (drive < 0 || drive >= dos.count()) return false;
   std::string host = dos_to_host_path(dos, dos_path);
   if (host.empty() || !is_directory(host)) return false;
@@ -186,7 +191,7 @@ int dos_drive_state(const DosDrives& dos, int drive) {
 
 DriveKind dos_drive_kind(const DosDrives& dos, int drive) {
   if (dos_drive_state(dos, drive) == 2) return DriveKind::none;
-  struct statfs fs{};
+  struct statfs fs {};
   if (statfs(dos.drives[drive].host_root.c_str(), &fs) != 0) return DriveKind::etc;
   switch (static_cast<unsigned long>(fs.f_type)) {
     case TMPFS_MAGIC:
@@ -208,7 +213,7 @@ DriveKind dos_drive_kind(const DosDrives& dos, int drive) {
 
 bool dos_drive_space(const DosDrives& dos, int drive, uint64_t* free_bytes, uint64_t* total_bytes) {
   if (dos_drive_state(dos, drive) == 2) return false;
-  struct statvfs vfs{};
+  struct statvfs vfs {};
   if (statvfs(dos.drives[drive].host_root.c_str(), &vfs) != 0) return false;
   *free_bytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
   *total_bytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
@@ -216,7 +221,7 @@ bool dos_drive_space(const DosDrives& dos, int drive, uint64_t* free_bytes, uint
 }
 
 std::string dos_search_path(const std::string& name) {
-  struct stat st{};
+  struct stat st {};
   if (name.find('/') != std::string::npos) return stat(name.c_str(), &st) == 0 ? name : std::string();
   if (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
     char cwd[4096];
