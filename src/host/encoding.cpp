@@ -186,7 +186,7 @@ std::string sjis_to_utf8(std::string_view sjis) {
   out.reserve(sjis.size() * 3 / 2);
   for (std::size_t i = 0; i < sjis.size(); ++i) {
     const uint8_t b = static_cast<uint8_t>(sjis[i]);
-    if (!is_sjis_lead(b)) {
+    if (!is_sjis_lead_byte(b)) {
       if (b < 0x80)
         out += static_cast<char>(b);
       else if (b >= 0xA1 && b <= 0xDF)

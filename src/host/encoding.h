@@ -27,7 +27,7 @@ void append_utf8(std::string& out, char32_t ch);
 char32_t decode_utf8(std::string_view text, std::size_t* pos, bool* complete = nullptr);
 
 // A lead byte of a double-byte Shift-JIS character.
-inline bool is_sjis_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
+inline bool is_sjis_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
 
 // The text VRAM form of a double-byte Shift-JIS pair: low byte JIS row code - 20h, high byte the
 // JIS cell code (the right half of the character has bit 15 set as well).

@@ -33,7 +33,7 @@ std::string PassthroughDecoder::feed(const char* sjis, std::size_t n) {
       i += len;
       continue;
     }
-    if (is_sjis_lead(b)) {
+    if (is_sjis_lead_byte(b)) {
       if (i + 1 >= pending_.size()) break;
       plain.append(pending_, i, 2);
       i += 2;
