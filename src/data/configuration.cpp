@@ -12,10 +12,12 @@ bool open_data_file(Context& ctx, const char* name, int mode) {
   if (mode < 0 || mode > 6 || mode == 3 || name == nullptr) return false;
   DosFile& file = data_file_slot(ctx, mode);
   file.close();
-  std::string dos_path = mode < 4 ? std::string(ctx.process.data_directory.c_str()) + name : std::string(name);
+  std::string dos_path =
+      mode < 4 ? std::string(ctx.process.data_directory.c_str()) + name : std::string(name);
   std::string host_path = dos_to_host_path(ctx.machine.dos, dos_path);
   if (host_path.empty()) return false;
-  static constexpr DosFile::Mode kModes[] = {DosFile::Mode::read, DosFile::Mode::write, DosFile::Mode::append};
+  static constexpr DosFile::Mode kModes[] = {DosFile::Mode::read, DosFile::Mode::write,
+                                             DosFile::Mode::append};
   return file.open(host_path, kModes[mode % 4]);
 }
 
@@ -123,7 +125,8 @@ void read_tail(DosFile& file, ConfigLine& line, FixedText<38>& directory, FixedT
 void read_switch_block(Context& ctx, DosFile& file, ConfigLine& line) {
   Settings& s = ctx.model.settings;
   while (read_config_line(file, line) && !line.is_empty_line()) {
-    const char* equals = static_cast<const char*>(std::memchr(line.bytes, '=', static_cast<std::size_t>(line.length)));
+    const char* equals =
+        static_cast<const char*>(std::memchr(line.bytes, '=', static_cast<std::size_t>(line.length)));
     if (equals == nullptr) continue;
     int value_length = 0;
     const char* value_start = line.rest_after(static_cast<int>(equals - line.bytes) + 1, &value_length);
@@ -134,7 +137,7 @@ void read_switch_block(Context& ctx, DosFile& file, ConfigLine& line) {
     bool off = value[0] == 'O';
 
     if (line.at(5) == 'H' && !off) s.saver_delay = decimal_value(value);  // CRT_SHUT, then go on
-    if (line.at(2) == 'R') {  // FIRST_B
+    if (line.at(2) == 'R') {                                              // FIRST_B
       if (!off) s.advance_alarm = static_cast<int16_t>(decimal_value(value));
     } else if (line.at(7) == '1') {  // WINDOW_1
       s.window1_calendar = value[0] == 'C';
@@ -186,8 +189,9 @@ void read_switch_block(Context& ctx, DosFile& file, ConfigLine& line) {
       s.default_fep_mode = off ? 0 : static_cast<int16_t>(decimal_value(value));
     } else {
       static constexpr char kLetters[] = "UPBDGLESC";
-      bool* switches[] = {&s.mouse,  &s.fep,    &s.fep_belt,        &s.confirm_quit,         &s.time_signal,
-                          &s.holidays, &s.weekday_colours, &s.resume, &s.swap_schedule_windows};
+      bool* switches[] = {&s.mouse,           &s.fep,         &s.fep_belt,
+                          &s.confirm_quit,    &s.time_signal, &s.holidays,
+                          &s.weekday_colours, &s.resume,      &s.swap_schedule_windows};
       for (int k = 0; k < 9; ++k)
         if (line.at(2) == kLetters[k]) *switches[k] = value[1] == 'N';
     }

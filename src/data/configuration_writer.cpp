@@ -56,10 +56,11 @@ void save_configuration(Context& ctx) {
   const struct {
     const char* key;
     bool value;
-  } switches[] = {{"MOUSE   ", s.mouse},           {"FEP     ", s.fep},      {"F_BELT  ", s.fep_belt},
-                  {"END_MENU", s.confirm_quit},    {"SIGNAL  ", s.time_signal}, {"HOLIDAY ", s.holidays},
-                  {"WEEK_COL", s.weekday_colours}, {"RESUME  ", s.resume},   {"W_CHANGE", s.swap_schedule_windows},
-                  {"CD_BACK ", s.cd_back}};
+  } switches[] = {
+      {"MOUSE   ", s.mouse},           {"FEP     ", s.fep},         {"F_BELT  ", s.fep_belt},
+      {"END_MENU", s.confirm_quit},    {"SIGNAL  ", s.time_signal}, {"HOLIDAY ", s.holidays},
+      {"WEEK_COL", s.weekday_colours}, {"RESUME  ", s.resume},      {"W_CHANGE", s.swap_schedule_windows},
+      {"CD_BACK ", s.cd_back}};
   for (const auto& sw : switches) out.printf("%s = %s\n", sw.key, on_off(sw.value));
   out.printf("RETRACT  = %s\n", s.retract >= 2 ? "END" : s.retract == 1 ? "ON" : "OFF");
   out.printf("SCH_OLD  = %c\n", s.old_schedule_by_day ? 'D' : 'M');

@@ -24,8 +24,8 @@ struct MenuEntry {
 
 struct MenuPage {
   FixedText<15> title;
-  int16_t entry_count = 0;           // entries 1..entry_count are valid
-  std::array<MenuEntry, 10> entries; // index 1-9 used; index 0 unused
+  int16_t entry_count = 0;            // entries 1..entry_count are valid
+  std::array<MenuEntry, 10> entries;  // index 1-9 used; index 0 unused
   MenuEntry& entry(int n) { return entries[n]; }
   const MenuEntry& entry(int n) const { return entries[n]; }
 };
@@ -52,27 +52,27 @@ struct Settings {
   bool resume = false;
   bool swap_schedule_windows = false;
   bool cd_back = true;
-  int16_t retract = 0;               // 0 OFF, 1 ON, 2 END
-  bool old_schedule_by_day = true;   // SCH_OLD: M (0) / D (1)
-  bool clock_12h = true;             // TM_12/24: 24 (0) / 12 (1)
+  int16_t retract = 0;              // 0 OFF, 1 ON, 2 END
+  bool old_schedule_by_day = true;  // SCH_OLD: M (0) / D (1)
+  bool clock_12h = true;            // TM_12/24: 24 (0) / 12 (1)
   bool clock_seconds = true;
-  int16_t advance_alarm = 0;         // FIRST_B seconds
-  int32_t saver_delay = 0;           // CRT_SHUT seconds
-  int16_t saver_kind = 0;            // CRT_DISP 0-4
+  int16_t advance_alarm = 0;  // FIRST_B seconds
+  int32_t saver_delay = 0;    // CRT_SHUT seconds
+  int16_t saver_kind = 0;     // CRT_DISP 0-4
   FixedText<37> saver_command;
-  bool window1_calendar = false;     // WINDOW_1: S (0) / C (1)
-  bool window2_help = false;         // WINDOW_2: S / H
-  bool window3_sysinfo = false;      // WINDOW_3: M / I
-  bool fkeys_ten = false;            // FUNC5/10: 5 (0) / 10 (1)
-  std::array<bool, 6> english = {};  // EJ_DISP, E = true
-  FixedText<37> startup_reference;   // ST_EXE
-  int16_t default_fep_mode = 0;      // ST_FEP
-  FixedText<12> search_file;         // K_FILE
-  FixedText<37> memo_directory;      // D_MEMO
-  FixedText<37> mirror_directory;    // DAT_PATH
+  bool window1_calendar = false;        // WINDOW_1: S (0) / C (1)
+  bool window2_help = false;            // WINDOW_2: S / H
+  bool window3_sysinfo = false;         // WINDOW_3: M / I
+  bool fkeys_ten = false;               // FUNC5/10: 5 (0) / 10 (1)
+  std::array<bool, 6> english = {};     // EJ_DISP, E = true
+  FixedText<37> startup_reference;      // ST_EXE
+  int16_t default_fep_mode = 0;         // ST_FEP
+  FixedText<12> search_file;            // K_FILE
+  FixedText<37> memo_directory;         // D_MEMO
+  FixedText<37> mirror_directory;       // DAT_PATH
   FixedText<37> colour_tool_directory;  // KV_PAL
-  FixedText<7> password;             // P_WORD
-  int16_t cursor_shape = 0;          // 0 hidden, 1 block, 2 underline; kept for the saver
+  FixedText<7> password;                // P_WORD
+  int16_t cursor_shape = 0;             // 0 hidden, 1 block, 2 underline; kept for the saver
 };
 
 struct ViewState {
@@ -96,9 +96,9 @@ struct ViewState {
 
 struct MenuData {
   Settings settings;
-  std::array<MenuPage, 15> pages;                // index 1-14 used
+  std::array<MenuPage, 15> pages;                  // index 1-14 used
   std::array<FunctionKeyEntry, 21> function_keys;  // index 1-20 used
-  std::array<CommandEntry, 15> commands;         // index 1-14 used
+  std::array<CommandEntry, 15> commands;           // index 1-14 used
   ViewState view;
 
   MenuPage& page(int n) { return pages[n]; }

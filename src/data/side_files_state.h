@@ -8,9 +8,22 @@
 #include "platform/graphics.h"
 
 struct ColourSettings {
-  Palette palette = {{{0, 0, 0},   {2, 7, 7},   {1, 6, 7},  {1, 6, 7},  {2, 7, 7},  {2, 7, 7},
-                      {1, 4, 6},   {0, 4, 6},   {6, 7, 7},  {0, 0, 0},  {0, 0, 0},  {10, 15, 12},
-                      {0, 14, 0},  {14, 14, 0}, {1, 6, 7},  {14, 14, 14}}};
+  Palette palette = {{{0, 0, 0},
+                      {2, 7, 7},
+                      {1, 6, 7},
+                      {1, 6, 7},
+                      {2, 7, 7},
+                      {2, 7, 7},
+                      {1, 4, 6},
+                      {0, 4, 6},
+                      {6, 7, 7},
+                      {0, 0, 0},
+                      {0, 0, 0},
+                      {10, 15, 12},
+                      {0, 14, 0},
+                      {14, 14, 0},
+                      {1, 6, 7},
+                      {14, 14, 14}}};
   std::array<int16_t, 15> role = {7, 7, 4, 6, 7, 7, 4, 5, 5, 5, 5, 4, 6, 2, 3};
 };
 
@@ -34,7 +47,10 @@ enum ColourRole : int {
 };
 
 // " ＯＦＦ ": the name of FEP mode 0, exactly 8 bytes.
-inline constexpr char FEP_OFF_NAME[] = " \x82n\x82" "e\x82" "e ";
+inline constexpr char FEP_OFF_NAME[] =
+    " \x82n\x82"
+    "e\x82"
+    "e ";
 
 struct FepModeTable {
   std::array<FixedText<8>, 16> names;  // 0 = FEP_OFF_NAME, 1-15 from KV_FEP.DAT

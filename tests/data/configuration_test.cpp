@@ -1,9 +1,10 @@
+#include "data/configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "data/configuration.h"
 #include "data/configuration_writer.h"
 #include "data/data_dir.h"
 
@@ -20,7 +21,8 @@ std::string default_file() {
       "FUNC5/10 = 5\nEJ_DISP  = JJJJJJ\nST_EXE   = \nST_FEP   = OFF\nK_FILE   = \nD_MEMO   = \n"
       "DAT_PATH = \nKV_PAL   = \nP_WORD   = \n\n\n\n"
       "*** Function_Key ***\n";
-  for (int key = 1; key <= 20; ++key) f += "[" + std::string(key < 10 ? " " : "") + std::to_string(key) + "]\n/\n";
+  for (int key = 1; key <= 20; ++key)
+    f += "[" + std::string(key < 10 ? " " : "") + std::to_string(key) + "]\n/\n";
   f += "\n";
   for (int p = 1; p <= 14; ++p) f += "\n\n*** Page_" + std::to_string(p) + " ***\n(\n";
   f += "\n\n\n*** COMMAND ***\n";
@@ -153,7 +155,9 @@ TEST(LoadConfiguration, FullModelRoundTrips) {
   m.function_key(20).flags.pause = m.function_key(20).flags.resident = true;
   m.function_key(20).flags.password = true;
   m.function_key(20).flags.fep_mode = 12;
-  m.page(1).title = "\x8a\xbf\x8e\x9a\x83" "e\x83X\x83g";  // 漢字テスト
+  m.page(1).title =
+      "\x8a\xbf\x8e\x9a\x83"
+      "e\x83X\x83g";  // 漢字テスト
   m.page(1).entry_count = 2;
   m.page(1).entry(1).title = padded("Editor", 23).c_str();
   m.page(1).entry(1).comment = "the visual editor";
@@ -172,7 +176,8 @@ TEST(LoadConfiguration, FullModelRoundTrips) {
   for (int c = 1; c <= 9; ++c) m.command(c) = ("cmd " + std::to_string(c)).c_str();
   // Keys read from a file always carry a label; unassigned ones read back as digit, "." and blanks.
   for (int k = 1; k <= 20; ++k)
-    if (m.function_key(k).label.empty()) m.function_key(k).label = (std::string(1, function_key_digit(k)) + ".      ").c_str();
+    if (m.function_key(k).label.empty())
+      m.function_key(k).label = (std::string(1, function_key_digit(k)) + ".      ").c_str();
   save_configuration(d.ctx);
 
   DataDir e;
@@ -224,7 +229,9 @@ TEST(LoadConfiguration, SwitchValuesAreReadByTheirBytes) {
       {"CRT_DISP = PRG_B\n", [](const Settings& s) { return s.saver_kind == 3; }},
       {"CRT_DISP = IN\n", [](const Settings& s) { return s.saver_kind == 1; }},
       {"EJ_DISP  = EJEJJE\n",
-       [](const Settings& s) { return s.english == std::array<bool, 6>{true, false, true, false, false, true}; }},
+       [](const Settings& s) {
+         return s.english == std::array<bool, 6>{true, false, true, false, false, true};
+       }},
       {"SCH_OLD  = M\n", [](const Settings& s) { return !s.old_schedule_by_day; }},
       {"TM_12/24 = 24\n", [](const Settings& s) { return !s.clock_12h; }},
       {"FUNC5/10 = 10\n", [](const Settings& s) { return s.fkeys_ten; }},
@@ -280,19 +287,20 @@ TEST(LoadConfiguration, FunctionKeyLabelsFollowTitleLengthAndKeyDigit) {
 
 TEST(LoadConfiguration, PageEntriesAreCutAndMarked) {
   DataDir d;
-  d.write("KV_DATA.DAT",
-          "*** Page_2 ***\n"
-          "(A page title that is too long\n"
-          "[1]abcdefghijklmnopqrstuvwxy\n/one\n"
-          "[2]edit -@ notes\n/two\n"
-          // Eleven kanji and a half: the cut at 22 bytes falls after the lead byte of the twelfth.
-          "[3]\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\x82\xb3\x82\xa0\n"
-          "{\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\x82\xb3\x82\xa0"
-          "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\n"
-          "<A:\\dir\n/three\n"
-          "junk\n"
-          "[5]five -%7\n/five\n"
-          "\n");
+  d.write(
+      "KV_DATA.DAT",
+      "*** Page_2 ***\n"
+      "(A page title that is too long\n"
+      "[1]abcdefghijklmnopqrstuvwxy\n/one\n"
+      "[2]edit -@ notes\n/two\n"
+      // Eleven kanji and a half: the cut at 22 bytes falls after the lead byte of the twelfth.
+      "[3]\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\x82\xb3\x82\xa0\n"
+      "{\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\x82\xa9\x82\xab\x82\xad\x82\xaf\x82\xb1\x82\xb3\x82\xa0"
+      "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8\n"
+      "<A:\\dir\n/three\n"
+      "junk\n"
+      "[5]five -%7\n/five\n"
+      "\n");
   ASSERT_TRUE(load_configuration(d.ctx));
   const MenuPage& p = d.ctx.model.page(2);
   EXPECT_STREQ(p.title.c_str(), "A page title th");
@@ -384,9 +392,10 @@ TEST(LoadConfiguration, CommandHeaderRightAfterNineEntriesStillStartsItsSection)
 TEST(LoadConfiguration, CarriageReturnsAndLongLinesAreHandled) {
   DataDir d;
   std::string long_command(100, 'x');
-  d.write("KV_DATA.DAT",
-          "*** Switch ***\r\nMOUSE    = ON\r\nCRT_PRG  = " + std::string(60, 'p') + "\r\n\r\n"
-          "*** Page_1 ***\r\n(Title\r\n[1]entry\r\n/" + long_command + "\r\n\r\n");
+  d.write("KV_DATA.DAT", "*** Switch ***\r\nMOUSE    = ON\r\nCRT_PRG  = " + std::string(60, 'p') +
+                             "\r\n\r\n"
+                             "*** Page_1 ***\r\n(Title\r\n[1]entry\r\n/" +
+                             long_command + "\r\n\r\n");
   ASSERT_TRUE(load_configuration(d.ctx));
   EXPECT_TRUE(d.ctx.model.settings.mouse);
   EXPECT_EQ(d.ctx.model.settings.saver_command.size(), 37u);
