@@ -2,19 +2,10 @@
 
 #include <cstring>
 
-#include "startup/context.h"
-
-#if __has_include("screen/text_screen.h")
-#include "screen/text_screen.h"
-#else
-void put_text(Context& ctx, int column, int row, int attr, const char* text);
-void fill_blanks(Context& ctx, int column, int row, int attr, int count);
-#endif
-#if __has_include("screen/console_ops.h")
 #include "screen/console_ops.h"
 #include "screen/panels.h"
-#define KORVEX_HAVE_CONSOLE 1
-#endif
+#include "screen/text_screen.h"
+#include "startup/context.h"
 
 namespace {
 
@@ -27,7 +18,6 @@ bool page_has(const Context& ctx, int page, int entry) {
 // The comment is shown as "(comment)" in the 26 cells from column 21 to the window's right
 // edge; a longer one would run on into the next entry's row, so it is cut at 24 bytes without
 // splitting a double-byte character.
-#ifdef KORVEX_HAVE_CONSOLE
 constexpr std::size_t kCommentCells = 24;
 
 void cut_comment(const char* comment, char* out) {
@@ -42,7 +32,6 @@ void cut_comment(const char* comment, char* out) {
   std::memcpy(out, comment, i);
   out[i] = '\0';
 }
-#endif
 
 }  // namespace
 
@@ -63,7 +52,6 @@ void highlight_entry(Context& ctx, int entry, int page, int attribute) {
   }
 }
 
-#ifdef KORVEX_HAVE_CONSOLE
 void show_menu_page(Context& ctx, int page, int selected, int clear, int attribute) {
   const MenuPage& p = ctx.model.page(page);
   const int title = role(ctx, kRolePageTitle);
@@ -93,7 +81,6 @@ void show_menu_page(Context& ctx, int page, int selected, int clear, int attribu
   highlight_entry(ctx, selected, page, attribute);
 }
 
-#endif
 
 void show_function_key_labels(Context& ctx, int shift_state) {
   const ViewState& view = ctx.model.view;

@@ -99,3 +99,79 @@ TEST(FunctionKeyLabels, TrackShiftStateRedrawsOnlyOnAChange) {
 }
 
 }  // namespace
+
+namespace {
+
+struct PageFixture : ShellFixture {
+  PageFixture() {
+    MenuPage& p = ctx.model.page(2);
+    p.title = "Tools";
+    p.entry_count = 3;
+    const char* titles[] = {"Editor", "Mail", "Compiler"};
+    for (int e = 1; e <= 3; ++e) {
+      char padded[24];
+      std::snprintf(padded, sizeof padded, "%-23s", titles[e - 1]);
+      p.entry(e).title = padded;
+    }
+    p.entry(1).comment = "text files";
+  }
+  int menu() const { return ctx.side.colours.role[kRoleMenu]; }
+};
+
+TEST(MenuPage, ShowsTitleNumberEntriesAndCommentsWithTheSelectionReversed) {
+  PageFixture f;
+  show_menu_page(f.ctx, 2, 2, 1, f.menu());
+  EXPECT_EQ(f.cells(19, 2, 5), "Tools");
+  EXPECT_EQ(f.code(37, 2), '2');
+  EXPECT_EQ(f.cells(15, 4, 13), " ##1## Editor");
+  EXPECT_EQ(f.cells(21, 5, 14), "(text files)  ");
+  EXPECT_EQ(f.cells(22, 6, 4), "Mail");
+  EXPECT_EQ(f.attr(15, 6), f.menu() * 32 + 5);  // reversed from column 15 ...
+  EXPECT_EQ(f.attr(44, 6), f.menu() * 32 + 5);  // ... to 44
+  EXPECT_EQ(f.attr(15, 4), f.menu() * 32 + 1);
+  EXPECT_EQ(f.ctx.shell.highlighted_entry, 2);
+  EXPECT_EQ(f.cells(21, 7, 24), std::string(24, ' '));  // empty comment: blank row
+}
+
+TEST(MenuPage, PagesTenToFourteenShowALetter) {
+  PageFixture f;
+  show_menu_page(f.ctx, 12, 1, 1, f.menu());
+  EXPECT_EQ(f.code(37, 2), 'C');
+}
+
+TEST(MenuPage, AnEmptyPageClearsTheBodyOnlyWhenAskedAndHighlightsNothing) {
+  PageFixture f;
+  f.machine.text.clear('?', 0xE1);
+  show_menu_page(f.ctx, 5, 1, 0, f.menu());
+  EXPECT_EQ(f.cells(15, 4, 5), "?????");
+  show_menu_page(f.ctx, 5, 1, 1, f.menu());
+  EXPECT_EQ(f.cells(15, 4, 32), std::string(32, ' '));
+  EXPECT_EQ(f.attr(15, 4), f.menu() * 32 + 1);
+}
+
+TEST(MenuPage, AFormerHighlightBeyondTheNewPageIsNotDrawn) {
+  PageFixture f;
+  f.ctx.shell.highlighted_entry = 7;
+  f.machine.text.clear('?', 0xE1);
+  show_menu_page(f.ctx, 2, 1, 0, f.menu());
+  EXPECT_EQ(f.cells(15, 16, 7), "???????");  // row of entry 7 untouched
+  EXPECT_EQ(f.attr(22, 4), f.menu() * 32 + 5);
+  EXPECT_EQ(f.ctx.shell.highlighted_entry, 1);
+  highlight_entry(f.ctx, 0, 2, f.menu());  // 0 takes the bar away
+  EXPECT_EQ(f.attr(22, 4), f.menu() * 32 + 1);
+}
+
+TEST(MenuPage, ALongCommentIsCutBeforeItReachesTheNextEntry) {
+  PageFixture f;
+  // 23 single bytes and a kanji: the kanji would end past 24 bytes and is left out.
+  f.ctx.model.page(2).entry(1).comment = "ABCDEFGHIJKLMNOPQRSTUVW\x88\x9f";
+  show_menu_page(f.ctx, 2, 2, 1, f.menu());
+  EXPECT_EQ(f.cells(21, 5, 26), "(ABCDEFGHIJKLMNOPQRSTUVW) ");
+  EXPECT_EQ(f.cells(15, 6, 7), " ##2## ");
+  f.ctx.model.page(2).entry(1).comment = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
+  show_menu_page(f.ctx, 2, 2, 1, f.menu());
+  EXPECT_EQ(f.cells(21, 5, 26), "(ABCDEFGHIJKLMNOPQRSTUVWX)");
+  EXPECT_EQ(f.cells(15, 6, 7), " ##2## ");
+}
+
+}  // namespace
