@@ -10,12 +10,7 @@
 #include "shell/main_loop.h"
 #include "startup/context.h"
 
-#if __has_include("screen/line_editor.h")
 #include "screen/line_editor.h"
-#else
-int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int column, int row,
-              int start, int colour);
-#endif
 
 namespace {
 
