@@ -1,0 +1,347 @@
+#include "data/launch_batch.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <type_traits>
+
+#include "data/configuration.h"
+#include "data/side_files.h"
+#include "screen/disk_heads.h"
+#include "shell/dialogs.h"
+#include "startup/context.h"
+
+namespace {
+
+// Hides the echoed lines: the cursor goes up two lines and the screen is cleared below it.
+constexpr const char* kHideEcho = "ECHO \x1b[2A\x1b[0J\n";
+
+// What one launch kind starts: the command, its directory and its flags.
+struct LaunchSource {
+  const char* command = "";
+  const char* directory = "";
+  LaunchFlags flags;
+};
+
+LaunchSource source_of(const Context& ctx, int kind) {
+  LaunchSource s;
+  const MenuData& m = ctx.model;
+  if (kind == 0) {
+    int page = m.view.page, entry = m.view.entry;
+    if (page >= 1 && page <= 14 && entry >= 1 && entry <= 9) {
+      const MenuEntry& e = m.page(page).entry(entry);
+      s.command = e.command.c_str();
+      s.directory = e.directory.c_str();
+      s.flags = e.flags;
+    }
+  } else if (kind >= 1 && kind <= 20) {
+    const FunctionKeyEntry& k = m.function_key(kind);
+    s.command = k.command.c_str();
+    s.directory = k.directory.c_str();
+    s.flags = k.flags;
+  } else if (kind == kLaunchSaver) {
+    s.command = m.settings.saver_command.c_str();
+  }
+  return s;
+}
+
+bool has_drive(const char* directory) { return directory[0] != '\0' && directory[1] == ':'; }
+
+int drive_of(const char* directory) {
+  int c = static_cast<unsigned char>(directory[0]);
+  if (c >= 'a' && c <= 'z') c -= 32;
+  return c - 'A';
+}
+
+// Selects a drive of the menu's own process unless it is a floppy drive without a disk (or a
+// drive the table does not have).
+bool select_drive(Context& ctx, int drive) {
+  DosDrives& dos = ctx.machine.dos;
+  if (drive < 0 || drive >= dos.count() || floppy_state(ctx, drive) == 2) return false;
+  dos.current_drive = drive;
+  return true;
+}
+
+void write_state(Context& ctx, DosFile& out, int pause_code) {
+  const MenuData& m = ctx.model;
+  const ViewState& v = m.view;
+  out.write("ECHO OFF\n");
+  out.write(kHideEcho);
+  for (int n = 1; n <= 5; ++n) out.printf(":C%d>%s\n", n, m.command(n + 9).c_str());
+  out.printf(":S>%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n\n", v.drive_shown, v.page, v.entry,
+             v.fkey_second_half, v.window2_help, v.window1_calendar, v.window3_sysinfo,
+             v.schedule_windows_swapped, v.calendar_year, v.calendar_month, ctx.machine.mouse.x,
+             ctx.machine.mouse.y, v.maxim_number, pause_code, v.schedule_second_half[0],
+             v.schedule_second_half[1], m.settings.mouse, v.fkeys_ten, v.event_text_shown);
+}
+
+bool is_regular_file(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// A name in a host directory: exactly first, then ignoring letter case (DOS names have none).
+std::string find_in_directory(const std::string& dir, const std::string& name) {
+  std::string exact = dir + "/" + name;
+  if (is_regular_file(exact)) return exact;
+  DosDrives one;
+  one.drives.push_back({dir, ""});
+  std::string matched = dos_to_host_path(one, "A:\\" + name);
+  return is_regular_file(matched) ? matched : std::string();
+}
+
+// The batch-file search: the menu's current directory (or the path the command names), then
+// each directory of the host PATH. Returns the host path, or empty.
+std::string search_batch_file(Context& ctx, const char* command) {
+  const DosDrives& dos = ctx.machine.dos;
+  std::string name = command;
+  bool has_path = name.find('\\') != std::string::npos || name.find('/') != std::string::npos ||
+                  (name.size() > 1 && name[1] == ':');
+  std::string here = dos_to_host_path(dos, name);
+  if (!here.empty() && is_regular_file(here)) return here;
+  if (has_path) return std::string();
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return std::string();
+  std::string all = path;
+  std::size_t start = 0;
+  while (start <= all.size()) {
+    std::size_t end = all.find(':', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) {
+      std::string found = find_in_directory(all.substr(start, end - start), name);
+      if (!found.empty()) return found;
+    }
+    start = end + 1;
+  }
+  return std::string();
+}
+
+// Copies every line of a batch file into the launch file, in pieces of at most 128 bytes.
+void copy_batch_file(Context& ctx, DosFile& out, const std::string& host_path) {
+  DosFile& in = ctx.files.b;
+  if (!in.open(host_path, DosFile::Mode::read)) return;
+  char line[129];
+  while (in.read_line(line, sizeof line)) out.write(line);
+  in.close();
+}
+
+// Copies the named block of KV_BAT.DAT: the lines after the line equal to name (letter case
+// ignored) up to a line starting with "//" or the end of the file.
+void copy_named_block(Context& ctx, DosFile& out, const char* name) {
+  std::string path = std::string(ctx.process.data_directory.c_str()) + "KV_BAT.DAT";
+  if (!open_data_file(ctx, path.c_str(), 4)) return;
+  DosFile& in = data_file_slot(ctx, 4);
+  char line[80];
+  bool found = false;
+  while (in.read_line(line, sizeof line)) {
+    std::size_t n = std::strlen(line);
+    if (n > 0 && line[n - 1] == '\n') line[--n] = '\0';
+    if (strcasecmp(line, name) == 0) {
+      found = true;
+      break;
+    }
+  }
+  if (found) {
+    while (in.read_line(line, sizeof line)) {
+      if (line[0] == '/' && line[1] == '/') break;
+      out.write(line);
+    }
+  }
+  close_data_file(ctx, 4);
+}
+
+}  // namespace
+
+bool write_launch_batch(Context& ctx, int kind, bool with_command) {
+  MenuData& m = ctx.model;
+  const Settings& set = m.settings;
+  DosDrives& dos = ctx.machine.dos;
+  LaunchSource src = source_of(ctx, kind);
+  int pause_code = src.flags.pause || kind == kLaunchExecute ? 3 : 2;
+
+  if (!with_command) {
+    if (!open_data_file(ctx, "KV_EXE.BAT", 1)) return false;
+    write_state(ctx, data_file_slot(ctx, 1), pause_code);
+    return close_data_file(ctx, 1);
+  }
+
+  // The command as typed may grow in the option dialog up to its 79-byte working copy.
+  char command[128] = {};
+  std::snprintf(command, 100, "%s", kind == kLaunchExecute ? "" : src.command);
+  const char* directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : src.directory;
+
+  if ((kind <= 20 && src.flags.ask_options) || kind == kLaunchExecute) {
+    if (kind != kLaunchExecute) std::strcat(command, " ");
+    std::size_t typed_from = std::strlen(command);
+    if (ask_line(ctx, command, kind == kLaunchExecute ? 25 : 0) == 0) return false;
+    command[99] = '\0';
+    record_recent_text(m, std::strlen(command) > typed_from ? command + typed_from : "");
+  }
+
+  // Where the menu stands now; the launch returns there. Host directories run deeper than the
+  // 48 bytes a DOS path could have, so the whole path is kept.
+  std::string here = dos_current_directory(dos);
+  std::string cd_line = "CD " + here;
+  char start_drive_line[4] = {static_cast<char>('A' + ctx.process.current_drive), ':', '\n', '\0'};
+
+  bool fep = set.fep;
+  int st_fep = set.default_fep_mode;
+  int mode = st_fep;
+  if (fep && kind <= 20 && src.flags.fep_mode != -1) mode = src.flags.fep_mode;
+  bool fep_switch = fep && mode != st_fep;
+
+  std::string arguments;
+  if (char* blank = std::strchr(command, ' ')) {
+    arguments = blank;
+    *blank = '\0';
+  }
+  int batch_kind = command[0] == '#' ? 2 : (std::strstr(command, ".bat") || std::strstr(command, ".BAT")) ? 1 : 0;
+
+  if (!open_data_file(ctx, "KV_EXE.BAT", 1)) return false;
+  bool written = true;
+  write_state(ctx, data_file_slot(ctx, 1), pause_code);
+
+  if (fep_switch || (!arguments.empty() && batch_kind != 0)) {
+    if (fep_switch) copy_fep_commands(ctx, st_fep, false);
+    DosFile& first = data_file_slot(ctx, 1);
+    first.write("\nKV_EXE2");
+    first.write(arguments.c_str());
+    first.write("\n");
+    first.write(kHideEcho);
+    written = close_data_file(ctx, 1) && written;
+    if (!open_data_file(ctx, "KV_EXE2.BAT", 1)) return false;
+    data_file_slot(ctx, 1).write("ECHO OFF\n");
+    data_file_slot(ctx, 1).write(kHideEcho);
+  }
+  DosFile& out = data_file_slot(ctx, 1);
+  if (fep_switch && mode != 0) copy_fep_commands(ctx, mode, true);
+
+  if (kind <= 20 && has_drive(directory)) {
+    out.write(directory, 2);
+    out.write("\n");
+    out.printf("CD %s\n", directory);
+  } else if (kind == kLaunchSaver) {
+    out.write(start_drive_line);
+    out.write(cd_line.c_str());
+    out.write("\n");
+  } else {
+    out.printf("%c:\n\n", 'A' + m.view.drive_shown);
+  }
+
+  // The menu follows the launch to its directory, so that the batch-file search below looks
+  // where the command will run.
+  bool moved = false;
+  if (kind != kLaunchSaver) {
+    if (kind < kLaunchSaver && has_drive(directory)) {
+      if (select_drive(ctx, drive_of(directory))) moved = dos_change_directory(dos, directory);
+    } else {
+      select_drive(ctx, m.view.drive_shown);
+    }
+  }
+
+  if (batch_kind == 1) {
+    std::string found = search_batch_file(ctx, command);
+    if (!found.empty())
+      copy_batch_file(ctx, out, found);
+    else
+      out.printf("%s%s", command, arguments.c_str());
+  } else if (batch_kind == 2) {
+    copy_named_block(ctx, out, command);
+  } else {
+    out.printf("%s%s", command, arguments.c_str());
+  }
+  out.write("\n\n");
+
+  if (fep_switch) {
+    if (mode != 0) copy_fep_commands(ctx, mode, false);
+    copy_fep_commands(ctx, st_fep, true);
+  }
+  out.write(start_drive_line);
+  if (set.cd_back) out.write(cd_line.c_str());
+  out.write("\n");
+  out.printf("KV %s\n", ctx.process.configuration_name.c_str());
+  out.write(kHideEcho);
+  written = close_data_file(ctx, 1) && written;
+
+  if (kind != kLaunchSaver) {
+    select_drive(ctx, ctx.process.current_drive);
+    if (moved) dos_change_directory(dos, here);
+  }
+  return written;
+}
+
+namespace {
+
+// Reads a whole line (any length) without its line feed; false at the end of the file.
+bool read_whole_line(DosFile& in, std::string* line) {
+  line->clear();
+  char piece[128];
+  bool any = false;
+  while (in.read_line(piece, sizeof piece)) {
+    any = true;
+    *line += piece;
+    if (!line->empty() && line->back() == '\n') {
+      line->pop_back();
+      return true;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+int16_t read_resume_state(Context& ctx) {
+  if (!open_data_file(ctx, "KV_EXE.BAT", 0)) return 0;
+  DosFile& in = data_file_slot(ctx, 0);
+  std::string line;
+  for (int i = 0; i < 2; ++i) read_whole_line(in, &line);
+  MenuData& m = ctx.model;
+  for (int n = 10; n <= 14; ++n) {
+    if (!read_whole_line(in, &line)) break;
+    std::size_t gt = line.find('>');
+    m.command(n).assign(gt == std::string::npos ? "" : line.c_str() + gt + 1);
+  }
+  bool have_state = read_whole_line(in, &line);
+  close_data_file(ctx, 0);
+  if (!have_state) return 0;
+
+  int v[19] = {};
+  int count = std::sscanf(line.c_str(), ":S>%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &v[0],
+                          &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
+                          &v[13], &v[14], &v[15], &v[16], &v[17], &v[18]);
+  if (count < 1) return 0;
+  // The menu never writes a value outside these ranges; a line that holds one is not ours, and
+  // nothing of it is taken (the start then uses the settings, as without a launch file).
+  static constexpr int kLow[19] = {0, 1, 1, 0, 0, 0, 0, 0, 1940, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0};
+  static constexpr int kHigh[19] = {15, 14, 9, 1, 1, 1, 1, 1, 2110, 12, 639, 399, 600, 3, 1, 1, 1, 1, 1};
+  for (int i = 0; i < count; ++i)
+    if (v[i] < kLow[i] || v[i] > kHigh[i]) return 0;
+
+  ViewState& view = m.view;
+  auto take = [&](int i, auto& target) {
+    if (i < count) target = static_cast<std::remove_reference_t<decltype(target)>>(v[i]);
+  };
+  take(0, view.drive_shown);
+  take(1, view.page);
+  take(2, view.entry);
+  take(3, view.fkey_second_half);
+  take(4, view.window2_help);
+  take(5, view.window1_calendar);
+  take(6, view.window3_sysinfo);
+  take(7, view.schedule_windows_swapped);
+  take(8, view.calendar_year);
+  take(9, view.calendar_month);
+  take(10, view.mouse_x);
+  take(11, view.mouse_y);
+  take(12, view.maxim_number);
+  take(14, view.schedule_second_half[0]);
+  take(15, view.schedule_second_half[1]);
+  take(16, m.settings.mouse);
+  take(17, view.fkeys_ten);
+  take(18, view.event_text_shown);
+  return count >= 14 ? static_cast<int16_t>(v[13]) : 0;
+}

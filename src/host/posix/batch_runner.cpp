@@ -1,0 +1,322 @@
+#include "host/posix/batch_runner.h"
+
+#include <iconv.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string trim_right(std::string s) {
+  while (!s.empty() && (is_blank(s.back()) || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+  return s;
+}
+
+// The word a line starts with, for recognising the commands the runner handles itself. A word
+// ends at a blank or at one of the characters DOS lets follow a command name directly.
+std::string first_word(const std::string& line) {
+  std::size_t i = 0;
+  while (i < line.size() && !is_blank(line[i]) && line[i] != '.' && line[i] != '\\' && line[i] != ':' &&
+         line[i] != '/')
+    ++i;
+  // "KV_EXE2.BAT" and "KV.BAT" name the same batch files as "KV_EXE2" and "KV".
+  std::string word = upper(line.substr(0, i));
+  if (upper(line.substr(i, 4)) == ".BAT" && (i + 4 == line.size() || is_blank(line[i + 4]))) word += ".BAT";
+  return word;
+}
+
+std::string after_word(const std::string& line, std::size_t word_length) {
+  std::size_t i = word_length;
+  while (i < line.size() && is_blank(line[i])) ++i;
+  return line.substr(i);
+}
+
+std::string directory_of(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Reads a whole batch file in DOS text mode (CR LF as LF, Ctrl-Z ends it) as lines.
+bool read_lines(const std::string& host_path, std::vector<std::string>* lines) {
+  DosFile f;
+  if (!f.open(host_path, DosFile::Mode::read)) return false;
+  std::string current;
+  char buffer[512];
+  bool any = false;
+  while (f.read_line(buffer, sizeof buffer)) {
+    any = true;
+    current += buffer;
+    if (!current.empty() && current.back() == '\n') {
+      current.pop_back();
+      lines->push_back(current);
+      current.clear();
+    }
+  }
+  if (!current.empty()) lines->push_back(current);
+  (void)any;
+  f.close();
+  return true;
+}
+
+void follow_current_directory(const DosDrives& dos) {
+  std::string host = dos_to_host_path(dos, dos_current_directory(dos));
+  if (!host.empty() && chdir(host.c_str()) != 0) {
+    // The drive's directory vanished; the runner keeps its DOS view and commands run where we are.
+  }
+}
+
+void select_drive(BatchSession& s, int drive) {
+  if (drive < 0 || drive >= s.dos.count() || dos_drive_state(s.dos, drive) == 2) {
+    s.print("Invalid drive specification\n");
+    return;
+  }
+  s.dos.current_drive = drive;
+  follow_current_directory(s.dos);
+}
+
+void change_directory(BatchSession& s, const std::string& argument) {
+  std::string path = trim_right(argument);
+  if (path.empty() || (path.size() == 2 && path[1] == ':')) {
+    int drive = path.empty() ? -1 : std::toupper(static_cast<unsigned char>(path[0])) - 'A';
+    if (drive >= s.dos.count()) {
+      s.print("Invalid drive specification\n");
+      return;
+    }
+    s.print(dos_current_directory(s.dos, drive) + "\n");
+    return;
+  }
+  if (!dos_change_directory(s.dos, path)) {
+    s.print("Invalid directory\n");
+    return;
+  }
+  follow_current_directory(s.dos);
+}
+
+std::string prompt(const BatchSession& s) { return dos_current_directory(s.dos) + ">"; }
+
+}  // namespace
+
+std::string substitute_parameters(const std::string& line, const std::vector<std::string>& parameters) {
+  std::string out;
+  out.reserve(line.size());
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '%' && i + 1 < line.size()) {
+      char next = line[i + 1];
+      if (next >= '0' && next <= '9') {
+        std::size_t n = static_cast<std::size_t>(next - '0');
+        if (n < parameters.size()) out += parameters[n];
+        ++i;
+        continue;
+      }
+      if (next == '%') {
+        out += '%';
+        ++i;
+        continue;
+      }
+    }
+    out += line[i];
+  }
+  return out;
+}
+
+std::vector<std::string> split_arguments(const std::string& tail) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < tail.size()) {
+    while (i < tail.size() && is_blank(tail[i])) ++i;
+    std::size_t start = i;
+    while (i < tail.size() && !is_blank(tail[i])) ++i;
+    if (i > start) out.push_back(tail.substr(start, i - start));
+  }
+  return out;
+}
+
+std::string sjis_to_utf8_lossy(const std::string& sjis) {
+  bool plain = true;
+  for (unsigned char c : sjis)
+    if (c >= 0x80) plain = false;
+  if (plain) return sjis;
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return sjis;
+  std::string out;
+  std::vector<char> in_buf(sjis.begin(), sjis.end());
+  char* in = in_buf.data();
+  std::size_t in_left = in_buf.size();
+  char chunk[256];
+  while (in_left > 0) {
+    char* o = chunk;
+    std::size_t o_left = sizeof chunk;
+    std::size_t r = iconv(cd, &in, &in_left, &o, &o_left);
+    out.append(chunk, static_cast<std::size_t>(o - chunk));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      // A byte that is no Shift-JIS goes out as it is.
+      out += *in;
+      ++in;
+      --in_left;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+int run_command_interpreter(const std::string& command, const std::string& dir) {
+  const char* comspec = std::getenv("COMSPEC");
+  std::string shell = comspec != nullptr && comspec[0] != '\0' ? comspec : "/bin/sh";
+  std::fflush(stdout);
+  struct sigaction ignore{}, old_int{}, old_quit{};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+  pid_t pid = fork();
+  if (pid == 0) {
+    signal(SIGINT, SIG_DFL);
+    signal(SIGQUIT, SIG_DFL);
+    if (!dir.empty() && chdir(dir.c_str()) != 0) {
+      // Runs where the runner stands when the directory is gone.
+    }
+    if (command.empty())
+      execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
+    else
+      execl(shell.c_str(), shell.c_str(), "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = -1;
+  if (pid > 0) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  if (pid < 0) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+void batch_session_defaults(BatchSession& s) {
+  if (!s.print) {
+    s.print = [](const std::string& sjis) {
+      std::string utf8 = sjis_to_utf8_lossy(sjis);
+      std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+      std::fflush(stdout);
+    };
+  }
+  if (!s.wait_key) {
+    s.wait_key = [] {
+      std::fflush(stdout);
+      unsigned char c = 0;
+      if (isatty(STDIN_FILENO)) {
+        termios saved{};
+        tcgetattr(STDIN_FILENO, &saved);
+        termios raw = saved;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+        if (read(STDIN_FILENO, &c, 1) < 0) c = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      } else if (read(STDIN_FILENO, &c, 1) < 0) {
+        c = 0;
+      }
+    };
+  }
+  if (!s.run_command) s.run_command = run_command_interpreter;
+}
+
+BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
+                            const std::vector<std::string>& first_parameters) {
+  batch_session_defaults(s);
+  BatchOutcome outcome;
+  std::string path = first_path;
+  std::vector<std::string> parameters = first_parameters;
+  // Starting a batch file without CALL hands control over for good, so KV_EXE2 replaces the
+  // running file rather than nesting in it.
+  for (;;) {
+    std::vector<std::string> lines;
+    if (!read_lines(path, &lines)) {
+      outcome.missing = true;
+      s.print("Batch file missing\n");
+      return outcome;
+    }
+    s.echo = true;  // every batch file starts with echo on
+    bool chained = false;
+    for (const std::string& raw : lines) {
+      std::string line = substitute_parameters(raw, parameters);
+      std::size_t start = 0;
+      while (start < line.size() && is_blank(line[start])) ++start;
+      line = line.substr(start);
+      bool quiet = false;
+      if (!line.empty() && line[0] == '@') {
+        quiet = true;
+        line = line.substr(1);
+      }
+      if (line.empty() || line[0] == ':') continue;
+      std::string word = first_word(line);
+      if (s.echo && !quiet) s.print("\n" + prompt(s) + trim_right(line) + "\n");
+      if (word == "REM") continue;
+      if (word == "ECHO") {
+        if (line.size() == 4) {
+          s.print(s.echo ? "ECHO is on\n" : "ECHO is off\n");
+          continue;
+        }
+        std::string text = line.substr(5);  // the separator after ECHO is not printed
+        std::string verb = upper(trim_right(text));
+        if (is_blank(line[4]) && verb == "OFF") {
+          s.echo = false;
+        } else if (is_blank(line[4]) && verb == "ON") {
+          s.echo = true;
+        } else {
+          s.print(text + "\n");
+        }
+        continue;
+      }
+      std::string trimmed = trim_right(line);
+      if (trimmed.size() == 2 && trimmed[1] == ':' && std::isalpha(static_cast<unsigned char>(trimmed[0]))) {
+        select_drive(s, std::toupper(static_cast<unsigned char>(trimmed[0])) - 'A');
+        continue;
+      }
+      if (word == "CD" || word == "CHDIR") {
+        change_directory(s, after_word(line, word.size()));
+        continue;
+      }
+      if (word == "PAUSE") {
+        s.print("Press any key to continue . . .");
+        s.wait_key();
+        s.print("\n");
+        continue;
+      }
+      if (word == "KV" || word == "KV.BAT") {
+        outcome.restart = true;
+        outcome.arguments = split_arguments(after_word(line, word.size()));
+        return outcome;
+      }
+      if (word == "KV_EXE2" || word == "KV_EXE2.BAT") {
+        std::vector<std::string> next = {"KV_EXE2"};
+        for (std::string& a : split_arguments(after_word(line, word.size()))) next.push_back(a);
+        parameters = next;
+        path = directory_of(path) + "/KV_EXE2.BAT";
+        chained = true;
+        break;
+      }
+      std::string host_dir = dos_to_host_path(s.dos, dos_current_directory(s.dos));
+      s.run_command(sjis_to_utf8_lossy(trimmed), host_dir);
+    }
+    if (!chained) return outcome;
+  }
+}

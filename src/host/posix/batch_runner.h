@@ -1,0 +1,45 @@
+#pragma once
+// The batch runner of the kv wrapper: runs KV_EXE.BAT (and KV_EXE2.BAT) line by line with DOS
+// meanings. ECHO OFF/ON/text, ":" labels and REM are handled here, "X:" selects a drive, "CD"
+// changes one drive's current directory, PAUSE waits for a key, "KV args" ends the file and asks
+// for a restart of the menu, "KV_EXE2 args" goes on in KV_EXE2.BAT of the same directory with
+// %1..%9 bound. %0-%9 are substituted in every line. Every other line goes to the command
+// interpreter (COMSPEC, else /bin/sh, with -c) in the host directory of the current DOS directory.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+
+struct BatchSession {
+  DosDrives dos;
+  bool echo = true;
+  // Output of ECHO, prompts and messages, as Shift-JIS bytes; the default writes UTF-8 to stdout.
+  std::function<void(const std::string& sjis)> print;
+  // Waits for one key (PAUSE); the default reads one byte of the terminal in raw mode.
+  std::function<void()> wait_key;
+  // Runs one command line in a host directory; the default forks the command interpreter.
+  std::function<int(const std::string& command, const std::string& host_dir)> run_command;
+};
+
+struct BatchOutcome {
+  bool restart = false;             // a "KV" line was reached
+  std::vector<std::string> arguments;  // its arguments
+  bool missing = false;             // the batch file could not be opened
+};
+
+// Installs the default print, wait_key and run_command where they are empty.
+void batch_session_defaults(BatchSession& session);
+// Runs the batch file at host_path with the given parameters (%0 = parameters[0], ...).
+BatchOutcome run_batch_file(BatchSession& session, const std::string& host_path,
+                            const std::vector<std::string>& parameters);
+// Substitutes %0-%9 (and %% as one %) in a line.
+std::string substitute_parameters(const std::string& line, const std::vector<std::string>& parameters);
+// Splits a command tail at blanks and tabs.
+std::vector<std::string> split_arguments(const std::string& tail);
+// Runs a host command line through COMSPEC (or /bin/sh) with -c in dir; an empty command
+// starts the interpreter interactively. Interrupts reach the child only. Returns its status.
+int run_command_interpreter(const std::string& command, const std::string& dir);
+// Shift-JIS to UTF-8 for the host terminal and the command interpreter; bytes that do not
+// convert are passed on unchanged.
+std::string sjis_to_utf8_lossy(const std::string& sjis);
