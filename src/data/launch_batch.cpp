@@ -12,8 +12,10 @@
 #include "data/configuration.h"
 #include "data/side_files.h"
 #include "screen/disk_heads.h"
-#include "shell/dialogs.h"
 #include "startup/context.h"
+
+// The framed line-input dialog of the shell (shell/dialogs.h).
+int ask_line(Context& ctx, char* text, int use);
 
 namespace {
 
@@ -57,11 +59,11 @@ int drive_of(const char* directory) {
   return c - 'A';
 }
 
-// Selects a drive of the menu's own process unless it is a floppy drive without a disk (or a
+// Selects a drive (0 = A) of the menu's own process unless it is a floppy drive without a disk (or a
 // drive the table does not have).
 bool select_drive(Context& ctx, int drive) {
   DosDrives& dos = ctx.machine.dos;
-  if (drive < 0 || drive >= dos.count() || floppy_state(ctx, drive) == 2) return false;
+  if (drive < 0 || drive >= dos.count() || floppy_state(ctx, drive + 1) == 2) return false;
   dos.current_drive = drive;
   return true;
 }

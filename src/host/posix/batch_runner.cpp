@@ -270,7 +270,8 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
       std::string word = first_word(line);
       if (s.echo && !quiet) s.print("\n" + prompt(s) + trim_right(line) + "\n");
       if (word == "REM") continue;
-      if (word == "ECHO") {
+      // ECHO with a redirection or a pipe is left to the command interpreter, which knows them.
+      if (word == "ECHO" && line.find_first_of("<>|") == std::string::npos) {
         if (line.size() == 4) {
           s.print(s.echo ? "ECHO is on\n" : "ECHO is off\n");
           continue;

@@ -1,0 +1,313 @@
+#include "data/launch_batch.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "startup/context.h"
+#include "support/test_host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void write_file(const fs::path& p, const std::string& text) {
+  fs::create_directories(p.parent_path());
+  std::ofstream(p, std::ios::binary) << text;
+}
+
+// Compares a written launch file with its checked-in expected file; on a mismatch the actual
+// file is written beside it for a person to look at.
+void expect_matches_fixture(const fs::path& actual_file, const std::string& fixture) {
+  fs::path expected = fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/launch" / fixture;
+  ASSERT_TRUE(fs::exists(expected)) << "missing expected file " << expected;
+  ASSERT_TRUE(fs::exists(actual_file)) << actual_file << " was not written";
+  std::string want = read_file(expected), got = read_file(actual_file);
+  if (want != got) {
+    fs::path out = expected;
+    out.replace_extension(".actual" + expected.extension().string());
+    write_file(out, got);
+  }
+  EXPECT_EQ(got, want) << "launch file differs from " << fixture;
+}
+
+// A machine whose drive A: is a fresh temporary directory: the data directory is A:\KV, the
+// menu stands in A:\WORK, programs live in A:\PROG, drive B: is another directory and C: has
+// no medium.
+class LaunchBatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char templ[] = "/tmp/kv_launch_XXXXXX";
+    root_ = mkdtemp(templ);
+    for (const char* d : {"kv", "work", "prog", "b"}) fs::create_directories(root_ / d);
+    DosDrives& dos = machine_.dos;
+    dos.drives = {{root_.string(), "work"}, {(root_ / "b").string(), ""}, {(root_ / "gone").string(), ""}};
+    dos.current_drive = 0;
+    ctx_.process.data_directory = "A:\\KV\\";
+    ctx_.process.configuration_name = "KV_DATA.DAT";
+    ctx_.process.current_drive = 0;
+    MenuData& m = ctx_.model;
+    const char* recent[] = {"a", "b", "c", "", "e"};
+    for (int i = 0; i < 5; ++i) m.command(10 + i) = recent[i];
+    ViewState& v = m.view;
+    v.page = 2;
+    v.entry = 3;
+    v.window2_help = true;
+    v.window3_sysinfo = true;
+    v.calendar_year = 2026;
+    v.calendar_month = 12;
+    v.maxim_number = 5;
+    v.fkeys_ten = true;
+    machine_.mouse.x = 628;
+    machine_.mouse.y = 0;
+  }
+  void TearDown() override { fs::remove_all(root_); }
+
+  MenuEntry& entry() { return ctx_.model.page(2).entry(3); }
+  fs::path data(const char* name) { return root_ / "kv" / name; }
+
+  fs::path root_;
+  Machine machine_;
+  TestHost host_;
+  Context ctx_{machine_, host_};
+};
+
+TEST_F(LaunchBatch, EntryWithDirectoryChangesThereAndComesBack) {
+  entry().directory = "A:\\PROG";
+  entry().command = "hello.sh -v";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "plain.KV_EXE.BAT");
+  EXPECT_FALSE(fs::exists(data("KV_EXE2.BAT")));
+  // The menu's own place is back where it was.
+  EXPECT_EQ(machine_.dos.current_drive, 0);
+  EXPECT_EQ(dos_current_directory(machine_.dos), "A:\\work");
+}
+
+TEST_F(LaunchBatch, EntryWithoutDirectoryRunsOnTheDriveShown) {
+  entry().command = "hello.sh";
+  ctx_.model.view.drive_shown = 1;
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "no_directory.KV_EXE.BAT");
+  EXPECT_EQ(machine_.dos.current_drive, 0);
+}
+
+TEST_F(LaunchBatch, CdBackOffKeepsTheStartDriveLineOnly) {
+  entry().directory = "A:\\PROG";
+  entry().command = "hello.sh -v";
+  ctx_.model.settings.cd_back = false;
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "cd_back_off.KV_EXE.BAT");
+}
+
+TEST_F(LaunchBatch, BatchFileWithArgumentsIsCopiedIntoTheChainedFile) {
+  write_file(root_ / "prog" / "build.bat", "echo building %1\r\nmake %2\r\n\x1a");
+  entry().directory = "A:\\PROG";
+  entry().command = "build.bat fast quiet";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "batch_args.KV_EXE.BAT");
+  expect_matches_fixture(data("KV_EXE2.BAT"), "batch_args.KV_EXE2.BAT");
+  EXPECT_EQ(dos_current_directory(machine_.dos), "A:\\work");
+}
+
+TEST_F(LaunchBatch, BatchFileIsFoundAlongPath) {
+  write_file(root_ / "b" / "Tool.BAT", "echo from path\n");
+  const char* old = std::getenv("PATH");
+  std::string saved = old ? old : "";
+  setenv("PATH", (root_ / "b").c_str(), 1);
+  entry().command = "TOOL.BAT";
+  bool ok = write_launch_batch(ctx_, 0, true);
+  setenv("PATH", saved.c_str(), 1);
+  ASSERT_TRUE(ok);
+  std::string text = read_file(data("KV_EXE.BAT"));
+  EXPECT_NE(text.find("A:\n\necho from path\n\n\n"), std::string::npos) << text;
+}
+
+TEST_F(LaunchBatch, BatchFileThatIsNotFoundIsWrittenAsACommand) {
+  entry().command = "absent.bat";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  EXPECT_NE(read_file(data("KV_EXE.BAT")).find("A:\n\nabsent.bat\n\n"), std::string::npos);
+}
+
+TEST_F(LaunchBatch, NamedBlockOfKvBatIsCopiedIgnoringCase) {
+  write_file(data("KV_BAT.DAT"), "#other\necho other\n//\n#Build\necho one\necho two\n//\necho after\n");
+  entry().command = "#BUILD";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "named_block.KV_EXE.BAT");
+}
+
+TEST_F(LaunchBatch, MissingBlockOrFileLeavesNoCommandButTheRestartLine) {
+  entry().command = "#NONE";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));  // no KV_BAT.DAT at all
+  expect_matches_fixture(data("KV_EXE.BAT"), "missing_block.KV_EXE.BAT");
+  write_file(data("KV_BAT.DAT"), "#other\necho other\n");
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "missing_block.KV_EXE.BAT");
+}
+
+TEST_F(LaunchBatch, FepModeSwitchChainsThroughKvExe2) {
+  write_file(data("KV_FEP.DAT"),
+             "(ATOK\n(KANA\n*** FEP_1\n<A\nfep1 on\n<D\nfep1 off\n*** FEP_2\n<A\nfep2 on\n<D\nfep2 off\n");
+  ctx_.model.settings.fep = true;
+  ctx_.model.settings.default_fep_mode = 1;
+  entry().command = "edit";
+  entry().flags.fep_mode = 2;
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "fep.KV_EXE.BAT");
+  expect_matches_fixture(data("KV_EXE2.BAT"), "fep.KV_EXE2.BAT");
+}
+
+TEST_F(LaunchBatch, FepOffOrDefaultModeWritesNoFepLinesAndNoChain) {
+  write_file(data("KV_FEP.DAT"), "*** FEP_1\n<A\nfep1 on\n<D\nfep1 off\n");
+  entry().command = "hello.sh";
+  ctx_.model.view.drive_shown = 1;
+  for (int setting = 0; setting < 2; ++setting) {
+    ctx_.model.settings.fep = setting == 1;
+    ctx_.model.settings.default_fep_mode = 1;
+    entry().flags.fep_mode = setting == 1 ? -1 : 1;  // -1: ST_FEP applies
+    ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+    expect_matches_fixture(data("KV_EXE.BAT"), "no_directory.KV_EXE.BAT");
+    EXPECT_FALSE(fs::exists(data("KV_EXE2.BAT")));
+  }
+}
+
+TEST_F(LaunchBatch, StateOnlyWritesEchoRecentTextsAndStateLine) {
+  entry().flags.pause = true;
+  entry().command = "never written";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, false));
+  expect_matches_fixture(data("KV_EXE.BAT"), "state_only.KV_EXE.BAT");
+}
+
+TEST_F(LaunchBatch, SaverRunsInTheMenusOwnDirectory) {
+  ctx_.model.settings.saver_command = "saver.sh -t 5";
+  ASSERT_TRUE(write_launch_batch(ctx_, kLaunchSaver, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "saver.KV_EXE.BAT");
+}
+
+TEST_F(LaunchBatch, FunctionKeyUsesItsOwnCommandAndDirectory) {
+  FunctionKeyEntry& key = ctx_.model.function_key(13);
+  key.directory = "A:\\PROG";
+  key.command = "hello.sh -v";
+  entry().command = "other";
+  ASSERT_TRUE(write_launch_batch(ctx_, 13, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "plain.KV_EXE.BAT");
+}
+
+TEST_F(LaunchBatch, DriveWithoutMediumIsNotSelectedByTheMenu) {
+  entry().directory = "C:\\TOOLS";
+  entry().command = "run";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "no_medium.KV_EXE.BAT");
+  EXPECT_EQ(machine_.dos.current_drive, 0);
+  EXPECT_EQ(dos_current_directory(machine_.dos), "A:\\work");
+}
+
+TEST_F(LaunchBatch, UnwritableDataDirectoryReportsFailure) {
+  ctx_.process.data_directory = "A:\\MISSING\\";
+  entry().command = "hello.sh";
+  EXPECT_FALSE(write_launch_batch(ctx_, 0, true));
+}
+
+// The resume round trip: what a launch writes, the next start reads back.
+TEST_F(LaunchBatch, ResumeStateRoundTrip) {
+  ViewState& v = ctx_.model.view;
+  v.drive_shown = 1;
+  v.fkey_second_half = true;
+  v.window1_calendar = true;
+  v.schedule_windows_swapped = true;
+  v.schedule_second_half = {true, false};
+  v.event_text_shown = true;
+  machine_.mouse.x = 300;
+  machine_.mouse.y = 200;
+  ctx_.model.settings.mouse = true;
+  entry().flags.pause = true;
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, false));
+
+  Machine machine2;
+  machine2.dos = machine_.dos;
+  TestHost host2;
+  Context fresh(machine2, host2);
+  fresh.process.data_directory = "A:\\KV\\";
+  EXPECT_EQ(read_resume_state(fresh), 3);
+  const ViewState& r = fresh.model.view;
+  EXPECT_EQ(r.drive_shown, 1);
+  EXPECT_EQ(r.page, 2);
+  EXPECT_EQ(r.entry, 3);
+  EXPECT_TRUE(r.fkey_second_half);
+  EXPECT_TRUE(r.window2_help);
+  EXPECT_TRUE(r.window1_calendar);
+  EXPECT_TRUE(r.window3_sysinfo);
+  EXPECT_TRUE(r.schedule_windows_swapped);
+  EXPECT_EQ(r.calendar_year, 2026);
+  EXPECT_EQ(r.calendar_month, 12);
+  EXPECT_EQ(r.mouse_x, 300);
+  EXPECT_EQ(r.mouse_y, 200);
+  EXPECT_EQ(r.maxim_number, 5);
+  EXPECT_TRUE(r.schedule_second_half[0]);
+  EXPECT_FALSE(r.schedule_second_half[1]);
+  EXPECT_TRUE(fresh.model.settings.mouse);
+  EXPECT_TRUE(r.fkeys_ten);
+  EXPECT_TRUE(r.event_text_shown);
+  const char* recent[] = {"a", "b", "c", "", "e"};
+  for (int i = 0; i < 5; ++i) EXPECT_STREQ(fresh.model.command(10 + i).c_str(), recent[i]);
+}
+
+TEST_F(LaunchBatch, MissingLaunchFileChangesNothing) {
+  EXPECT_EQ(read_resume_state(ctx_), 0);
+  EXPECT_EQ(ctx_.model.view.page, 2);
+  EXPECT_STREQ(ctx_.model.command(10).c_str(), "a");
+}
+
+// Truncated or foreign launch files: never a crash, and a state the menu did not write is not
+// taken over (page and entry stay as they were).
+TEST_F(LaunchBatch, TruncatedOrForeignLaunchFileGivesTheDefaults) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int16_t code;
+    int page;
+  } cases[] = {
+      {"empty", "", 0, 2},
+      {"echo lines only", "ECHO OFF\nECHO x\n", 0, 2},
+      {"no state line", "ECHO OFF\nECHO x\n:C1>p\n:C2>q\n:C3>r\n:C4>s\n:C5>t\n", 0, 2},
+      {"short state line", "ECHO OFF\nECHO x\n:C1>p\n:C2>q\n:C3>r\n:C4>s\n:C5>t\n:S>0 7 4 0 0\n", 0, 7},
+      {"page out of range", "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 99 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 0\n",
+       0, 2},
+      {"unknown pause code", "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 7 0 0 0 0 0\n",
+       0, 2},
+      {"a user's own batch file", "@echo off\r\ncd \\games\r\nplay.exe\r\n", 0, 2},
+      {"binary", std::string("\x00\xff\x1b>\x80\n\n\n\n\n\n\n\n:S>", 17) + std::string(300, '9'), 0, 2},
+      {"whole state", "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 0\n",
+       2, 5},
+  };
+  for (const Case& c : cases) {
+    ctx_.model.view.page = 2;
+    write_file(data("KV_EXE.BAT"), c.text);
+    EXPECT_EQ(read_resume_state(ctx_), c.code) << c.name;
+    EXPECT_EQ(ctx_.model.view.page, c.page) << c.name;
+  }
+}
+
+TEST_F(LaunchBatch, RecentTextsAreTakenAfterTheFirstMarkAndCutTo53Bytes) {
+  std::string long_text(200, 'x');
+  write_file(data("KV_EXE.BAT"), "ECHO OFF\nECHO x\n:C1>a>b\n:C2>" + long_text + "\nno mark\n:C4>\n:C5>z\n");
+  EXPECT_EQ(read_resume_state(ctx_), 0);
+  EXPECT_STREQ(ctx_.model.command(10).c_str(), "a>b");
+  EXPECT_EQ(ctx_.model.command(11).size(), 53u);
+  EXPECT_STREQ(ctx_.model.command(12).c_str(), "");
+  EXPECT_STREQ(ctx_.model.command(14).c_str(), "z");
+}
+
+}  // namespace
