@@ -3,23 +3,9 @@
 #include "mouse/mouse.h"
 #include "startup/context.h"
 
-#if __has_include("startup/header.h")
-#include "startup/header.h"
-#else
-bool clock_tick(Context& ctx, int mode);
-#endif
-#if __has_include("screen/console_ops.h")
 #include "screen/console_ops.h"
-#else
-void write_at_cursor(Context& ctx, const char* text);
-void set_cursor_shape(Context& ctx, int shape);
-#endif
-#if __has_include("screen/panels.h")
 #include "screen/panels.h"
-#else
-void hide_fkey_bar(Context& ctx);
-void show_fkey_bar(Context& ctx);
-#endif
+#include "startup/header.h"
 
 void exchange_key_definitions(Context& ctx, KeyTableDirection direction, KeyDefinitionTable& table) {
   auto& console = ctx.machine.console.key_definitions;
@@ -98,7 +84,7 @@ void set_cursor_and_fep(Context& ctx, int cursor_shape, bool fep_wanted, bool fe
     } else if (ctx.input.fep_switched_on) {
       fep_off(ctx);
       // The FEP may have brought the console's function-key line back.
-      write_at_cursor(ctx, "\x1b[>1h");
+      console_write(ctx, "\x1b[>1h");
       show_fkey_bar(ctx);
       ctx.input.fep_switched_on = false;
     }

@@ -4,18 +4,8 @@
 
 #include "startup/context.h"
 
-#if __has_include("screen/console_ops.h")
 #include "screen/console_ops.h"
-#else
-void write_at_cursor(Context& ctx, const char* text);
-void move_cursor(Context& ctx, int column, int row);
-#endif
-#if __has_include("screen/text_screen.h")
 #include "screen/text_screen.h"
-#else
-void set_text_colour(Context& ctx, int colour, bool reverse);
-void fill_blanks_in_window(Context& ctx, int column, int row, int attr, int count);
-#endif
 
 namespace {
 
@@ -60,7 +50,7 @@ int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int col
   const bool form = start >= 0;
   int length = static_cast<int>(std::strlen(text));
   cursor = form ? (start < length ? start : length) : length;
-  set_text_colour(ctx, colour, false);
+  set_text_colour(ctx, colour, 0);
 
   KeyCode key = first_key;
   for (;;) {
@@ -83,7 +73,7 @@ int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int col
         // The line-input dialog scrolls its 57-byte view at this point.
         if (capacity == 57 && length + 1 == 57) return kEditOffLeft;
       }
-      write_at_cursor(ctx, "\x1b[>5l");
+      console_write(ctx, "\x1b[>5l");
     } else if ((key == kKeyBackspace && cursor > 0) ||
                (key == kKeyDel && length > 0 && cursor < length)) {
       int old_length = length;

@@ -1,46 +1,49 @@
 #include "startup/startup.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "mouse/mouse.h"
-#include "screen/keyboard.h"
-#include "startup/context.h"
-
-#if __has_include("screen/console_ops.h")
-#include "screen/console_ops.h"
-#else
-void write_at_cursor(Context& ctx, const char* text);
-#endif
-#if __has_include("screen/text_screen.h")
-#include "screen/text_screen.h"
-#else
-void set_text_colour(Context& ctx, int colour, bool reverse);
-#endif
-#if __has_include("screen/graphics.h")
-#include "screen/graphics.h"
-#else
-void restore_graphics(Context& ctx);
-#endif
-#if __has_include("host/encoding.h")
+#include "data/configuration.h"
 #include "host/encoding.h"
-#define KORVEX_HAVE_ENCODING 1
+#include "mouse/mouse.h"
+#include "screen/console_ops.h"
+#include "screen/disk_heads.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/panels.h"
+#include "screen/text_screen.h"
+#include "shell/dialogs.h"
+#include "shell/main_loop.h"
+#include "startup/context.h"
+#include "startup/header.h"
+
+#if __has_include("data/launch_batch.h")
+#include "data/launch_batch.h"
+#else
+int read_resume_state(Context& ctx);
 #endif
 
 namespace {
 
 // "ﾒﾓﾘｰｴﾗｰ!"
 constexpr char kMemoryErrorText[] = "\xd2\xd3\xd8\xb0\xb4\xd7\xb0!";
+// "ﾃﾞｰﾀﾌｧｲﾙが見つかりません." and a bell
+constexpr char kNoDataFileText[] =
+    "\xc3\xde\xb0\xc0\xcc\xa7\xb2\xd9\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1.\a";
+// "\n何かキーを押してください."
+constexpr char kPressAKeyText[] =
+    "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
+// "Ｑuit  Ｍenu"
+constexpr char kQuitTitle[] = "\x82puit  \x82lenu";
+// "Korvexを終了しますか？"
+constexpr char kQuitQuestion[] = "Korvex\x82\xf0\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H";
 
 [[noreturn]] void memory_exhausted(Context& ctx) {
   screen_restore(ctx, true);
-#ifdef KORVEX_HAVE_ENCODING
   std::string message = sjis_to_utf8(kMemoryErrorText);
-#else
-  std::string message = "\xef\xbe\x92\xef\xbe\x93\xef\xbe\x98\xef\xbd\xb0\xef\xbd\xb4\xef\xbe\x97\xef\xbd\xb0!";
-#endif
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);
   ctx.host.exit_process(ctx.machine, 1);
@@ -67,6 +70,15 @@ constexpr std::size_t kInputScratchBytes = 128;
 // A day list holds twelve schedule lines of at most 59 bytes each.
 constexpr std::size_t kDayListItems = 12;
 constexpr std::size_t kScheduleLineBytes = 60;
+
+int colour_role(const Context& ctx, int role) { return ctx.side.colours.role[role]; }
+
+// Deletes a file of the data directory; a file that is not there is no error.
+void delete_data_file(Context& ctx, const char* name) {
+  std::string dos_path = std::string(ctx.process.data_directory.c_str()) + name;
+  std::string host_path = dos_to_host_path(ctx.machine.dos, dos_path);
+  if (!host_path.empty()) std::remove(host_path.c_str());
+}
 
 // The directory part of a host path, absolute and without the final slash.
 std::string host_directory_of(const std::string& host_path) {
@@ -166,15 +178,15 @@ void find_data_directory(Context& ctx) {
 void screen_restore(Context& ctx, bool cursor_on) {
   flush_keys(ctx);
   ctx.machine.beeper.on = false;
-  write_at_cursor(ctx, "\x1b[2J");
-  set_text_colour(ctx, 7, false);
+  console_write(ctx, "\x1b[2J");
+  set_text_colour(ctx, 7, 0);
   if (ctx.model.settings.mouse) release_mouse(ctx);
   fep_close(ctx);
   exchange_key_definitions(ctx, KeyTableDirection::write, ctx.input.saved_key_definitions);
   restore_graphics(ctx);
   if (cursor_on) {
-    write_at_cursor(ctx, "\x1b[>1l");
-    write_at_cursor(ctx, "\x1b[>5l");
+    console_write(ctx, "\x1b[>1l");
+    console_write(ctx, "\x1b[>5l");
   }
   ctx.machine.console.full_screen = false;
 }
@@ -183,4 +195,96 @@ void quit_program(Context& ctx, int exit_code) {
   screen_restore(ctx, true);
   ctx.host.exit_process(ctx.machine, exit_code);
   std::abort();  // a host's exit_process never returns
+}
+
+void screen_setup(Context& ctx) {
+  fep_open(ctx);
+  exchange_key_definitions(ctx, KeyTableDirection::read, ctx.input.saved_key_definitions);
+  install_key_codes(ctx);
+  exchange_key_definitions(ctx, KeyTableDirection::write, ctx.input.own_key_definitions);
+  ctx.machine.console.full_screen = true;
+  console_write(ctx, "\x1b[>5h");
+  console_write(ctx, "\x1b[>1h");
+  console_write(ctx, "\x1b)0");
+  set_window(ctx, 1, 1, 80, 25);
+  console_write(ctx, "\x1b[>3l");
+  console_write(ctx, "\x1b[2J");
+  init_graphics(ctx);
+  ctx.header.clock_drawn = false;
+  draw_screen_background(ctx);
+  draw_header(ctx);
+  if (ctx.model.settings.mouse) set_mouse_position(ctx, ctx.model.view.mouse_x, ctx.model.view.mouse_y);
+}
+
+void confirm_quit(Context& ctx) {
+  constexpr int left = 14, top = 10, right = 48, bottom = 15;
+  open_window(ctx, left, top, right, bottom);
+  put_text_in_window(ctx, 11, 1, colour_role(ctx, kRoleWindowTitle), kQuitTitle);
+  put_text_in_window(ctx, 3, 3, colour_role(ctx, kRoleWindowText), kQuitQuestion);
+  if (ctx.model.settings.retract == 2) {
+    retract_disk_heads(ctx);
+    put_text_in_window(ctx, 5, 5, colour_role(ctx, kRoleWindowTitle), "Retract");
+  }
+  if (ask_yes_no(ctx, 15, 5, 1) == 1) quit_program(ctx, 1);
+  close_window(ctx, left, top, right, bottom);
+}
+
+void program_main(Context& ctx) {
+  ProcessState& p = ctx.process;
+  ViewState& view = ctx.model.view;
+  const Settings& settings = ctx.model.settings;
+
+  reset_start_switches(ctx);
+  allocate_model(ctx);
+  find_data_directory(ctx);
+  p.resume_code = static_cast<int16_t>(read_resume_state(ctx));
+  if (!p.returned) view.maxim_number = 0;
+
+  flush_keys(ctx);
+  console_write(ctx, "\x1b[>5h");
+  // The launched program's output is still on the screen; the note goes under it.
+  const bool paused = p.resume_code == 3 && p.returned;
+  if (paused) console_write(ctx, kPressAKeyText);
+
+  if (!load_configuration(ctx)) {
+    console_write(ctx, kNoDataFileText);
+    wait_key(ctx, false);
+  }
+  start_of_day(ctx);
+
+  p.current_drive = static_cast<int16_t>(ctx.machine.dos.current_drive);
+  p.drive_count = static_cast<int16_t>(std::clamp(ctx.machine.dos.count(), 1, 16));
+
+  const bool second_argument = p.arguments.size() >= 2;
+  if (p.resume_code < 2 || second_argument) {
+    view.page = 1;
+    view.entry = 1;
+    bool keep_windows = second_argument && !p.arguments[1].empty() && p.arguments[1][0] == '1';
+    if (!keep_windows) {
+      view.drive_shown = p.current_drive;
+      view.window2_help = settings.window2_help;
+      view.window1_calendar = settings.window1_calendar;
+      view.window3_sysinfo = settings.window3_sysinfo;
+      view.schedule_windows_swapped = settings.swap_schedule_windows;
+      view.fkeys_ten = settings.fkeys_ten;
+      view.calendar_month = static_cast<int16_t>(ctx.header.today.month);
+      view.calendar_year = static_cast<int16_t>(ctx.header.today.year);
+      view.maxim_number = 0;
+    }
+  }
+
+  if (settings.mouse) init_mouse(ctx);
+  if (paused) wait_key(ctx, false);
+
+  if (!settings.resume) delete_data_file(ctx, "KV_EXE.BAT");
+  delete_data_file(ctx, "KV_EXE2.BAT");
+
+  if (!p.returned && !ctx.header.event_text.empty()) {
+    view.event_text_shown = true;
+    view.window3_sysinfo = false;
+  }
+
+  screen_setup(ctx);
+  flush_keys(ctx);
+  main_loop(ctx, p.returned ? 0 : 1);
 }
