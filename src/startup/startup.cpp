@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/configuration.h"
+#include "data/launch_batch.h"
 #include "host/encoding.h"
 #include "mouse/mouse.h"
 #include "screen/console_ops.h"
@@ -20,11 +21,6 @@
 #include "startup/context.h"
 #include "startup/header.h"
 
-#if __has_include("data/launch_batch.h")
-#include "data/launch_batch.h"
-#else
-int read_resume_state(Context& ctx);
-#endif
 
 namespace {
 
