@@ -14,7 +14,8 @@ int window_width(const ConsoleState& con) { return con.right - con.left + 1; }
 int window_height(const ConsoleState& con) { return con.bottom - con.top + 1; }
 
 bool rect_on_screen(int left, int top, int right, int bottom) {
-  return left >= 1 && top >= 1 && right <= kTextColumns && bottom <= kTextRows && left <= right && top <= bottom;
+  return left >= 1 && top >= 1 && right <= kTextColumns && bottom <= kTextRows && left <= right &&
+         top <= bottom;
 }
 
 void scroll_window_up(Context& ctx) {
@@ -154,7 +155,8 @@ void console_write(Context& ctx, const char* bytes, std::size_t n) {
     const char c = bytes[i];
     if (s.escape_length > 0) {
       if (s.escape_length < static_cast<int>(sizeof s.escape)) s.escape[s.escape_length++] = c;
-      if (escape_complete(s.escape, s.escape_length) || s.escape_length >= static_cast<int>(sizeof s.escape)) {
+      if (escape_complete(s.escape, s.escape_length) ||
+          s.escape_length >= static_cast<int>(sizeof s.escape)) {
         apply_escape(ctx, s.escape, s.escape_length);
         s.escape_length = 0;
       }

@@ -7,8 +7,8 @@
 struct Context;
 
 struct WindowInfo {
-  int left, top, right, bottom;       // absolute, inclusive
-  int cursor_column, cursor_row;      // window-relative
+  int left, top, right, bottom;   // absolute, inclusive
+  int cursor_column, cursor_row;  // window-relative
 };
 
 // The standard output of the program: escape sequences change the console state, everything

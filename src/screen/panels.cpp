@@ -5,9 +5,8 @@
 #include "screen/console_ops.h"
 #include "screen/graphics.h"
 #include "screen/text_screen.h"
-#include "startup/context.h"
-
 #include "shell/menu_page.h"
+#include "startup/context.h"
 #include "startup/startup.h"
 
 namespace {

@@ -90,8 +90,7 @@ void set_text_colour(Context& ctx, int colour, int reverse) {
 
 void save_text_rect(Context& ctx, int left, int top, int right, int bottom) {
   ScreenState& s = ctx.screen;
-  if (s.save_buffer == nullptr)
-    s.save_buffer = static_cast<uint8_t*>(alloc_zeroed(ctx, kTextCells, 4));
+  if (s.save_buffer == nullptr) s.save_buffer = static_cast<uint8_t*>(alloc_zeroed(ctx, kTextCells, 4));
   const int columns = right - left + 1, rows = bottom - top + 1;
   s.save_in_use = true;
   s.save_columns = columns > 0 ? columns : 0;

@@ -11,7 +11,6 @@
 #include "screen/text_screen.h"
 #include "startup/context.h"
 
-
 void sort_schedule_lines(Context& ctx, int count, char** lines) {
   open_message_area(ctx);
   put_text(ctx, 27, 2, ctx.side.colours.role[4] + 16,
@@ -60,7 +59,9 @@ long count_half_second() {
 void measure_cpu_speed(Context& ctx) {
   open_window(ctx, 14, 10, 48, 13);
   const auto& role = ctx.side.colours.role;
-  put_text_in_window(ctx, 11, 1, role[8], "\x82" "b\x82o\x82t \x82rpeed");  // ＣＰＵ Ｓpeed
+  put_text_in_window(ctx, 11, 1, role[8],
+                     "\x82"
+                     "b\x82o\x82t \x82rpeed");  // ＣＰＵ Ｓpeed
   set_text_colour(ctx, role[1], 0);
   move_cursor(ctx, 7, 3);
   // "80286" in the single-cell digit glyphs, then " (10M) 比".

@@ -30,15 +30,15 @@ TEST_F(KeyboardTest, OwnKeyTableHoldsOneCodePerEntryAndNothingElse) {
   ctx.input.own_key_definitions.fill(0x55);
   install_key_codes(ctx);
   const KeyDefinitionTable& t = ctx.input.own_key_definitions;
-  EXPECT_EQ(t[0], 0x01);         // f1
-  EXPECT_EQ(t[2 * 16], 0x0F);    // f3
-  EXPECT_EQ(t[9 * 16], 0xA9);    // f10
-  EXPECT_EQ(t[160], 0x16);       // SHIFT + f1
+  EXPECT_EQ(t[0], 0x01);       // f1
+  EXPECT_EQ(t[2 * 16], 0x0F);  // f3
+  EXPECT_EQ(t[9 * 16], 0xA9);  // f10
+  EXPECT_EQ(t[160], 0x16);     // SHIFT + f1
   EXPECT_EQ(t[160 + 9 * 16], 0xAF);
-  EXPECT_EQ(t[320], 0x11);       // ROLL UP
-  EXPECT_EQ(t[320 + 4 * 6], 0x05);  // up
-  EXPECT_EQ(t[320 + 5 * 6], 0x13);  // left
-  EXPECT_EQ(t[320 + 9 * 6], 0x1F);  // HELP
+  EXPECT_EQ(t[320], 0x11);           // ROLL UP
+  EXPECT_EQ(t[320 + 4 * 6], 0x05);   // up
+  EXPECT_EQ(t[320 + 5 * 6], 0x13);   // left
+  EXPECT_EQ(t[320 + 9 * 6], 0x1F);   // HELP
   EXPECT_EQ(t[320 + 10 * 6], 0x00);  // SHIFT + HOME CLR sends nothing
   int non_zero = 0;
   for (uint8_t b : t) non_zero += b != 0;
@@ -118,8 +118,11 @@ TEST_F(KeyboardTest, SettleWaitsOnlyForARecordedPress) {
   const struct {
     bool mouse_on, left, right;
     int retraces;
-  } cases[] = {{false, false, false, 0}, {false, true, false, 0}, {true, true, false, 9},
-               {false, false, true, 9},  {true, false, true, 9}};
+  } cases[] = {{false, false, false, 0},
+               {false, true, false, 0},
+               {true, true, false, 9},
+               {false, false, true, 9},
+               {true, false, true, 9}};
   for (const auto& c : cases) {
     machine.clock.virtual_us = 1'000'000'000;
     ctx.model.settings.mouse = c.mouse_on;
@@ -157,9 +160,7 @@ TEST_F(KeyboardTest, AskingForTheFepTwiceSwitchesItOnThenOff) {
 
 TEST_F(KeyboardTest, WithoutTheSwitchesOnlyTheCursorShapeChanges) {
   fep_open(ctx);
-  const struct {
-    bool belt, allowed;
-  } cases[] = {{false, true}, {true, false}, {false, false}};
+  const struct { bool belt, allowed; } cases[] = {{false, true}, {true, false}, {false, false}};
   for (const auto& c : cases) {
     ctx.model.settings.fep_belt = c.belt;
     set_cursor_and_fep(ctx, 1, true, c.allowed);
