@@ -1,0 +1,87 @@
+// Feeds arbitrary bytes to the configuration reader as KV_DATA.DAT, then writes the model back
+// and reads the written file again. The written file must read back to the same bytes when
+// written once more.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "data/configuration.h"
+#include "data/configuration_writer.h"
+#include "host/host.h"
+#include "startup/context.h"
+
+namespace {
+
+class NullHost : public Host {
+ public:
+  void wait_for_input(Machine&) override {}
+  void sleep_until(Machine&, int64_t) override {}
+  void present(Machine&) override {}
+  int run_child(Machine&, const std::string&, const std::string&) override { return 0; }
+  void passthrough(const char*, std::size_t) override {}
+  [[noreturn]] void exit_process(Machine&, int code) override { std::exit(code); }
+};
+
+std::string& data_directory() {
+  static std::string dir = [] {
+    // A memory file system keeps the atomic rewrites (each one flushed to the disk) fast.
+    char templ[] = "/dev/shm/korvex-fuzz-XXXXXX";
+    if (access("/dev/shm", W_OK) != 0) std::strcpy(templ, "/tmp/korvex-fuzz-XXXXXX");
+    const char* made = mkdtemp(templ);
+    if (made == nullptr) std::abort();
+    return std::string(made);
+  }();
+  return dir;
+}
+
+std::string read_all(const std::string& path) {
+  std::string out;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+struct Run {
+  Machine machine;
+  NullHost host;
+  Context ctx{machine, host};
+  explicit Run(const std::string& dir) {
+    machine.clock.is_virtual = true;
+    dos_load_drives(machine.dos, dir);
+    ctx.process.data_directory = (host_to_dos_path(machine.dos, dir) + "\\").c_str();
+    ctx.process.configuration_name = "KV_DATA.DAT";
+  }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string& dir = data_directory();
+  const std::string file = dir + "/KV_DATA.DAT";
+  if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(data, 1, size, f);
+    std::fclose(f);
+  } else {
+    return 0;
+  }
+  auto first = std::make_unique<Run>(dir);
+  if (!load_configuration(first->ctx)) std::abort();
+  save_configuration(first->ctx);
+  std::string written = read_all(file);
+
+  auto second = std::make_unique<Run>(dir);
+  if (!load_configuration(second->ctx)) std::abort();
+  save_configuration(second->ctx);
+  // What the writer produces is a fixed point of reading and writing again.
+  if (read_all(file) != written) std::abort();
+  return 0;
+}

@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/configuration.h"
+#include "data/configuration_writer.h"
+#include "data/data_dir.h"
+#include "data/side_files.h"
+
+// The demo data directory is kept in the writer's own layout, so that the first settings
+// change in the demo does not rewrite the whole file.
+TEST(DemoData, ConfigurationIsInTheWritersLayoutAndFillsThreePages) {
+  DataDir d;
+  const std::string demo = std::string(KORVEX_SOURCE_DIR) + "/demo/";
+  for (const char* name : {"KV_DATA.DAT", "KV_COLOR.DAT", "KV_MAXIM.DAT"}) {
+    std::filesystem::copy_file(demo + name, d.path(name));
+  }
+  ASSERT_TRUE(load_configuration(d.ctx));
+  for (int p = 1; p <= 3; ++p) {
+    EXPECT_FALSE(d.ctx.model.page(p).title.empty()) << p;
+    EXPECT_GE(d.ctx.model.page(p).entry_count, 5) << p;
+  }
+  std::string original = d.read("KV_DATA.DAT");
+  save_configuration(d.ctx);
+  EXPECT_EQ(d.read("KV_DATA.DAT"), original);
+
+  char target[60];
+  EXPECT_EQ(pick_line(d.ctx, target, "KV_MAXIM.DAT", -600), 12);
+  d.ctx.side.colours.role[0] = 0;
+  load_colours(d.ctx);
+  EXPECT_EQ(d.ctx.side.colours.role[0], 7);
+}
