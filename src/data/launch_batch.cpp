@@ -12,10 +12,8 @@
 #include "data/configuration.h"
 #include "data/side_files.h"
 #include "screen/disk_heads.h"
+#include "shell/dialogs.h"
 #include "startup/context.h"
-
-// The framed line-input dialog of the shell (shell/dialogs.h).
-int ask_line(Context& ctx, char* text, int use);
 
 namespace {
 
