@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/fixed_text.h"
+#include "scheduler/calendar_state.h"
 
 // One line of the schedule file without its line feed: "YYYY/MM/DD HH:MM text", at most 59
 // bytes. The same form holds the lines a search finds (event lines at most 54 bytes).
@@ -111,4 +112,5 @@ struct SchedulerState {
   // While a month grid is drawn: the Sunday of the current week row is a national holiday,
   // so its Monday is a substitute holiday.
   bool row_sunday_is_national_holiday = false;
+  CalendarDisplayState calendar;  // the calendar displays (scheduler/calendar.cpp)
 };

@@ -4,8 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/schedule_files.h"
+#include "data/side_files.h"
+#include "scheduler/archive.h"
+#include "scheduler/calendar.h"
+#include "scheduler/day_window.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/panels.h"
+#include "screen/text_screen.h"
+#include "screen/utilities.h"
+#include "shell/menu_page.h"
 #include "startup/context.h"
-#include "startup/header_links.h"
+#include "startup/other_facilities.h"
 
 namespace {
 
@@ -222,7 +233,7 @@ void show_system_info(Context& ctx) {
 void show_box_text(Context& ctx, int which) {
   const int attr = role(ctx, kRoleInfoBox);
   clear_info_box(ctx, attr);
-  const char* text = which ? ctx.header.event_text.c_str() : ctx.side.maxim.c_str();
+  const char* text = which ? ctx.scheduler.days.event_text.c_str() : ctx.side.maxim.c_str();
   static const int kColumns[4] = {9, 7, 5, 3};
   const std::size_t n = std::strlen(text);
   for (std::size_t k = 0; k < 28 && 2 * k < n; ++k) {
@@ -233,8 +244,11 @@ void show_box_text(Context& ctx, int which) {
 
 namespace {
 
+// Step 6 of the tick: at second 0 the first item of today's list whose time has come sounds its
+// alarm or, for a "[" item, runs its program reference once in that minute.
 void run_item_alarms(Context& ctx) {
   HeaderState& h = ctx.header;
+  const Settings& s = ctx.model.settings;
   if (h.second != 0) {
     h.reference_started = false;
     h.alarm_started = false;
@@ -242,13 +256,47 @@ void run_item_alarms(Context& ctx) {
       h.alarm_active = false;
     else if (h.alarm_active && h.second % 2 == 0)
       sound_alarm(ctx);
+    return;
+  }
+  const DayList& list = ctx.scheduler.days.today;
+  for (int i = 0; i < list.count && i < DayList::kCapacity; ++i) {
+    const DayListItem& item = list.items[i];
+    const char* text = item.text.c_str();
+    const std::size_t n = std::strlen(text);
+    bool alarm = false;
+    if (s.advance_alarm != 0 && std::strncmp(item.time.c_str(), h.early_alarm_text.c_str(), 5) == 0 &&
+        n >= 2 && text[n - 1] == '*' && text[n - 2] == '*') {
+      alarm = true;
+    } else if (std::strncmp(item.time.c_str(), h.time_text.c_str(), 5) == 0) {
+      if (n >= 1 && text[n - 1] == '*') {
+        alarm = true;
+      } else if (text[0] == '[' && !h.reference_started) {
+        h.reference_started = true;
+        run_program_reference(ctx, text);
+      }
+    }
+    if (!alarm) continue;
+    h.alarm_active = true;
+    if (h.alarm_started) {
+      sound_alarm(ctx);
+    } else {
+      h.alarm_started = true;
+      show_alarm_item(ctx, i);
+    }
+    break;
   }
 }
 
 void change_of_day(Context& ctx) {
+  const int month_before = ctx.header.today.month;
   ctx.model.view.maxim_number = 0;
   start_of_day(ctx);
-  draw_date_block(ctx);
+  const ViewState& v = ctx.model.view;
+  show_menu_page(ctx, v.page, v.entry, 1, ctx.side.colours.role[kRoleMenu]);
+  draw_header(ctx);
+  set_palette(ctx, ctx.side.colours.palette);
+  const bool by_day = ctx.model.settings.old_schedule_by_day;
+  if (by_day || ctx.header.today.month != month_before) archive_old_schedule(ctx);
 }
 
 }  // namespace
@@ -256,7 +304,7 @@ void change_of_day(Context& ctx) {
 void start_of_day(Context& ctx) {
   Today& t = ctx.header.today;
   const DateTime d = clock_now(ctx.machine.clock);
-  char b[11];
+  char b[16];
   std::snprintf(b, sizeof b, "%04d", d.year);
   t.year_text.assign(b);
   two_digits(b, d.month);
@@ -269,7 +317,45 @@ void start_of_day(Context& ctx) {
   t.day = d.day;
   std::snprintf(b, sizeof b, "%04d/%02d/%02d", d.year, d.month, d.day);
   t.today_key.assign(b);
-  ctx.header.event_text.clear();
+  load_colours(ctx);
+  load_day_lists(ctx);
+  load_maxim(ctx, ctx.model.view.maxim_number);
+  ViewState& v = ctx.model.view;
+  v.event_text_shown = !ctx.scheduler.days.event_text.empty();
+  if (v.event_text_shown) v.window3_sysinfo = false;
+}
+
+void draw_header(Context& ctx) {
+  ViewState& v = ctx.model.view;
+  if (v.window1_calendar)
+    show_calendar_panel(ctx);
+  else
+    draw_schedule_panel(ctx, 0);
+  draw_date_block(ctx);
+  draw_drive_box(ctx, false);
+  if (v.window3_sysinfo)
+    show_system_info(ctx);
+  else
+    show_box_text(ctx, v.event_text_shown ? 1 : 0);
+  v.window2_help = toggle_help_panel(ctx, v.window2_help ? 0 : 1) != 0;
+  show_function_key_labels(ctx, 0);
+  select_menu_window(ctx);
+}
+
+void show_alarm_item(Context& ctx, int i) {
+  HeaderState& h = ctx.header;
+  const DayListItem& item = ctx.scheduler.days.today.items[i];
+  char text[64];
+  std::snprintf(text, sizeof text, "%s %s", item.time.c_str(), item.text.c_str());
+  const std::size_t n = std::strlen(text);
+  if (n > 0) text[n - 1] = 0;  // the last alarm mark
+  open_message_area(ctx);
+  put_text(ctx, 15, 2, ctx.side.colours.role[kRoleInfoBox] + 16, text);
+  if (h.alarm_display_open) return;  // an alarm during the wait only rewrites the text
+  h.alarm_display_open = true;
+  wait_key(ctx, true);
+  close_message_area(ctx);
+  h.alarm_display_open = false;
 }
 
 bool clock_tick(Context& ctx, int mode) {
@@ -307,7 +393,7 @@ bool clock_tick(Context& ctx, int mode) {
   if (s.advance_alarm != 0) make_time_text(h.early_alarm_text, now + s.advance_alarm);
 
   // 5. A key or a click stops a sounding alarm.
-  if (mode != 0 || ctx.machine.mouse.left || ctx.machine.mouse.right) h.alarm_active = false;
+  if (mode != 0 || ctx.mouse.left || ctx.mouse.right) h.alarm_active = false;
 
   // 6. Alarms and program references of today's items.
   run_item_alarms(ctx);
@@ -315,7 +401,7 @@ bool clock_tick(Context& ctx, int mode) {
   // 7. Once a second.
   if (now != h.last_second_redraw_s) {
     if (mode != 2) {
-      if (h.minute != h.last_clock_minute || s.clock_seconds) {
+      if (h.minute != h.last_clock_minute || s.clock_seconds || !h.clock_drawn) {
         draw_clock(ctx, false);
         h.last_clock_minute = h.minute;
       }
@@ -346,7 +432,7 @@ bool clock_tick(Context& ctx, int mode) {
 
   // 8. Change of day, put off while a window covers the main screen.
   if (!h.today.day_text.empty() && !(h.day_text_now == h.today.day_text.c_str()) &&
-      main_screen_is_clear(ctx)) {
+      ctx.screen.main_screen_clear) {
     change_of_day(ctx);
     return true;
   }

@@ -36,7 +36,4 @@ struct HeaderState {
   bool signal_on = false;           // the hourly tone is on
   bool alarm_display_open = false;  // the message strip shows an alarm and waits for a key
   int64_t saver_deadline = 0;       // seconds count at which the screen saver is due
-
-  // Today's event text for the information box (the maxim is SideFiles::maxim).
-  FixedText<56> event_text;
 };

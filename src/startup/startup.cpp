@@ -275,7 +275,7 @@ void program_main(Context& ctx) {
   if (!settings.resume) delete_data_file(ctx, "KV_EXE.BAT");
   delete_data_file(ctx, "KV_EXE2.BAT");
 
-  if (!p.returned && !ctx.header.event_text.empty()) {
+  if (!p.returned && !ctx.scheduler.days.event_text.empty()) {
     view.event_text_shown = true;
     view.window3_sysinfo = false;
   }
