@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "mouse/mouse.h"
 #include "screen/console_ops.h"
 #include "screen/graphics.h"
 #include "screen/text_screen.h"
@@ -9,19 +10,27 @@
 #include "startup/context.h"
 #include "startup/startup.h"
 
+// From the mouse code: 0 follow, 1 hide, 2 show.
+void draw_mouse_cursor(Context& ctx, int mode);
+
 namespace {
 
 // The mouse pointer lives on the graphics planes: every drawing operation here runs inside one
-// of these, which is where the pointer is hidden and shown again around the drawing.
+// of these. Only the outermost one hides the pointer and shows it again, so that a panel drawn
+// as part of a larger repaint does not bring the pointer back in the middle of it.
 class PointerHidden {
  public:
-  explicit PointerHidden(Context& ctx) : ctx_(ctx) {}
-  ~PointerHidden() {}
+  explicit PointerHidden(Context& ctx) : ctx_(ctx) {
+    if (ctx_.screen.pointer_hide_depth++ == 0 && ctx_.model.settings.mouse) draw_mouse_cursor(ctx_, 1);
+  }
+  ~PointerHidden() {
+    if (--ctx_.screen.pointer_hide_depth == 0 && ctx_.model.settings.mouse) draw_mouse_cursor(ctx_, 2);
+  }
   PointerHidden(const PointerHidden&) = delete;
   PointerHidden& operator=(const PointerHidden&) = delete;
 
  private:
-  [[maybe_unused]] Context& ctx_;
+  Context& ctx_;
 };
 
 constexpr int kOutline = 10;

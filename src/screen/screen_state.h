@@ -6,6 +6,8 @@
 struct ScreenState {
   // 1 while no window opened by open_window covers the main screen.
   int main_screen_clear = 1;
+  // Nesting of the drawing operations that keep the mouse pointer hidden.
+  int pointer_hide_depth = 0;
 
   // The one window save buffer (4 bytes per cell). The block is taken from the allocator the
   // first time and kept at full-screen size, so repeated saves never eat into the budget.
