@@ -1,10 +1,9 @@
 #include "screen/keyboard.h"
 
 #include "mouse/mouse.h"
-#include "startup/context.h"
-
 #include "screen/console_ops.h"
 #include "screen/panels.h"
+#include "startup/context.h"
 #include "startup/header.h"
 
 void exchange_key_definitions(Context& ctx, KeyTableDirection direction, KeyDefinitionTable& table) {

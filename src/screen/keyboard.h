@@ -59,9 +59,8 @@ constexpr std::array<KeyCode, 20> kFunctionKeyCodes = {
 
 // The special keys in the order of the key-definition table (offset 320, 6 bytes each);
 // the eleventh entry, SHIFT + HOME CLR, stays empty and sends nothing.
-constexpr std::array<KeyCode, 10> kSpecialKeyCodes = {kKeyRollUp, kKeyRollDown, kKeyIns, kKeyDel,
-                                                      kKeyUp,     kKeyLeft,     kKeyRight, kKeyDown,
-                                                      kKeyHomeClr, kKeyHelp};
+constexpr std::array<KeyCode, 10> kSpecialKeyCodes = {
+    kKeyRollUp, kKeyRollDown, kKeyIns, kKeyDel, kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeyHomeClr, kKeyHelp};
 constexpr int kShiftedKeysOffset = 160;
 constexpr int kSpecialKeysOffset = 320;
 constexpr int kFunctionKeyEntrySize = 16;

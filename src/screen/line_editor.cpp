@@ -2,19 +2,16 @@
 
 #include <cstring>
 
-#include "startup/context.h"
-
 #include "screen/console_ops.h"
 #include "screen/text_screen.h"
+#include "startup/context.h"
 
 namespace {
 
 bool is_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool is_trail_byte(uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
 
-bool is_single(const char* text, int index) {
-  return shift_jis_byte_class(text, index) == ByteClass::single;
-}
+bool is_single(const char* text, int index) { return shift_jis_byte_class(text, index) == ByteClass::single; }
 
 // The trail byte of a double-byte character: the FEP delivers both bytes together, but a
 // keyboard may deliver them a poll apart, so this waits (with the tick running) for the next
@@ -44,8 +41,8 @@ ByteClass shift_jis_byte_class(const char* text, int index) {
   return c;
 }
 
-int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int column, int row,
-              int start, int colour) {
+int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int column, int row, int start,
+              int colour) {
   int& cursor = ctx.input.edit_cursor;
   const bool form = start >= 0;
   int length = static_cast<int>(std::strlen(text));
@@ -74,8 +71,7 @@ int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int col
         if (capacity == 57 && length + 1 == 57) return kEditOffLeft;
       }
       console_write(ctx, "\x1b[>5l");
-    } else if ((key == kKeyBackspace && cursor > 0) ||
-               (key == kKeyDel && length > 0 && cursor < length)) {
+    } else if ((key == kKeyBackspace && cursor > 0) || (key == kKeyDel && length > 0 && cursor < length)) {
       int old_length = length;
       if (key == kKeyBackspace) {
         --cursor;
@@ -94,7 +90,8 @@ int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int col
           width = 2;
         }
       }
-      std::memmove(text + cursor, text + cursor + width, static_cast<std::size_t>(old_length - cursor - width + 1));
+      std::memmove(text + cursor, text + cursor + width,
+                   static_cast<std::size_t>(old_length - cursor - width + 1));
       write_at_cursor(ctx, text + cursor);
       fill_blanks_in_window(ctx, column + length, row, colour, width);
     } else if (key == kKeyBackspace || key == kKeyDel) {

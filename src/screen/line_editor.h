@@ -7,19 +7,19 @@
 struct Context;
 
 // Result codes besides the key itself and edit_cursor * 100.
-constexpr int kEditReturn = 13;          // RETURN in a stand-alone field
-constexpr int kEditOffLeft = -1;         // left off a form field, or the 57-byte field is full
-constexpr int kEditOffRight = -2;        // right off the end of a form field
-constexpr int kEditBackspaceAtStart = 8; // BS at index 0 of a form field
-constexpr int kEditMouse = 0;            // a mouse button is pressed (MOUSE ON)
+constexpr int kEditReturn = 13;           // RETURN in a stand-alone field
+constexpr int kEditOffLeft = -1;          // left off a form field, or the 57-byte field is full
+constexpr int kEditOffRight = -2;         // right off the end of a form field
+constexpr int kEditBackspaceAtStart = 8;  // BS at index 0 of a form field
+constexpr int kEditMouse = 0;             // a mouse button is pressed (MOUSE ON)
 
 // Edits text (a NUL-terminated buffer of capacity + 1 bytes) in the field whose first cell is
 // (column, row) of the current console window. first_key is handled first, then keys from
 // poll_key. start < 0: a stand-alone field with the cursor at the end; otherwise a form field
 // with the cursor at byte start. colour: the console colour while editing and the colour of the
 // blanks left by deletions. The cursor index is kept in ctx.input.edit_cursor.
-int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int column, int row,
-              int start, int colour);
+int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int column, int row, int start,
+              int colour);
 
 enum class ByteClass { single, lead, trail, invalid, none };
 // The class of byte index of text, found by scanning from its start; none at or beyond the NUL.

@@ -21,7 +21,6 @@
 #include "startup/context.h"
 #include "startup/header.h"
 
-
 namespace {
 
 // "ﾒﾓﾘｰｴﾗｰ!"

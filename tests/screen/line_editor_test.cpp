@@ -45,8 +45,7 @@ struct LineEditorTest : ::testing::Test {
     host.keys.clear();
     machine.keys.pending.clear();
     host.type(c.keys.substr(1));
-    int result = edit_line(ctx, static_cast<KeyCode>(c.keys[0]), buffer, c.capacity, 10, 5,
-                           c.start, 3);
+    int result = edit_line(ctx, static_cast<KeyCode>(c.keys[0]), buffer, c.capacity, 10, 5, c.start, 3);
     EXPECT_LE(std::strlen(buffer), static_cast<std::size_t>(c.capacity)) << c.name;
     *text_after = buffer;
     return result;
@@ -61,13 +60,32 @@ TEST_F(LineEditorTest, KeysGiveTheTextCursorAndResultOfEachCase) {
       {"a kanji at length 4 is dropped whole", 5, "abcd", -1, std::string(kAa) + kEsc, 27, "abcd", 4},
       {"a kanji at length 3 fits", 5, "abc", -1, std::string(kAa) + kEsc, 27, "abc\x82\xa0", 5},
       {"insert in the middle", 5, "ac", 1, std::string("b") + kEsc, 27, "abc", 2},
-      {"bytes from 7F up are characters", 5, "", -1, std::string("\x7f\xfd\xa6") + kEsc, 27, "\x7f\xfd\xa6", 3},
+      {"bytes from 7F up are characters", 5, "", -1, std::string("\x7f\xfd\xa6") + kEsc, 27, "\x7f\xfd\xa6",
+       3},
       // double-byte characters
       {"BS removes both bytes of a kanji", 10, "a\x82\xa0", -1, std::string(kBs) + kEsc, 27, "a", 1},
-      {"BS after a letter removes one byte", 10, "\x82\xa0" "b", -1, std::string(kBs) + kEsc, 27, "\x82\xa0", 2},
-      {"left over a kanji moves two bytes", 10, "a\x82\xa0" "b", 3, std::string(kLeft) + kEsc, 27, "a\x82\xa0" "b", 1},
-      {"right onto a kanji moves two bytes", 10, "a\x82\xa0" "b", 1, std::string(kRight) + kEsc, 27, "a\x82\xa0" "b", 3},
-      {"DEL on a kanji removes both bytes", 10, "a\x82\xa0" "b", 1, std::string(kDel) + kEsc, 27, "ab", 1},
+      {"BS after a letter removes one byte", 10,
+       "\x82\xa0"
+       "b",
+       -1, std::string(kBs) + kEsc, 27, "\x82\xa0", 2},
+      {"left over a kanji moves two bytes", 10,
+       "a\x82\xa0"
+       "b",
+       3, std::string(kLeft) + kEsc, 27,
+       "a\x82\xa0"
+       "b",
+       1},
+      {"right onto a kanji moves two bytes", 10,
+       "a\x82\xa0"
+       "b",
+       1, std::string(kRight) + kEsc, 27,
+       "a\x82\xa0"
+       "b",
+       3},
+      {"DEL on a kanji removes both bytes", 10,
+       "a\x82\xa0"
+       "b",
+       1, std::string(kDel) + kEsc, 27, "ab", 1},
       {"DEL at the end does nothing", 10, "ab", -1, std::string(kDel) + kEsc, 27, "ab", 2},
       {"lone lead byte before ESC is dropped", 10, "ab", -1, std::string("\x82") + kEsc, 27, "ab", 2},
       {"lone lead byte before a blank is dropped", 10, "ab", -1, std::string("\x82 ") + kEsc, 27, "ab ", 3},
@@ -81,8 +99,10 @@ TEST_F(LineEditorTest, KeysGiveTheTextCursorAndResultOfEachCase) {
       {"form: start beyond the text stops at its end", 10, "ab", 7, kRet, 200, "ab", 2},
       {"form: right then left ends back", 10, "abc", 1, std::string(kRight) + kLeft + kRet, 100, "abc", 1},
       // stand-alone field ends
-      {"stand-alone: left stops at 0", 10, "abc", -1, std::string(kLeft) + kLeft + kLeft + kLeft + kEsc, 27, "abc", 0},
-      {"stand-alone: BS at 0 does nothing", 10, "abc", -1, std::string(kLeft) + kLeft + kLeft + kBs + kEsc, 27, "abc", 0},
+      {"stand-alone: left stops at 0", 10, "abc", -1, std::string(kLeft) + kLeft + kLeft + kLeft + kEsc, 27,
+       "abc", 0},
+      {"stand-alone: BS at 0 does nothing", 10, "abc", -1, std::string(kLeft) + kLeft + kLeft + kBs + kEsc,
+       27, "abc", 0},
       {"stand-alone: right stops at the end", 10, "abc", -1, std::string(kRight) + kEsc, 27, "abc", 3},
       {"stand-alone: RETURN", 10, "abc", -1, kRet, 13, "abc", 3},
       {"TAB comes back", 10, "", -1, "\x09", 9, "", 0},
@@ -128,7 +148,9 @@ TEST_F(LineEditorTest, LeadByteWaitsForItsTrailAcrossEmptyPolls) {
 }
 
 TEST(ShiftJisByteClass, ScansFromTheStart) {
-  const char* t = "a\x82\xa0\x82" "1\x81";
+  const char* t =
+      "a\x82\xa0\x82"
+      "1\x81";
   EXPECT_EQ(shift_jis_byte_class(t, 0), ByteClass::single);
   EXPECT_EQ(shift_jis_byte_class(t, 1), ByteClass::lead);
   EXPECT_EQ(shift_jis_byte_class(t, 2), ByteClass::trail);

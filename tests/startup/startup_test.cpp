@@ -95,8 +95,7 @@ TEST_F(StartupTest, StartSwitchesAreClearedAndThreeSetOn) {
   s.cd_back = false;  // not one of the nine
   ctx.model.view.schedule_second_half[1] = true;
   reset_start_switches(ctx);
-  EXPECT_FALSE(s.mouse || s.fep || s.time_signal || s.weekday_colours || s.resume ||
-               s.swap_schedule_windows);
+  EXPECT_FALSE(s.mouse || s.fep || s.time_signal || s.weekday_colours || s.resume || s.swap_schedule_windows);
   EXPECT_TRUE(s.fep_belt && s.confirm_quit && s.holidays);
   EXPECT_FALSE(s.english[3]);
   EXPECT_FALSE(s.cd_back);
@@ -214,6 +213,48 @@ TEST_F(DataDirectoryTest, RelativePathEntryGivesAnAbsoluteDirectory) {
   setenv("PATH", "rel", 1);
   find_data_directory(ctx);
   EXPECT_EQ(dir(), dos_of(cwd / "rel"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StartupTest, SetupInstallsTheKeyCodesAndRestorePutsTheConsolesBack) {
+  set_test_clock(machine, 1'000'000'000);
+  machine.console.key_definitions[0] = 0x1B;
+  machine.console.key_definitions[1] = 'S';
+  machine.fep.on = true;
+  screen_setup(ctx);
+  EXPECT_TRUE(machine.console.full_screen);
+  EXPECT_EQ(machine.console.key_definitions[0], 0x01);
+  EXPECT_EQ(machine.console.key_definitions[1], 0x00);
+  EXPECT_FALSE(machine.fep.on);
+  EXPECT_FALSE(machine.console.cursor_visible);
+  EXPECT_FALSE(machine.console.function_key_line);
+  screen_restore(ctx, true);
+  EXPECT_FALSE(machine.console.full_screen);
+  EXPECT_EQ(machine.console.key_definitions[0], 0x1B);
+  EXPECT_EQ(machine.console.key_definitions[1], 'S');
+  EXPECT_TRUE(machine.fep.on);
+  EXPECT_TRUE(machine.console.cursor_visible);
+  EXPECT_TRUE(machine.console.function_key_line);
+}
+
+TEST_F(StartupTest, QuitDialogEndsWithOneOnYesAndReturnsOnNo) {
+  set_test_clock(machine, 1'000'000'000);
+  screen_setup(ctx);
+  host.type("N");
+  confirm_quit(ctx);
+  EXPECT_TRUE(ctx.screen.main_screen_clear);
+  host.type("Y");
+  int code = -1;
+  try {
+    confirm_quit(ctx);
+  } catch (const ProcessExited& e) {
+    code = e.code;
+  }
+  EXPECT_EQ(code, 1);
+  EXPECT_FALSE(machine.console.full_screen);
 }
 
 }  // namespace
