@@ -176,7 +176,8 @@ char32_t cell_to_unicode(uint16_t cell_code) {
   if ((cell_code & 0xFF00) == 0) return single_unicode(static_cast<uint8_t>(cell_code));
   const int row = (cell_code & 0xFF) + 0x20;
   const int cell = (cell_code >> 8) & 0x7F;
-  if (is_half_glyph_row(row)) return half_glyph_unicode(row, cell);
+  // The spare second cell of a half-width glyph shows nothing of its own.
+  if (is_half_glyph_row(row)) return (cell_code & 0x8000) ? U' ' : half_glyph_unicode(row, cell);
   const char32_t ch = wide_unicode(row, cell);
   return ch ? ch : kUnknownWide;
 }

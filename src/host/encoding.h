@@ -46,5 +46,6 @@ CellKind cell_kind(uint16_t cell_code);
 
 // The character that a cell shows: for a single or half-width glyph cell the character itself,
 // for either half of a full-width cell the full-width character. Codes with no character
-// (controls, undefined JIS codes) give a blank for single cells and U+FF1F for double cells.
+// (controls, undefined JIS codes) give a blank for single cells and U+FF1F for double cells; the
+// spare second cell of a half-width glyph (bit 15 set) shows a blank.
 char32_t cell_to_unicode(uint16_t cell_code);

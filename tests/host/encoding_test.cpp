@@ -49,6 +49,7 @@ TEST(Encoding, CellsShowTheirCharacters) {
   EXPECT_EQ(cell_kind(sjis_to_cell(0x85, 0x60)), CellKind::half_glyph);
   EXPECT_EQ(cell_kind(sjis_to_cell(0x85, 0x60) | 0x8000), CellKind::half_glyph);
   EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0x60)), U'A');
+  EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0x60) | 0x8000), U' ') << "the glyph's spare cell";
   EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0x4F)), U'0');
   EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0x9F)), U'｡');
   EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0xAF)), U'ｱ');

@@ -1,6 +1,403 @@
 #include "host/terminal/terminal_host.h"
 
-std::unique_ptr<Host> make_terminal_host(Machine&, const DumpPaths&, std::string* error) {
-  *error = "the terminal frontend is not ready in this build; use --headless";
-  return nullptr;
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "host/child_process.h"
+#include "host/passthrough.h"
+#include "host/terminal/key_decoder.h"
+#include "host/terminal/screen_writer.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J\x1b[?1003h\x1b[?1006h";
+constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
+constexpr int64_t kEscTimeoutUs = 30000;
+constexpr int64_t kAnimationWindowUs = 100000;
+constexpr int64_t kBellGapUs = 250000;
+
+void write_all(int fd, const char* p, std::size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd pfd{fd, POLLOUT, 0};
+        ::poll(&pfd, 1, 100);
+        continue;
+      }
+      return;
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+int64_t monotonic_us() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+// What the signal handlers need to put the terminal back. Signal handlers can reach nothing
+// else, so this one record is process-wide; only the terminal host that owns the terminal sets it.
+struct SignalShared {
+  volatile sig_atomic_t active = 0;
+  volatile sig_atomic_t raw = 0;
+  volatile sig_atomic_t in_screen = 0;
+  int wake_fd = -1;  // write end of the self-pipe that wakes the input wait
+  termios cooked{};
+  termios raw_mode{};
+};
+SignalShared g_signal;
+
+void restore_from_signal() {
+  if (!g_signal.active) return;
+  if (g_signal.in_screen) write_all(1, kLeaveScreen, sizeof kLeaveScreen - 1);
+  if (g_signal.raw) tcsetattr(0, TCSADRAIN, &g_signal.cooked);
+}
+
+void wake(char why) {
+  if (g_signal.wake_fd >= 0) (void)!::write(g_signal.wake_fd, &why, 1);
+}
+
+void on_fatal_signal(int sig) {
+  const int saved = errno;
+  restore_from_signal();
+  g_signal.active = 0;
+  signal(sig, SIG_DFL);
+  raise(sig);
+  errno = saved;
+}
+
+void on_stop_signal(int) {
+  const int saved = errno;
+  restore_from_signal();
+  signal(SIGTSTP, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Continued: SIGCONT has put the terminal back in order.
+  signal(SIGTSTP, on_stop_signal);
+  errno = saved;
+}
+
+void on_continue_signal(int) {
+  const int saved = errno;
+  if (g_signal.active) {
+    if (g_signal.raw) tcsetattr(0, TCSADRAIN, &g_signal.raw_mode);
+    if (g_signal.in_screen) write_all(1, kEnterScreen, sizeof kEnterScreen - 1);
+    wake('c');
+  }
+  errno = saved;
+}
+
+void on_resize_signal(int) {
+  const int saved = errno;
+  wake('w');
+  errno = saved;
+}
+
+void restore_at_exit() { restore_from_signal(); }
+
+class TerminalHost : public Host {
+ public:
+  TerminalHost(Machine& m, DumpPaths dumps)
+      : dumps_(std::move(dumps)), decoder_(terminal_family(std::getenv("TERM"))), writer_(colour_mode()) {
+    (void)m;
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) wake_read_ = fds[0], wake_write_ = fds[1];
+    tcgetattr(0, &cooked_);
+    raw_ = cooked_;
+    // Keys arrive byte by byte without echo; Ctrl-C and Ctrl-Z keep their meaning (the handlers
+    // restore the terminal first); output processing stays, so passthrough text keeps its lines.
+    raw_.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+    raw_.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+    raw_.c_lflag |= ISIG;
+    raw_.c_cc[VQUIT] = _POSIX_VDISABLE;  // Ctrl-\ is HOME CLR
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
+    g_signal.cooked = cooked_;
+    g_signal.raw_mode = raw_;
+    g_signal.wake_fd = wake_write_;
+    g_signal.active = 1;
+    install_handlers();
+    std::atexit(restore_at_exit);
+    enter_raw();
+    read_size();
+  }
+
+  ~TerminalHost() override {
+    restore();
+    g_signal.active = 0;
+    if (wake_read_ >= 0) close(wake_read_), close(wake_write_);
+  }
+
+  void wait_for_input(Machine& m) override {
+    present(m);
+    const int64_t now = clock_now_us(m.clock);
+    int64_t timeout_us;
+    if (now - m.clock.last_explicit_wait_end_us < kAnimationWindowUs)
+      timeout_us = kRetraceMicros;  // an animation runs: every retrace counts
+    else
+      timeout_us = 1000000 - now % 1000000 + 1000;  // an idle screen: the next second of the clock
+    if (frame_deferred_) timeout_us = std::min<int64_t>(timeout_us, kRetraceMicros);
+    wait_and_read(m, timeout_us);
+  }
+
+  void sleep_until(Machine& m, int64_t until_us) override {
+    present(m);
+    m.clock.last_explicit_wait_end_us = until_us;
+    for (;;) {
+      const int64_t now = clock_now_us(m.clock);
+      if (now >= until_us) break;
+      if (frame_deferred_) {
+        wait_and_read(m, std::min<int64_t>(until_us - now, kRetraceMicros));
+        present(m);
+        continue;
+      }
+      wait_and_read(m, until_us - now);
+    }
+  }
+
+  void present(Machine& m) override {
+    sound_bell(m);
+    if (!m.console.full_screen) {
+      if (in_screen_) leave_screen();
+      return;
+    }
+    if (!in_screen_) enter_screen();
+    const int64_t now = monotonic_us();
+    if (now - last_frame_us_ < kRetraceMicros && !frame_deferred_) {
+      // At most one frame per retrace; the wait that follows draws the rest.
+      frame_deferred_ = true;
+      return;
+    }
+    frame_deferred_ = false;
+    last_frame_us_ = now;
+    if (columns_ < kTextColumns || rows_ < kTextRows) {
+      if (!small_message_shown_) {
+        char msg[160];
+        const int n =
+            std::snprintf(msg, sizeof msg,
+                          "\x1b[0m\x1b[2J\x1b[H\x1b[?25lKorvex needs a terminal of at least 80 x 25;"
+                          "\r\nthis one is %d x %d. Please make it larger.",
+                          columns_, rows_);
+        write_all(1, msg, static_cast<std::size_t>(n));
+        small_message_shown_ = true;
+        writer_.invalidate();
+      }
+      return;
+    }
+    if (small_message_shown_) {
+      write_all(1, "\x1b[0m\x1b[2J", 8);
+      small_message_shown_ = false;
+    }
+    compose_terminal_frame(m, &frame_);
+    out_.clear();
+    writer_.update(frame_, &out_);
+    if (!out_.empty()) write_all(1, out_.data(), out_.size());
+  }
+
+  int run_child(Machine& m, const std::string& command, const std::string& dir) override {
+    const bool was_in_screen = in_screen_;
+    if (in_screen_) leave_screen();
+    leave_raw();
+    std::fflush(stdout);
+    const int status = run_host_command(command, dir, false);
+    enter_raw();
+    read_size();
+    if (was_in_screen && m.console.full_screen) enter_screen();
+    writer_.invalidate();
+    return status;
+  }
+
+  void passthrough(const char* sjis, std::size_t n) override {
+    const std::string text = passthrough_.feed(sjis, n);
+    if (!in_screen_) write_all(1, text.data(), text.size());
+  }
+
+  [[noreturn]] void exit_process(Machine& m, int code) override {
+    write_dumps(m, dumps_);
+    restore();
+    g_signal.active = 0;
+    std::fflush(stdout);
+    std::exit(code);
+  }
+
+ private:
+  static ColourMode colour_mode() {
+    const char* ct = std::getenv("COLORTERM");
+    if (ct && (std::strstr(ct, "truecolor") || std::strstr(ct, "24bit"))) return ColourMode::truecolor;
+    const char* term = std::getenv("TERM");
+    if (term && std::strcmp(term, "linux") == 0) return ColourMode::basic16;
+    if (term && (std::strstr(term, "direct") || std::strstr(term, "truecolor"))) return ColourMode::truecolor;
+    return ColourMode::palette256;
+  }
+
+  static void install_handlers() {
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_handler = on_fatal_signal;
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+      sigaction(sig, &sa, nullptr);
+    sa.sa_handler = on_stop_signal;
+    sigaction(SIGTSTP, &sa, nullptr);
+    sa.sa_handler = on_continue_signal;
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &sa, nullptr);
+    sa.sa_handler = on_resize_signal;
+    sigaction(SIGWINCH, &sa, nullptr);
+  }
+
+  void enter_raw() {
+    tcsetattr(0, TCSADRAIN, &raw_);
+    g_signal.raw = 1;
+  }
+  void leave_raw() {
+    g_signal.raw = 0;
+    tcsetattr(0, TCSADRAIN, &cooked_);
+  }
+  void enter_screen() {
+    write_all(1, kEnterScreen, sizeof kEnterScreen - 1);
+    in_screen_ = true;
+    g_signal.in_screen = 1;
+    writer_.invalidate();
+    small_message_shown_ = false;
+  }
+  void leave_screen() {
+    g_signal.in_screen = 0;
+    write_all(1, kLeaveScreen, sizeof kLeaveScreen - 1);
+    in_screen_ = false;
+  }
+  void restore() {
+    if (in_screen_) leave_screen();
+    if (g_signal.raw) leave_raw();
+  }
+  void read_size() {
+    winsize ws{};
+    if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
+      columns_ = ws.ws_col;
+      rows_ = ws.ws_row;
+    }
+  }
+
+  void sound_bell(const Machine& m) {
+    if (m.beeper.starts == bell_starts_seen_) return;
+    bell_starts_seen_ = m.beeper.starts;
+    const int64_t now = monotonic_us();
+    if (now - last_bell_us_ < kBellGapUs) return;
+    last_bell_us_ = now;
+    write_all(1, "\a", 1);
+  }
+
+  // Waits up to timeout_us for input or a signal, then feeds whatever came into the machine.
+  void wait_and_read(Machine& m, int64_t timeout_us) {
+    if (decoder_.pending()) timeout_us = std::min(timeout_us, kEscTimeoutUs);
+    apply_deferred_release(m);
+    pollfd fds[2] = {{0, POLLIN, 0}, {wake_read_, POLLIN, 0}};
+    const int ms = static_cast<int>((std::max<int64_t>(timeout_us, 0) + 999) / 1000);
+    const int n = ::poll(fds, wake_read_ >= 0 ? 2 : 1, ms);
+    if (n > 0 && (fds[1].revents & POLLIN)) {
+      char buf[64];
+      while (::read(wake_read_, buf, sizeof buf) > 0) {
+      }
+      read_size();
+      writer_.invalidate();
+      small_message_shown_ = false;
+      frame_deferred_ = true;
+    }
+    DecodedInput input;
+    if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      char buf[4096];
+      const ssize_t got = ::read(0, buf, sizeof buf);
+      if (got > 0) {
+        decoder_.feed(std::string_view(buf, static_cast<std::size_t>(got)), &input);
+      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+        // The terminal is gone: nobody can answer any more.
+        exit_process(m, 1);
+      }
+    } else if (n == 0 && decoder_.pending()) {
+      decoder_.flush_pending(&input);
+    }
+    for (unsigned char c : input.keys) m.keys.push(c);
+    for (const MouseReport& r : input.mouse) feed_mouse(m, r);
+  }
+
+  void feed_mouse(Machine& m, const MouseReport& r) {
+    MouseDriver& d = m.mouse;
+    if (r.button == 4) return;  // the wheel is no button of the machine
+    const int x = (r.column - 1) * 8 + 4, y = (r.row - 1) * 16 + 8;
+    d.x = std::clamp(x, d.min_x, d.max_x);
+    d.y = std::clamp(y, d.min_y, d.max_y);
+    if (!r.motion && (r.button == 0 || r.button == 2)) {
+      bool& held = r.button == 0 ? d.left : d.right;
+      bool& pressed_now = r.button == 0 ? left_pressed_in_batch_ : right_pressed_in_batch_;
+      bool& release_later = r.button == 0 ? left_release_deferred_ : right_release_deferred_;
+      if (r.press) {
+        held = true;
+        pressed_now = true;
+        release_later = false;
+      } else if (pressed_now) {
+        // Pressed and released between two polls: the program sees the press first.
+        release_later = true;
+      } else {
+        held = false;
+      }
+    }
+    ++d.generation;
+  }
+
+  void apply_deferred_release(Machine& m) {
+    if (left_release_deferred_) m.mouse.left = false, ++m.mouse.generation;
+    if (right_release_deferred_) m.mouse.right = false, ++m.mouse.generation;
+    left_release_deferred_ = right_release_deferred_ = false;
+    left_pressed_in_batch_ = right_pressed_in_batch_ = false;
+  }
+
+  DumpPaths dumps_;
+  KeyDecoder decoder_;
+  TerminalWriter writer_;
+  PassthroughDecoder passthrough_;
+  TermFrame frame_;
+  std::string out_;
+  termios cooked_{}, raw_{};
+  int wake_read_ = -1, wake_write_ = -1;
+  bool in_screen_ = false;
+  bool small_message_shown_ = false;
+  bool frame_deferred_ = false;
+  int64_t last_frame_us_ = -1000000;
+  int columns_ = 80, rows_ = 25;
+  uint64_t bell_starts_seen_ = 0;
+  int64_t last_bell_us_ = -1000000;
+  bool left_pressed_in_batch_ = false, right_pressed_in_batch_ = false;
+  bool left_release_deferred_ = false, right_release_deferred_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> make_terminal_host(Machine& machine, const DumpPaths& final_dumps, std::string* error) {
+  if (!isatty(0) || !isatty(1)) {
+    *error = "standard input and output must be a terminal (or run with --headless)";
+    return nullptr;
+  }
+  if (g_signal.active) {
+    *error = "the terminal is already in use";
+    return nullptr;
+  }
+  machine.mouse.installed = true;
+  return std::make_unique<TerminalHost>(machine, final_dumps);
 }

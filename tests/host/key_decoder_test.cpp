@@ -1,0 +1,151 @@
+#include "host/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string decode_all(std::string_view bytes, TerminalFamily family = TerminalFamily::xterm) {
+  KeyDecoder d(family);
+  DecodedInput in;
+  d.feed(bytes, &in);
+  d.flush_pending(&in);
+  return in.keys;
+}
+
+}  // namespace
+
+TEST(KeyDecoder, SequencesOfEveryFamilyGiveTheKeyCodes) {
+  struct Case {
+    const char* bytes;
+    TerminalFamily family;
+    uint8_t code;
+  } cases[] = {
+      // xterm and VTE
+      {"\x1bOP", TerminalFamily::xterm, 0x01},
+      {"\x1bOQ", TerminalFamily::xterm, 0x02},
+      {"\x1bOR", TerminalFamily::xterm, 0x0F},
+      {"\x1bOS", TerminalFamily::xterm, 0x14},
+      {"\x1b[15~", TerminalFamily::xterm, 0x15},
+      {"\x1b[17~", TerminalFamily::xterm, 0x1E},
+      {"\x1b[18~", TerminalFamily::xterm, 0xA6},
+      {"\x1b[19~", TerminalFamily::xterm, 0xA7},
+      {"\x1b[20~", TerminalFamily::xterm, 0xA8},
+      {"\x1b[21~", TerminalFamily::xterm, 0xA9},
+      {"\x1b[1;2P", TerminalFamily::xterm, 0x16},
+      {"\x1b[1;2Q", TerminalFamily::xterm, 0x17},
+      {"\x1b[1;2R", TerminalFamily::xterm, 0x1D},
+      {"\x1b[1;2S", TerminalFamily::xterm, 0x1A},
+      {"\x1b[15;2~", TerminalFamily::xterm, 0x19},
+      {"\x1b[17;2~", TerminalFamily::xterm, 0xAB},
+      {"\x1b[18;2~", TerminalFamily::xterm, 0xAC},
+      {"\x1b[19;2~", TerminalFamily::xterm, 0xAD},
+      {"\x1b[20;2~", TerminalFamily::xterm, 0xAE},
+      {"\x1b[21;2~", TerminalFamily::xterm, 0xAF},
+      {"\x1bO2P", TerminalFamily::xterm, 0x16},
+      {"\x1b[23~", TerminalFamily::xterm, 0x1F},
+      {"\x1b[A", TerminalFamily::xterm, 0x05},
+      {"\x1b[B", TerminalFamily::xterm, 0x18},
+      {"\x1b[C", TerminalFamily::xterm, 0x04},
+      {"\x1b[D", TerminalFamily::xterm, 0x13},
+      {"\x1bOA", TerminalFamily::xterm, 0x05},
+      {"\x1b[6~", TerminalFamily::xterm, 0x11},
+      {"\x1b[5~", TerminalFamily::xterm, 0x12},
+      {"\x1b[2~", TerminalFamily::xterm, 0x06},
+      {"\x1b[3~", TerminalFamily::xterm, 0x07},
+      {"\x1b[H", TerminalFamily::xterm, 0x1C},
+      {"\x1b[1~", TerminalFamily::xterm, 0x1C},
+      {"\x1b[F", TerminalFamily::xterm, 0x1F},
+      {"\x1b[4~", TerminalFamily::xterm, 0x1F},
+      {"\x1bOH", TerminalFamily::xterm, 0x1C},
+      // modifiers other than Shift give the key itself; Shift on an arrow too
+      {"\x1b[1;5A", TerminalFamily::xterm, 0x05},
+      {"\x1b[1;2B", TerminalFamily::xterm, 0x18},
+      {"\x1b[3;5~", TerminalFamily::xterm, 0x07},
+      {"\x1b[15;6~", TerminalFamily::xterm, 0x19},
+      {"\x1b[1;5P", TerminalFamily::xterm, 0x01},
+      // rxvt
+      {"\x1b[11~", TerminalFamily::rxvt, 0x01},
+      {"\x1b[14~", TerminalFamily::rxvt, 0x14},
+      {"\x1b[23~", TerminalFamily::rxvt, 0x16},
+      {"\x1b[24~", TerminalFamily::rxvt, 0x17},
+      {"\x1b[25~", TerminalFamily::rxvt, 0x1D},
+      {"\x1b[34~", TerminalFamily::rxvt, 0xAF},
+      {"\x1b[7~", TerminalFamily::rxvt, 0x1C},
+      {"\x1b[8~", TerminalFamily::rxvt, 0x1F},
+      {"\x1b[21$", TerminalFamily::rxvt, 0xAF},
+      // Linux console
+      {"\x1b[[A", TerminalFamily::linux_console, 0x01},
+      {"\x1b[[E", TerminalFamily::linux_console, 0x15},
+      {"\x1b[25~", TerminalFamily::linux_console, 0x16},
+      {"\x1b[34~", TerminalFamily::linux_console, 0xAD},
+      // plain bytes
+      {"\x7f", TerminalFamily::xterm, 0x08},
+      {"\x08", TerminalFamily::xterm, 0x08},
+      {"\r", TerminalFamily::xterm, 13},
+      {"\t", TerminalFamily::xterm, 9},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(decode_all(c.bytes, c.family), std::string(1, static_cast<char>(c.code)))
+        << testing::PrintToString(std::string(c.bytes)) << " family " << int(c.family);
+  }
+}
+
+TEST(KeyDecoder, FamiliesDifferOnlyWhereTheirTerminalsDo) {
+  EXPECT_EQ(terminal_family("rxvt-unicode-256color"), TerminalFamily::rxvt);
+  EXPECT_EQ(terminal_family("linux"), TerminalFamily::linux_console);
+  EXPECT_EQ(terminal_family("xterm-256color"), TerminalFamily::xterm);
+  EXPECT_EQ(terminal_family("tmux-256color"), TerminalFamily::xterm);
+  EXPECT_EQ(terminal_family(nullptr), TerminalFamily::xterm);
+  EXPECT_EQ(decode_all("\x1b[25~", TerminalFamily::xterm), "") << "no key of xterm";
+  EXPECT_EQ(decode_all("\x1b[24~", TerminalFamily::xterm), "") << "F12 is no key of the program";
+}
+
+TEST(KeyDecoder, LoneEscIsTheEscKeyOnlyWhenNothingFollows) {
+  KeyDecoder d;
+  DecodedInput in;
+  d.feed("\x1b", &in);
+  EXPECT_EQ(in.keys, "");
+  EXPECT_TRUE(d.pending());
+  d.feed("[", &in);
+  EXPECT_EQ(in.keys, "") << "still the start of a sequence";
+  d.feed("A", &in);
+  EXPECT_EQ(in.keys, "\x05");
+  d.feed("\x1b", &in);
+  d.flush_pending(&in);
+  EXPECT_EQ(in.keys, "\x05\x1b");
+  EXPECT_FALSE(d.pending());
+  EXPECT_EQ(decode_all("\x1b"
+                       "a"),
+            "\x1b"
+            "a")
+      << "Alt+a: ESC then the letter";
+  EXPECT_EQ(decode_all("\x1b\x1b[B"), "\x1b\x18");
+  EXPECT_EQ(decode_all("\x1b[99~x"), "x") << "an unknown sequence is dropped, not typed";
+}
+
+TEST(KeyDecoder, TypedUtf8BecomesShiftJisEvenWhenSplitBetweenReads) {
+  KeyDecoder d;
+  DecodedInput in;
+  d.feed("a\xe6\xbc", &in);  // 漢 cut after two of its three bytes
+  EXPECT_EQ(in.keys, "a");
+  d.feed("\xa2\xef\xbd\xb1", &in);
+  EXPECT_EQ(in.keys, "a\x8a\xbf\xb1");
+  EXPECT_EQ(decode_all("x😀y"), "xy") << "what code page 932 cannot hold is dropped";
+}
+
+TEST(KeyDecoder, SgrMouseReports) {
+  KeyDecoder d;
+  DecodedInput in;
+  d.feed("\x1b[<0;10;5M\x1b[<35;11;6M\x1b[<0;11;6m\x1b[<2;1;1M\x1b[<64;3;3Mq", &in);
+  ASSERT_EQ(in.mouse.size(), 5u);
+  EXPECT_EQ(in.mouse[0].button, 0);
+  EXPECT_TRUE(in.mouse[0].press);
+  EXPECT_EQ(in.mouse[0].column, 10);
+  EXPECT_EQ(in.mouse[0].row, 5);
+  EXPECT_TRUE(in.mouse[1].motion);
+  EXPECT_EQ(in.mouse[1].button, 3);
+  EXPECT_FALSE(in.mouse[2].press);
+  EXPECT_EQ(in.mouse[3].button, 2);
+  EXPECT_EQ(in.mouse[4].button, 4) << "the wheel";
+  EXPECT_EQ(in.keys, "q") << "mouse reports give no key";
+}
