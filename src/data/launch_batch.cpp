@@ -72,15 +72,15 @@ void write_state(Context& ctx, DosFile& out, int pause_code) {
   out.write("ECHO OFF\n");
   out.write(kHideEcho);
   for (int n = 1; n <= 5; ++n) out.printf(":C%d>%s\n", n, m.command(n + 9).c_str());
-  out.printf(":S>%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n\n", v.drive_shown, v.page, v.entry,
-             v.fkey_second_half, v.window2_help, v.window1_calendar, v.window3_sysinfo,
+  out.printf(":S>%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n\n", v.drive_shown, v.page,
+             v.entry, v.fkey_second_half, v.window2_help, v.window1_calendar, v.window3_sysinfo,
              v.schedule_windows_swapped, v.calendar_year, v.calendar_month, ctx.machine.mouse.x,
              ctx.machine.mouse.y, v.maxim_number, pause_code, v.schedule_second_half[0],
              v.schedule_second_half[1], m.settings.mouse, v.fkeys_ten, v.event_text_shown);
 }
 
 bool is_regular_file(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -199,7 +199,9 @@ bool write_launch_batch(Context& ctx, int kind, bool with_command) {
     arguments = blank;
     *blank = '\0';
   }
-  int batch_kind = command[0] == '#' ? 2 : (std::strstr(command, ".bat") || std::strstr(command, ".BAT")) ? 1 : 0;
+  int batch_kind = command[0] == '#'                                                ? 2
+                   : (std::strstr(command, ".bat") || std::strstr(command, ".BAT")) ? 1
+                                                                                    : 0;
 
   if (!open_data_file(ctx, "KV_EXE.BAT", 1)) return false;
   bool written = true;
@@ -311,8 +313,8 @@ int16_t read_resume_state(Context& ctx) {
 
   int v[19] = {};
   int count = std::sscanf(line.c_str(), ":S>%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &v[0],
-                          &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &v[12],
-                          &v[13], &v[14], &v[15], &v[16], &v[17], &v[18]);
+                          &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
+                          &v[12], &v[13], &v[14], &v[15], &v[16], &v[17], &v[18]);
   if (count < 1) return 0;
   // The menu never writes a value outside these ranges; a line that holds one is not ours, and
   // nothing of it is taken (the start then uses the settings, as without a launch file).

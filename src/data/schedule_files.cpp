@@ -1,14 +1,17 @@
 #include "data/schedule_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/configuration.h"
 #include "data/side_files.h"
 #include "scheduler/dates.h"
 #include "screen/disk_heads.h"
+#include "screen/utilities.h"
 #include "startup/context.h"
 
 namespace {
@@ -493,4 +496,20 @@ int load_lines_in_range(Context& ctx, ScheduleTable& table, const char* from, co
   file.close();
   park_heads_if_on(ctx);
   return table.count();
+}
+
+void sort_schedule_records(Context& ctx, ScheduleTable& table, int count) {
+  if (count > table.count()) count = table.count();
+  if (count < 0) count = 0;
+  // The sort exchanges pointers; the records are then put into the order they point in.
+  std::vector<char*> order(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = table[i].data();
+  sort_schedule_lines(ctx, count, order.data());
+  std::vector<ScheduleRecord> sorted(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    const std::size_t from = static_cast<std::size_t>(
+        reinterpret_cast<ScheduleRecord*>(order[static_cast<std::size_t>(i)]) - table.lines.data());
+    sorted[static_cast<std::size_t>(i)] = table.lines[from];
+  }
+  std::copy(sorted.begin(), sorted.end(), table.lines.begin());
 }

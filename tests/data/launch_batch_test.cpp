@@ -283,14 +283,15 @@ TEST_F(LaunchBatch, TruncatedOrForeignLaunchFileGivesTheDefaults) {
       {"echo lines only", "ECHO OFF\nECHO x\n", 0, 2},
       {"no state line", "ECHO OFF\nECHO x\n:C1>p\n:C2>q\n:C3>r\n:C4>s\n:C5>t\n", 0, 2},
       {"short state line", "ECHO OFF\nECHO x\n:C1>p\n:C2>q\n:C3>r\n:C4>s\n:C5>t\n:S>0 7 4 0 0\n", 0, 7},
-      {"page out of range", "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 99 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 0\n",
-       0, 2},
-      {"unknown pause code", "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 7 0 0 0 0 0\n",
-       0, 2},
+      {"page out of range",
+       "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 99 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 0\n", 0,
+       2},
+      {"unknown pause code",
+       "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 7 0 0 0 0 0\n", 0, 2},
       {"a user's own batch file", "@echo off\r\ncd \\games\r\nplay.exe\r\n", 0, 2},
       {"binary", std::string("\x00\xff\x1b>\x80\n\n\n\n\n\n\n\n:S>", 17) + std::string(300, '9'), 0, 2},
-      {"whole state", "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 0\n",
-       2, 5},
+      {"whole state",
+       "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 0\n", 2, 5},
   };
   for (const Case& c : cases) {
     ctx_.model.view.page = 2;
