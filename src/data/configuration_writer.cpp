@@ -1,6 +1,9 @@
 #include "data/configuration_writer.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/configuration.h"
 #include "data/side_files.h"
@@ -8,9 +11,39 @@
 
 namespace {
 
+// The file is built in memory and written at once.
+class ConfigText {
+ public:
+  void write(const char* text) { bytes_ += text; }
+  void write(const char* text, std::size_t n) { bytes_.append(text, n); }
+  void printf(const char* format, ...) __attribute__((format(printf, 2, 3))) {
+    char buffer[256];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    if (n > 0) bytes_.append(buffer, static_cast<std::size_t>(n) < sizeof buffer ? n : sizeof buffer - 1);
+  }
+  // A carriage return right before a line feed would be read as part of the line end, so a
+  // text that ends in one would change at every save; such returns are left out.
+  std::string finished() const {
+    std::string out;
+    out.reserve(bytes_.size());
+    for (char c : bytes_) {
+      if (c == '\n')
+        while (!out.empty() && out.back() == '\r') out.pop_back();
+      out += c;
+    }
+    return out;
+  }
+
+ private:
+  std::string bytes_;
+};
+
 const char* on_off(bool on) { return on ? "ON" : "OFF"; }
 
-void write_number_or_off(DosFile& out, const char* key, int value) {
+void write_number_or_off(ConfigText& out, const char* key, int value) {
   if (value != 0) {
     out.printf("%s%d\n", key, value);
   } else {
@@ -18,7 +51,7 @@ void write_number_or_off(DosFile& out, const char* key, int value) {
   }
 }
 
-void write_marks(DosFile& out, const LaunchFlags& flags) {
+void write_marks(ConfigText& out, const LaunchFlags& flags) {
   if (flags.pause) out.write(" -@");
   if (flags.ask_options) out.write(" -?");
   if (flags.resident) out.write(" -$");
@@ -36,7 +69,7 @@ std::size_t trimmed_length(const char* text) {
 
 // A function key's title, recovered from its label: the label without its trailing blanks,
 // from the third byte on, or the fourth when the byte after the first "." is a blank.
-void write_key_title(DosFile& out, const FunctionKeyEntry& key) {
+void write_key_title(ConfigText& out, const FunctionKeyEntry& key) {
   const char* label = key.label.c_str();
   std::size_t end = trimmed_length(label);
   const char* dot = std::strchr(label, '.');
@@ -48,8 +81,7 @@ void write_key_title(DosFile& out, const FunctionKeyEntry& key) {
 }  // namespace
 
 void save_configuration(Context& ctx) {
-  if (!open_data_file(ctx, ctx.process.configuration_name.c_str(), 1)) return;
-  DosFile& out = data_file_slot(ctx, 1);
+  ConfigText out;
   const Settings& s = ctx.model.settings;
 
   out.write("*** Switch ***\n");
@@ -117,6 +149,9 @@ void save_configuration(Context& ctx) {
   for (int slot = 1; slot <= 9; ++slot) {
     if (!ctx.model.command(slot).empty()) out.printf("[%d]%s\n", slot, ctx.model.command(slot).c_str());
   }
+  if (!open_data_file(ctx, ctx.process.configuration_name.c_str(), 1)) return;
+  std::string text = out.finished();
+  data_file_slot(ctx, 1).write(text.data(), text.size());
   close_data_file(ctx, 1);
   mirror_data_file(ctx, ctx.process.configuration_name.c_str());
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);

@@ -403,6 +403,14 @@ TEST(LoadConfiguration, CarriageReturnsAndLongLinesAreHandled) {
   EXPECT_EQ(d.ctx.model.page(1).entry(1).command.size(), 38u);
   // The remainder of the long "/" line is read as the next line and uses up slot 2.
   EXPECT_EQ(d.ctx.model.page(1).entry_count, 2);
+
+  // A stray carriage return at the end of a text is not written before the line feed, where
+  // it would read as part of the line end.
+  d.write("KV_DATA.DAT", "*** Page_1 ***\n(T\r\r\n\n");
+  ASSERT_TRUE(load_configuration(d.ctx));
+  EXPECT_STREQ(d.ctx.model.page(1).title.c_str(), "T\r");
+  save_configuration(d.ctx);
+  EXPECT_NE(d.read("KV_DATA.DAT").find("*** Page_1 ***\n(T\n"), std::string::npos);
 }
 
 TEST(LoadConfiguration, EveryCutOfAFullFileAndBinaryBytesReadWithoutHarm) {
