@@ -4,7 +4,10 @@
 
 #include <string>
 
+#include "screen/panels.h"
+#include "screen/text_screen.h"
 #include "startup/context.h"
+#include "support/screen_reading.h"
 #include "support/test_host.h"
 
 namespace {
@@ -77,6 +80,120 @@ TEST_F(HeaderFixture, IdleTicksWithinTheSameSecondWriteNothing) {
   }
   EXPECT_EQ(machine.text.generation, text);
   EXPECT_EQ(machine.graphics.generation, graphics);
+}
+
+TEST_F(HeaderFixture, HandsAreDrawnAndTheOldOnesErasedWhenTheMinuteChanges) {
+  ctx.model.settings.clock_seconds = false;
+  at("2026-05-03 03:00:00");
+  clock_tick(ctx, 0);
+  const HandPoint long0 = clock_hand_end(0, 0), short15 = clock_hand_end(15, 1);
+  EXPECT_EQ(machine.graphics.at(long0.x, long0.y), 12);
+  EXPECT_EQ(machine.graphics.at(short15.x, short15.y), 12);
+  // A minute later the long hand has moved on and its old end point is the clock panel colour.
+  machine.clock.virtual_us += 60 * 1000000LL;
+  clock_tick(ctx, 0);  // a jump: the whole clock panel is redrawn
+  machine.clock.virtual_us += 1000000;
+  clock_tick(ctx, 0);
+  const HandPoint long1 = clock_hand_end(1, 0);
+  EXPECT_EQ(machine.graphics.at(long1.x, long1.y), 12);
+  EXPECT_EQ(machine.graphics.at(long0.x, long0.y), 14);
+}
+
+TEST_F(HeaderFixture, SecondHandMovesEverySecondWithTheSecondsSetting) {
+  ctx.model.settings.clock_seconds = true;
+  at("2026-05-03 03:00:20");
+  clock_tick(ctx, 0);
+  const HandPoint at20 = clock_hand_end(20, 0), at21 = clock_hand_end(21, 0);
+  EXPECT_EQ(machine.graphics.at(at20.x, at20.y), 13);
+  machine.clock.virtual_us += 1000000;
+  clock_tick(ctx, 0);
+  EXPECT_EQ(machine.graphics.at(at21.x, at21.y), 13);
+  EXPECT_EQ(machine.graphics.at(at20.x, at20.y), 14);
+}
+
+TEST_F(HeaderFixture, HourlySignalSoundsFromTheFullHourUntilSecondOne) {
+  ctx.model.settings.time_signal = true;
+  at("2026-05-03 10:59:57");
+  const uint64_t starts = machine.beeper.starts;
+  clock_tick(ctx, 0);  // a short beep at 59:57 ...
+  EXPECT_EQ(machine.beeper.starts, starts + 1);
+  EXPECT_FALSE(machine.beeper.on);
+  at("2026-05-03 11:00:00");
+  clock_tick(ctx, 0);  // ... the tone switched on at the full hour ...
+  EXPECT_TRUE(machine.beeper.on);
+  EXPECT_EQ(machine.beeper.frequency_hz, 840);
+  machine.clock.virtual_us += kRetraceMicros;
+  clock_tick(ctx, 0);  // ... stays on through second 0 ...
+  EXPECT_TRUE(machine.beeper.on);
+  at("2026-05-03 11:00:01");
+  clock_tick(ctx, 0);  // ... and stops at the first tick of second 1.
+  EXPECT_FALSE(machine.beeper.on);
+  EXPECT_EQ(machine.beeper.frequency_hz, 2000);
+  // Without SIGNAL the full hour is silent.
+  ctx.model.settings.time_signal = false;
+  at("2026-05-03 12:00:00");
+  clock_tick(ctx, 0);
+  EXPECT_FALSE(machine.beeper.on);
+}
+
+TEST_F(HeaderFixture, SystemInformationShowsDosProcessorAndMemory) {
+  machine.heap.limit = 600000;
+  machine.heap.used = 100000;
+  show_system_info(ctx);
+  EXPECT_EQ(screen_cells(machine.text, 5, 15, 6), "MS-DOS");
+  EXPECT_EQ(screen_cells(machine.text, 6, 16, 4), "5.00");
+  EXPECT_EQ(screen_cells(machine.text, 5, 17, 3), "CPU");
+  EXPECT_EQ(screen_cells(machine.text, 6, 18, 5), "80486");  // half-width two-byte letters
+  EXPECT_EQ(machine.text.code[TextVram::index(6, 18)] & 0xFF, 0x09);
+  EXPECT_EQ(screen_cells(machine.text, 6, 20, 5), "640Kb");
+  EXPECT_EQ(screen_cells(machine.text, 6, 21, 5), "668Kb");  // 500 000 / 1000 + 168
+}
+
+TEST_F(HeaderFixture, BoxTextRunsTopToBottomAndRightToLeft) {
+  std::string text;
+  for (int i = 0; i < 9; ++i) text += "\x82" + std::string(1, static_cast<char>(0x60 + i));  // Ａ..Ｉ
+  ctx.side.maxim = text.c_str();
+  show_box_text(ctx, 0);
+  const TextVram& t = machine.text;
+  EXPECT_EQ(t.code[TextVram::index(10, 15)], sjis_cell_code(0x82, 0x60));  // 1st: column 9, row 1
+  EXPECT_EQ(t.code[TextVram::index(10, 21)], sjis_cell_code(0x82, 0x66));  // 7th: column 9, row 7
+  EXPECT_EQ(t.code[TextVram::index(8, 15)], sjis_cell_code(0x82, 0x67));   // 8th: column 7, row 1
+  EXPECT_EQ(t.code[TextVram::index(8, 16)], sjis_cell_code(0x82, 0x68));
+  EXPECT_EQ(t.code[TextVram::index(8, 17)], 0x20);
+}
+
+TEST_F(HeaderFixture, DateBlockInJapaneseAndEnglish) {
+  at("2026-05-03 10:00:00");
+  start_of_day(ctx);
+  draw_date_block(ctx);
+  EXPECT_EQ(screen_cells(machine.text, 5, 2, 4), "2026");
+  EXPECT_EQ(screen_cells(machine.text, 4, 4, 2), " 5");  // no leading zero
+  EXPECT_EQ(screen_cells(machine.text, 8, 4, 2), " 3");
+  EXPECT_EQ(machine.text.code[TextVram::index(5, 5)], sjis_cell_code(0x93, 0xFA));  // 日(曜日)
+  ctx.model.settings.english = {false, false, false, true, true, true};
+  draw_date_block(ctx);
+  EXPECT_EQ(screen_cells(machine.text, 6, 2, 5), "2026 ");
+  EXPECT_EQ(screen_cells(machine.text, 5, 4, 7), "May. 3 ");
+  EXPECT_EQ(machine.text.code[TextVram::index(5, 4)], sjis_cell_code(0x85, 'M' + 0x1F));
+  EXPECT_EQ(machine.text.code[TextVram::index(6, 5)], sjis_cell_code(0x82, 0x72));  // Ｓun
+  EXPECT_EQ(screen_cells(machine.text, 8, 5, 2), "un");
+}
+
+TEST_F(HeaderFixture, ChangeOfDayWaitsUntilNoWindowCoversTheScreen) {
+  at("2026-05-03 23:59:59");
+  start_of_day(ctx);
+  clock_tick(ctx, 0);
+  ctx.screen.main_screen_clear = 0;
+  machine.clock.virtual_us += 1000000;
+  EXPECT_FALSE(clock_tick(ctx, 0));
+  EXPECT_EQ(ctx.header.today.day, 3);
+  ctx.screen.main_screen_clear = 1;
+  machine.clock.virtual_us += kRetraceMicros;
+  EXPECT_TRUE(clock_tick(ctx, 0));
+  EXPECT_EQ(ctx.header.today.day, 4);
+  EXPECT_STREQ(ctx.header.today.today_key.c_str(), "2026/05/04");
+  EXPECT_EQ(ctx.header.today.weekday, 1);
+  EXPECT_FALSE(clock_tick(ctx, 0));
 }
 
 }  // namespace
