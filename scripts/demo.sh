@@ -4,7 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-if [ -x build/kv ]; then
-  PATH="$PWD/build:$PATH" exec build/kv "$PWD/demo/KV_DATA.DAT"
-fi
-cd demo && exec ../build/korvex
+# kv runs the menu and, after each choice, the program chosen; the menu then comes back.
+cd demo && exec ../build/kv
