@@ -78,6 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::string& w : written) {
     auto run = std::make_unique<Run>(dir);
     if (!load_configuration(run->ctx)) std::abort();
+    // DAT_PATH from the input would mirror the file to any directory of this machine.
+    run->ctx.model.settings.mirror_directory.clear();
     save_configuration(run->ctx);
     w = read_all(file);
   }
