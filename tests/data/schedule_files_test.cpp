@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -464,6 +465,83 @@ TEST(LoadLinesInRange, ComparesBoundsAsTextOverTheirOwnLength) {
   ScheduleTable t;
   EXPECT_EQ(load_lines_in_range(d.ctx, t, "1992/05", "1992/05", true), 2);
   EXPECT_EQ(lines(t), (std::vector<std::string>{"1992/05/03 ***** b", "1992/05/31 ***** c"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Files built from the pieces schedule and event lines are made of, with broken characters,
+// carriage returns, end-of-file marks and NUL bytes among them.
+std::string random_schedule_file(std::mt19937& random) {
+  static const char* const pieces[] = {
+      "1992/05/03 ", "1992/05/04 ",
+      "1992/04/30 ", "1993/01/01 ",
+      "12:00 ",      "*****",
+      "@",           "*",
+      "**",          "\x97\x5c",
+      "\x92\xe8",    "\x82",
+      "\r",          "\n",
+      "\n",          "\n",
+      "\x1a",        "",
+      "H ",          "<",
+      "m15e",        "Sun",
+      "Mon2",        ">",
+      "[",           "]",
+      "A",           "99",
+      "05/03 ",      "$",
+      ":",           "-",
+      "text ",       "0123456789012345678901234567890123456789",
+  };
+  std::string file;
+  const int n = static_cast<int>(random() % 400);
+  for (int i = 0; i < n; ++i) {
+    const char* piece = pieces[random() % (sizeof pieces / sizeof pieces[0])];
+    file += piece[0] == '\0' ? std::string(1, '\0') : std::string(piece);  // "" stands for a NUL byte
+  }
+  return file;
+}
+
+TEST(ScheduleFiles, ArbitraryBytesAreReadWithinTheLimitsAndSavingSettles) {
+  std::mt19937 random(1992);
+  for (int round = 0; round < 150; ++round) {
+    SCOPED_TRACE("file " + std::to_string(round));
+    ScheduleDir d;
+    const std::string file = random_schedule_file(random);
+    d.write("KV_SCHED.DAT", file);
+    d.write("KV_EVENT.DAT", file);
+    load_day_lists(d.ctx);
+    for (const DayList* list : {&d.ctx.scheduler.days.today, &d.ctx.scheduler.days.tomorrow}) {
+      ASSERT_LE(list->count, 12);
+      for (int i = 0; i < list->count; ++i) {
+        EXPECT_LE(list->items[i].time.size(), 5u);
+        EXPECT_LE(list->items[i].text.size(), 42u);
+      }
+    }
+    EXPECT_LE(d.ctx.scheduler.days.event_text.size(), 56u);
+    EXPECT_LE(d.ctx.scheduler.holidays.holiday_count, 70);
+    EXPECT_LE(d.ctx.scheduler.holidays.weekday_colour_count, 20);
+
+    ScheduleTable found;
+    for (int source = 0; source <= 2; ++source) {
+      load_matching_lines(d.ctx, found, "\x97\x5c", source);
+      for (int i = 0; i < found.count(); ++i) EXPECT_LE(found[i].size(), source == 0 ? 54u : 59u);
+    }
+    load_lines_in_range(d.ctx, found, "1992-05", "1993", true);
+    load_lines_in_range(d.ctx, found, "05-03", "12", false);
+
+    // The editor's round trip, three times: from the second save on the file must stay the same.
+    std::string saved[3];
+    for (std::string& s : saved) {
+      load_schedule_records(d.ctx);
+      ScheduleTable& t = d.ctx.scheduler.schedule.table;
+      for (int i = 0; i < t.count(); ++i) ASSERT_LE(t[i].size(), 59u);
+      sort_schedule_records(d.ctx, t, t.count());
+      ASSERT_TRUE(save_schedule_records(d.ctx, t, t.count()));
+      s = d.read("KV_SCHED.DAT");
+    }
+    EXPECT_EQ(saved[1], saved[2]);
+  }
 }
 
 }  // namespace
