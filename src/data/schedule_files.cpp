@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -364,10 +365,19 @@ bool save_schedule_records(Context& ctx, const ScheduleTable& table, int count) 
   // KV_SCHED.OLD only once the new KV_SCHED.DAT is safely written, so a failure anywhere leaves
   // both files as they were.
   if (to_archive > 0) {
-    if (!open_data_file(ctx, kArchiveTemp, 1)) return false;
-    DosFile& temp = ctx.files.a;
+    // An archive that is there but cannot be read as a file would be lost by the rewrite.
+    std::error_code ec;
+    const auto old_status = std::filesystem::status(data_host_path(ctx, kArchiveFile), ec);
+    const bool old_exists = std::filesystem::exists(old_status);
+    if (old_exists && !std::filesystem::is_regular_file(old_status)) return false;
     const std::string old_path = data_path(ctx, kArchiveFile);
-    if (open_data_file(ctx, old_path.c_str(), 4)) {
+    if (old_exists && !open_data_file(ctx, old_path.c_str(), 4)) return false;
+    if (!open_data_file(ctx, kArchiveTemp, 1)) {
+      ctx.files.b.close();
+      return false;
+    }
+    DosFile& temp = ctx.files.a;
+    if (old_exists) {
       DosFile& old = ctx.files.b;
       char piece[80];
       while (old.read_line(piece, sizeof piece)) temp.write(piece);

@@ -545,3 +545,20 @@ TEST(ScheduleFiles, ArbitraryBytesAreReadWithinTheLimitsAndSavingSettles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SaveScheduleRecords, AnArchiveThatIsNoFileIsNeitherReplacedNorEmptied) {
+  ScheduleDir d;
+  d.write("KV_SCHED.DAT", kSchedule);
+  std::filesystem::create_directory(d.path("KV_SCHED.OLD"));
+  d.write("KV_SCHED.OLD/inside", "x");
+  ASSERT_TRUE(load_schedule_records(d.ctx));
+  EXPECT_FALSE(
+      save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count()));
+  EXPECT_EQ(d.read("KV_SCHED.DAT"), kSchedule);
+  EXPECT_EQ(d.read("KV_SCHED.OLD/inside"), "x");
+  EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
+}
+
+}  // namespace
