@@ -79,6 +79,8 @@ void draw_clock(Context& ctx, bool full) {
   else
     put_digit(ctx, 9, 7, attr, ':');
 
+  // The old second hand goes first, so that erasing it cannot cut a gap into the other hands.
+  if (s.clock_seconds && h.second_hand_drawn) draw_clock_hand(ctx, h.hand_second, 0, 14, 0);
   if (h.second == 0 || !h.clock_drawn || full) {
     if (h.clock_drawn) draw_clock_hands(ctx, h.hand_hour, h.hand_minute, 14);
     h.hand_hour = h.hour;
@@ -86,8 +88,7 @@ void draw_clock(Context& ctx, bool full) {
   }
   draw_clock_hands(ctx, h.hour, h.minute, 12);
   if (s.clock_seconds) {
-    if (h.second_hand_drawn) draw_clock_hand(ctx, h.hand_second, 0, 14, false);
-    draw_clock_hand(ctx, h.second, 0, 13, false);
+    draw_clock_hand(ctx, h.second, 0, 13, 0);
     h.hand_second = h.second;
     h.second_hand_drawn = true;
   }
