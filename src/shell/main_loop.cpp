@@ -1,11 +1,13 @@
 #include "shell/main_loop.h"
 
+#include "mouse/mouse.h"
 #include "screen/console_ops.h"
 #include "screen/disk_heads.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "screen/utilities.h"
 #include "shell/dialogs.h"
+#include "shell/help.h"
 #include "shell/menu_page.h"
 #include "startup/context.h"
 #include "startup/header.h"
@@ -99,6 +101,7 @@ void handle_key(Context& ctx, LoopPass& pass) {
   }
 
   if (slot != 0) run_command(ctx, ctx.model.function_key(slot).command.c_str(), slot, pass);
+  run_help_pages(ctx, pass);
 
   view.entry = static_cast<int16_t>(
       step_entry(ctx, pass.key, view.entry, view.page, 0, menu_colour(ctx)));
@@ -109,9 +112,11 @@ void handle_key(Context& ctx, LoopPass& pass) {
     return;
   }
 
+  if (dispatch_help_keys(ctx, pass)) return;
   if (dispatch_shell_keys(ctx, pass)) return;
   if (dispatch_launch_keys(ctx, pass)) return;
-  dispatch_scheduler_keys(ctx, pass);
+  if (dispatch_scheduler_keys(ctx, pass)) return;
+  dispatch_mouse_keys(ctx, pass);
 }
 
 }  // namespace
@@ -202,6 +207,7 @@ void main_loop(Context& ctx, int run_start_reference) {
   ViewState& view = ctx.model.view;
   clear_window(ctx);
   clock_tick(ctx, 1);
+  begin_menu_pointer(ctx);
   show_menu_page(ctx, view.page, view.entry, 0, menu_colour(ctx));
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
   if (run_start_reference) run_program_reference(ctx, ctx.model.settings.startup_reference.c_str());
@@ -212,6 +218,7 @@ void main_loop(Context& ctx, int run_start_reference) {
     pass.key = fold_key(poll_key(ctx));
     shift_state = track_shift_state(ctx, shift_state);
     pass.shift_state = shift_state;
+    take_menu_click(ctx, pass);
     if (pass.key == 0 && ctx.shell.pending_start_reference == 0) {
       ctx.shell.loop_busy = 0;
       continue;
