@@ -90,7 +90,7 @@ TEST_F(BatchRunner, MissingDriveOrDirectoryIsReportedAndTheFileGoesOn) {
   EXPECT_TRUE(out.restart);
   EXPECT_TRUE(out.arguments.empty());
   EXPECT_EQ(session_.dos.current_drive, 0);
-  EXPECT_NE(output_.find("Invalid drive specification"), std::string::npos);
+  EXPECT_NE(output_.find("Invalid drive"), std::string::npos);
   EXPECT_NE(output_.find("Invalid directory"), std::string::npos);
   ASSERT_EQ(commands_.size(), 1u);
   EXPECT_EQ(commands_[0], (root_ / "kv").string() + " $ still.sh");

@@ -82,7 +82,7 @@ void follow_current_directory(const DosDrives& dos) {
 
 void select_drive(BatchSession& s, int drive) {
   if (drive < 0 || drive >= s.dos.count() || dos_drive_state(s.dos, drive) == 2) {
-    s.print("Invalid drive specification\n");
+    s.print("Invalid drive\n");
     return;
   }
   s.dos.current_drive = drive;
@@ -94,7 +94,7 @@ void change_directory(BatchSession& s, const std::string& argument) {
   if (path.empty() || (path.size() == 2 && path[1] == ':')) {
     int drive = path.empty() ? -1 : std::toupper(static_cast<unsigned char>(path[0])) - 'A';
     if (drive >= s.dos.count()) {
-      s.print("Invalid drive specification\n");
+      s.print("Invalid drive\n");
       return;
     }
     s.print(dos_current_directory(s.dos, drive) + "\n");
