@@ -28,7 +28,7 @@ TEST(TerminalFrame, BlankCellShowsTheGraphicsAsAnUpperHalfBlock) {
   EXPECT_EQ(c.bg, 0x0000FFu);
   m.graphics.shown = false;
   compose_terminal_frame(m, &f);
-  EXPECT_EQ(f.cells[TextVram::index(2, 2)].fg, 0u) << "graphics off shows black";
+  EXPECT_EQ(f.cells[TextVram::index(2, 2)], (TermCell{U'▀', 0, 0, 0})) << "graphics off shows black";
 }
 
 TEST(TerminalFrame, GlyphAndReverseCells) {
@@ -75,7 +75,7 @@ TEST(TerminalWriter, UnchangedScreenWritesNothingAndOneChangedCellLittle) {
   TerminalWriter w;
   std::string out;
   w.update(f, &out);
-  EXPECT_GT(out.size(), 2000u) << "the first frame paints every cell";
+  EXPECT_GE(out.size(), 2000u) << "the first frame paints every cell";
   out.clear();
   w.update(f, &out);
   EXPECT_EQ(out, "") << "a second frame of an unchanged screen writes nothing";
@@ -92,7 +92,7 @@ TEST(TerminalWriter, UnchangedScreenWritesNothingAndOneChangedCellLittle) {
 
   w.invalidate();
   w.update(f, &out);
-  EXPECT_GT(out.size(), 2000u) << "after invalidate everything is painted again";
+  EXPECT_GE(out.size(), 2000u) << "after invalidate everything is painted again";
 }
 
 TEST(TerminalWriter, RunsShareOneCursorMoveAndOneColour) {

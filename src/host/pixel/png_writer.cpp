@@ -23,7 +23,9 @@ bool write_png(const std::string& path, const RgbImage& image) {
     return false;
   }
   png_init_io(png, f);
-  png_set_compression_level(png, 6);
+  // Screens are large flat areas: the fastest level compresses them almost as well.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, 0, PNG_FILTER_SUB);
   png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

@@ -31,6 +31,10 @@ void append_number(std::string* out, unsigned v) {
   out->append(buf, static_cast<std::size_t>(n));
 }
 
+// A cell of graphics only: an upper-half block in the colours of its two halves (also where the
+// halves agree, so that such a cell never reads as a blank of the text layer).
+TermCell graphics_cell(uint32_t top, uint32_t bottom) { return TermCell{kUpperHalfBlock, top, bottom, 0}; }
+
 int cube_level(uint8_t v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
 
 }  // namespace
@@ -73,12 +77,10 @@ void compose_terminal_frame(const Machine& m, TermFrame* frame) {
     if (ch == U' ' && !reverse) {
       // The graphics show through: an upper-half block in the upper and lower colours. A blank
       // full-width cell pair becomes two such cells.
-      c = TermCell{kUpperHalfBlock, pal[dominant_index(g, x0, y0, y0 + 8)],
-                   pal[dominant_index(g, x0, y0 + 8, y0 + 16)], 0};
+      c = graphics_cell(pal[dominant_index(g, x0, y0, y0 + 8)], pal[dominant_index(g, x0, y0 + 8, y0 + 16)]);
       if (flags & kCellWide) {
-        TermCell& next = frame->cells[i + 1];
-        next = TermCell{kUpperHalfBlock, pal[dominant_index(g, x0 + 8, y0, y0 + 8)],
-                        pal[dominant_index(g, x0 + 8, y0 + 8, y0 + 16)], 0};
+        frame->cells[i + 1] = graphics_cell(pal[dominant_index(g, x0 + 8, y0, y0 + 8)],
+                                            pal[dominant_index(g, x0 + 8, y0 + 8, y0 + 16)]);
         ++i;
       }
       continue;
@@ -153,7 +155,7 @@ void TerminalWriter::colour(bool background, uint32_t rgb, std::string* out) con
 
 void TerminalWriter::set_colours(const TermCell& c, std::string* out) {
   const uint8_t attrs = c.flags & (kCellBlink | kCellUnderline);
-  if (colours_known_ && c.fg == fg_ && c.bg == bg_ && attrs == attrs_) return;
+  if (colours_known_ && c.bg == bg_ && attrs == attrs_ && (c.fg == fg_ || (c.ch == U' ' && !attrs))) return;
   *out += "\x1b[0;";
   if (attrs & kCellBlink) *out += "5;";
   if (attrs & kCellUnderline) *out += "4;";
