@@ -175,10 +175,12 @@ std::string sjis_to_utf8_lossy(const std::string& sjis) {
   return out;
 }
 
-int run_command_interpreter(const std::string& command, const std::string& dir) {
-  const char* comspec = std::getenv("COMSPEC");
-  std::string shell = comspec != nullptr && comspec[0] != '\0' ? comspec : "/bin/sh";
+int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
   std::fflush(stdout);
+  // Ctrl-C belongs to the child while it runs: the runner (and the menu behind it) carries on.
   struct sigaction ignore{}, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -191,13 +193,11 @@ int run_command_interpreter(const std::string& command, const std::string& dir) 
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
       // Runs where the runner stands when the directory is gone.
     }
-    if (command.empty())
-      execl(shell.c_str(), shell.c_str(), static_cast<char*>(nullptr));
-    else
-      execl(shell.c_str(), shell.c_str(), "-c", command.c_str(), static_cast<char*>(nullptr));
+    execv(args[0], args.data());
+    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
     _exit(127);
   }
-  int status = -1;
+  int status = 0;
   if (pid > 0) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -207,6 +207,13 @@ int run_command_interpreter(const std::string& command, const std::string& dir) 
   if (pid < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+int run_command_interpreter(const std::string& command, const std::string& dir) {
+  const char* comspec = std::getenv("COMSPEC");
+  std::string shell = comspec != nullptr && comspec[0] != '\0' ? comspec : "/bin/sh";
+  if (command.empty()) return run_and_wait({shell}, dir);
+  return run_and_wait({shell, "-c", command}, dir);
 }
 
 void batch_session_defaults(BatchSession& s) {

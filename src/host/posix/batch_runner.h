@@ -39,6 +39,9 @@ std::string substitute_parameters(const std::string& line, const std::vector<std
 std::vector<std::string> split_arguments(const std::string& tail);
 // Runs a host command line through COMSPEC (or /bin/sh) with -c in dir; an empty command
 // starts the interpreter interactively. Interrupts reach the child only. Returns its status.
+// Runs argv[0] (a path) with the arguments in host directory dir (empty = here) and waits; the
+// runner ignores Ctrl-C meanwhile. Returns the exit status, 128 + signal, or -1 when no process started.
+int run_and_wait(const std::vector<std::string>& argv, const std::string& dir);
 int run_command_interpreter(const std::string& command, const std::string& dir);
 // Shift-JIS to UTF-8 for the host terminal and the command interpreter; bytes that do not
 // convert are passed on unchanged.
