@@ -1,0 +1,149 @@
+// The real program in a real terminal: korvex in an 80x25 tmux window on a copy of
+// tests/fixtures/shell/terminal (the pages of pages/, with END_MENU ON). Keys are typed with
+// send-keys and the pane is read back as text.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+// Texts of the screen, UTF-8. A blank cell over the graphics shows as an upper half block, so the
+// title bar reads "Main" + half blocks up to the page number "《1》".
+const std::string kHalfBlocks = "\xe2\x96\x80\xe2\x96\x80\xe2\x96\x80\xe2\x96\x80";  // ▀▀▀▀
+const std::string kPage1 = "Main" + kHalfBlocks;
+const std::string kPage1Number = "\xe3\x80\x8a" "1\xe3\x80\x8b";  // 《1》
+const std::string kPage3 = "Tools" + kHalfBlocks;
+const std::string kPage3Number = "\xe3\x80\x8a" "3\xe3\x80\x8b";  // 《3》
+const std::string kPageC = "Twelve" + kHalfBlocks;
+const std::string kPageCNumber = "\xe3\x80\x8a" "C\xe3\x80\x8b";  // 《C》
+const std::string kQuitTitle = "\xef\xbc\xb1" "uit";  // Ｑuit (of "Ｑuit  Ｍenu")
+const std::string kQuitQuestion = "Korvex\xe3\x82\x92\xe7\xb5\x82\xe4\xba\x86";  // Korvexを終了
+const std::string kTooSmall = "Korvex needs a terminal of at least 80 x 25";
+// The selection bar is reversed, so its blanks are plain blanks; the other entry lines sit on
+// the panel, whose blank cells show the graphics.
+std::string bar_on(int entry) { return " \xe3\x80\x90" + std::to_string(entry) + "\xe3\x80\x91 "; }  // " 【n】 "
+
+class MenuInTmux : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    char templ[] = "/tmp/korvex_tmux_XXXXXX";
+    root_ = mkdtemp(templ);
+    fs::copy(fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/shell/terminal", root_, fs::copy_options::recursive);
+    socket_ = "korvexmenu" + std::to_string(getpid());
+    session_ = "menu" + std::to_string(getpid());
+    const std::string cmd = tmux() + " new-session -d -s " + session_ + " -x 80 -y 25 \"cd '" + root_.string() +
+                            "' && '" + KORVEX_BINARY + "' KV_DATA.DAT; echo KORVEX_EXIT=\\$?; sleep 60\"";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    started_ = true;
+  }
+  void TearDown() override {
+    if (started_) std::system((tmux() + " kill-session -t " + session_ + " 2>/dev/null").c_str());
+    if (started_) std::system((tmux() + " kill-server 2>/dev/null").c_str());
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+  std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
+  std::string screen() { return run_output(tmux() + " capture-pane -p -t " + session_); }
+  std::string display(const std::string& format) {
+    std::string out = run_output(tmux() + " display -p -t " + session_ + " '" + format + "'");
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+  }
+  void keys(const std::string& k) { std::system((tmux() + " send-keys -t " + session_ + " " + k).c_str()); }
+  void resize(int columns, int rows) {
+    std::system((tmux() + " resize-window -t " + session_ + " -x " + std::to_string(columns) + " -y " +
+                 std::to_string(rows))
+                    .c_str());
+  }
+  // Waits until the pane shows the text (or, with present false, no longer shows it).
+  bool wait_for(const std::string& text, bool present = true, int seconds = 10) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if ((screen().find(text) != std::string::npos) == present) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  fs::path root_;
+  std::string socket_, session_;
+  bool started_ = false;
+};
+
+TEST_F(MenuInTmux, SelectionPagesQuitDialogResizeAndExit) {
+  ASSERT_TRUE(wait_for(kPage1)) << screen();
+  EXPECT_NE(screen().find(kPage1Number), std::string::npos) << screen();
+  EXPECT_EQ(display("#{alternate_on}"), "1");
+  EXPECT_TRUE(wait_for(bar_on(1))) << screen();
+
+  // Down moves the bar to entry 2.
+  keys("Down");
+  ASSERT_TRUE(wait_for(bar_on(2))) << screen();
+  EXPECT_EQ(screen().find(bar_on(1)), std::string::npos) << screen();
+
+  // PageDown (ROLL UP) goes to the next page with entries, starting on entry 1; PageUp back.
+  keys("PageDown");
+  ASSERT_TRUE(wait_for(kPage3)) << screen();
+  EXPECT_NE(screen().find(kPage3Number), std::string::npos) << screen();
+  EXPECT_TRUE(wait_for(bar_on(1))) << screen();
+  EXPECT_EQ(screen().find(bar_on(2)), std::string::npos) << screen();
+  keys("PageUp");
+  ASSERT_TRUE(wait_for(kPage1)) << screen();
+  EXPECT_NE(screen().find(kPage1Number), std::string::npos) << screen();
+
+  // The digit 2 chooses entry 2 of page 1, the macro =P=3; f-5 holds =P=C.
+  keys("2");
+  ASSERT_TRUE(wait_for(kPage3)) << screen();
+  EXPECT_NE(screen().find(kPage3Number), std::string::npos) << screen();
+  keys("F5");
+  ASSERT_TRUE(wait_for(kPageC)) << screen();
+  EXPECT_NE(screen().find(kPageCNumber), std::string::npos) << screen();
+
+  // ESC asks before quitting; N keeps the menu on the same page.
+  keys("Escape");
+  ASSERT_TRUE(wait_for(kQuitTitle)) << screen();
+  EXPECT_NE(screen().find(kQuitQuestion), std::string::npos) << screen();
+  keys("n");
+  ASSERT_TRUE(wait_for(kQuitTitle, false)) << screen();
+  EXPECT_NE(screen().find(kPageC), std::string::npos) << screen();
+
+  // A terminal below 80x25 gets a message instead of the menu; back at 80x25 the menu returns.
+  resize(70, 20);
+  ASSERT_TRUE(wait_for(kTooSmall)) << screen();
+  EXPECT_EQ(screen().find(kPageC), std::string::npos) << screen();
+  resize(80, 25);
+  ASSERT_TRUE(wait_for(kPageC)) << screen();
+  EXPECT_NE(screen().find(kPageCNumber), std::string::npos) << screen();
+  EXPECT_TRUE(wait_for(kTooSmall, false)) << screen();
+  EXPECT_TRUE(wait_for(bar_on(1))) << screen();
+
+  // Quitting: YES ends the program with exit code 1 and leaves the alternate screen.
+  keys("Escape");
+  ASSERT_TRUE(wait_for(kQuitTitle)) << screen();
+  keys("y");
+  ASSERT_TRUE(wait_for("KORVEX_EXIT=1")) << screen();
+  EXPECT_EQ(display("#{alternate_on}"), "0");
+  EXPECT_EQ(screen().find(kQuitTitle), std::string::npos) << screen();
+  EXPECT_FALSE(fs::exists(root_ / "KV_EXE.BAT"));
+}
+
+}  // namespace
