@@ -217,8 +217,9 @@ TEST_F(MouseTest, ArrowIsDrawnInOutlineAndFill) {
   // nothing outside the 11 x 18 box changed
   for (int y = 0; y < kGraphicsHeight; ++y)
     for (int x = 0; x < kGraphicsWidth; ++x)
-      if (x < 100 || x > 110 || y < 100 || y > 117)
+      if (x < 100 || x > 110 || y < 100 || y > 117) {
         ASSERT_EQ(pixel(x, y), before[y * kGraphicsWidth + x]) << x << "," << y;
+      }
   EXPECT_TRUE(machine->mouse.arrow_drawn);
   EXPECT_EQ(machine->mouse.arrow_under[0], before[100 * kGraphicsWidth + 100]);
 }
