@@ -180,3 +180,23 @@ TEST(TerminalWriter, ColourModes) {
     EXPECT_NE(out.substr(0, a).rfind(c.sgr), std::string::npos) << int(c.mode) << ": " << out.substr(0, a);
   }
 }
+
+TEST(TerminalFrame, TheProgramsArrowPointerIsNotShown) {
+  Machine m;
+  blue_panel(m);
+  for (int y = 16; y < 34; ++y)
+    for (int x = 8; x < 19; ++x) m.graphics.set(x, y, 15);  // the arrow's pixels over cell (2, 2)
+  TermFrame f;
+  compose_terminal_frame(m, &f);
+  EXPECT_NE(f.cells[TextVram::index(2, 2)].fg, 0x0000FFu) << "drawn pixels show while no arrow is marked";
+  m.mouse.arrow_drawn = true;
+  m.mouse.arrow_x = 8;
+  m.mouse.arrow_y = 16;
+  for (uint8_t& p : m.mouse.arrow_under) p = 1;
+  compose_terminal_frame(m, &f);
+  for (int column : {2, 3}) {
+    const TermCell& c = f.cells[TextVram::index(column, 2)];
+    EXPECT_EQ(c.fg, 0x0000FFu) << column;
+    EXPECT_EQ(c.bg, 0x0000FFu) << column;
+  }
+}

@@ -13,11 +13,21 @@ constexpr char32_t kUpperHalfBlock = 0x2580;
 uint32_t pack(const Rgb8& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
 // The palette index most pixels of a cell's rows [y0, y1) have (ties to the lower index).
-int dominant_index(const GraphicsPlanes& g, int x0, int y0, int y1) {
+// The program's arrow pointer is not shown in a terminal (the terminal has its own): inside it
+// the pixels it covers count.
+int dominant_index(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int y0, int y1) {
   int count[16] = {};
   for (int y = y0; y < y1; ++y) {
     const uint8_t* row = &g.pixel[static_cast<std::size_t>(y) * kGraphicsWidth + x0];
-    for (int x = 0; x < 8; ++x) ++count[row[x] & 15];
+    const int ay = y - mouse.arrow_y;
+    const bool arrow_row = mouse.arrow_drawn && ay >= 0 && ay < MouseDriver::kArrowHeight;
+    for (int x = 0; x < 8; ++x) {
+      const int ax = x0 + x - mouse.arrow_x;
+      if (arrow_row && ax >= 0 && ax < MouseDriver::kArrowWidth)
+        ++count[mouse.arrow_under[ay * MouseDriver::kArrowWidth + ax] & 15];
+      else
+        ++count[row[x] & 15];
+    }
   }
   int best = 0;
   for (int i = 1; i < 16; ++i)
@@ -77,15 +87,16 @@ void compose_terminal_frame(const Machine& m, TermFrame* frame) {
     if (ch == U' ' && !reverse) {
       // The graphics show through: an upper-half block in the upper and lower colours. A blank
       // full-width cell pair becomes two such cells.
-      c = graphics_cell(pal[dominant_index(g, x0, y0, y0 + 8)], pal[dominant_index(g, x0, y0 + 8, y0 + 16)]);
+      c = graphics_cell(pal[dominant_index(g, m.mouse, x0, y0, y0 + 8)],
+                        pal[dominant_index(g, m.mouse, x0, y0 + 8, y0 + 16)]);
       if (flags & kCellWide) {
-        frame->cells[i + 1] = graphics_cell(pal[dominant_index(g, x0 + 8, y0, y0 + 8)],
-                                            pal[dominant_index(g, x0 + 8, y0 + 8, y0 + 16)]);
+        frame->cells[i + 1] = graphics_cell(pal[dominant_index(g, m.mouse, x0 + 8, y0, y0 + 8)],
+                                            pal[dominant_index(g, m.mouse, x0 + 8, y0 + 8, y0 + 16)]);
         ++i;
       }
       continue;
     }
-    const uint32_t under = pal[dominant_index(g, x0, y0, y0 + 16)];
+    const uint32_t under = pal[dominant_index(g, m.mouse, x0, y0, y0 + 16)];
     if (a & kAttrBlink) flags |= kCellBlink;
     if (a & kAttrUnderline) flags |= kCellUnderline;
     c = reverse ? TermCell{ch, under, text, flags} : TermCell{ch, text, under, flags};
