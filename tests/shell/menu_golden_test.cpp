@@ -218,6 +218,12 @@ TEST(MenuScreen, EditingAPageTitleInThePageListRewritesTheConfiguration) {
   Outcome r = expect_screen("page_title_edited", "data", "P{DOWN}{TAB}Home{ENTER}");
   // Only the title line of page 2 changes; everything else is written back as it was read.
   EXPECT_EQ(r.config, slurp(kFixtures / "page_title_edited.DAT"));
+  EXPECT_EQ(r.attribute(16, 7), kBar);     // "[2]" still marked
+  EXPECT_EQ(r.cell(20, 7), "0048:E1");     // the new title in the list's text colour
+  Outcome editing = run_program("data", "P{DOWN}{TAB}Ho");
+  EXPECT_EQ(editing.cell(20, 7), "0048:A1");  // while typing, the field is in the title colour
+  EXPECT_EQ(editing.cell(21, 7), "006F:A1");
+  EXPECT_EQ(editing.config, slurp(kFixtures / "data/KV_DATA.DAT"));  // nothing written yet
   // RETURN then chooses the renamed page, which has no entries.
   Outcome chosen = expect_screen("empty_page_renamed", "data", "P{DOWN}{TAB}Home{ENTER}{ENTER}");
   expect_no_bar(chosen);
