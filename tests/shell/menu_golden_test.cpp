@@ -54,11 +54,20 @@ struct Outcome {
 };
 
 // Runs the program on a copy of the fixture data directory with the keys; the configuration
-// file is named on the command line, as the restart line of the launch batch does.
-Outcome run_program(const std::string& fixture, const std::string& keys) {
+// file is named on the command line, as the restart line of the launch batch does. A setting
+// line may be replaced in the copy first.
+Outcome run_program(const std::string& fixture, const std::string& keys, const std::string& setting_line = "",
+                    const std::string& replacement = "") {
   char templ[] = "/tmp/korvex-shell-XXXXXX";
   const fs::path dir = mkdtemp(templ);
   fs::copy(kFixtures / fixture, dir, fs::copy_options::recursive);
+  if (!setting_line.empty()) {
+    std::string config = slurp(dir / "KV_DATA.DAT");
+    const std::size_t at = config.find(setting_line);
+    EXPECT_NE(at, std::string::npos) << setting_line;
+    if (at != std::string::npos) config.replace(at, setting_line.size(), replacement);
+    std::ofstream(dir / "KV_DATA.DAT", std::ios::binary) << config;
+  }
   const fs::path text = dir / "screen.txt", cells = dir / "screen.cells";
   const std::string command = std::string("cd '") + dir.string() + "' && '" + KORVEX_BINARY +
                               "' --headless --clock '2026-12-20 10:00:00' --keys '" + keys + "' --dump-text '" +
@@ -239,6 +248,11 @@ TEST(MenuScreen, QuitDialog) {
     EXPECT_EQ(r.cell(38, 14), "4E03:E1") << keys;  // "ＮＯ"
     EXPECT_EQ(r.attribute(24, 10), "A1") << keys;  // the title in role 8
   }
+  // With RETRACT END the heads are parked first and the dialog says so beside the buttons.
+  Outcome retract = run_program("data", "Q", "RETRACT  = OFF", "RETRACT  = END");
+  EXPECT_EQ(retract.cell(18, 14), "0052:A1");  // "R" of "Retract", window column 5, row 5
+  EXPECT_EQ(retract.row(14).substr(17, 7), "Retract");
+  EXPECT_EQ(retract.cell(28, 14), "5903:E5");
   // NO closes the window and the menu is back unchanged.
   for (const char* keys : {"{ESC}N", "Q{RIGHT}{ENTER}", "{ESC}{ESC}"}) expect_screen("nine_entries", "data", keys);
   // YES ends the program with exit code 1 and no launch batch.

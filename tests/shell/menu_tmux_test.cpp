@@ -135,6 +135,7 @@ TEST_F(MenuInTmux, SelectionPagesQuitDialogResizeAndExit) {
   EXPECT_NE(screen().find(kPageCNumber), std::string::npos) << screen();
   EXPECT_TRUE(wait_for(kTooSmall, false)) << screen();
   EXPECT_TRUE(wait_for(bar_on(1))) << screen();
+  EXPECT_NE(screen().find("Page3"), std::string::npos) << screen();  // the label row is back too
 
   // Quitting: YES ends the program with exit code 1 and leaves the alternate screen.
   keys("Escape");
