@@ -27,5 +27,8 @@ struct GraphicsPlanes {
   uint64_t generation = 0;     // bumped on every change
 
   uint8_t at(int x, int y) const { return pixel[y * kGraphicsWidth + x]; }
-  void set(int x, int y, uint8_t c) { pixel[y * kGraphicsWidth + x] = c & 15; }
+  void set(int x, int y, uint8_t c) {
+    pixel[y * kGraphicsWidth + x] = c & 15;
+    ++generation;
+  }
 };

@@ -47,6 +47,23 @@ TermCell graphics_cell(uint32_t top, uint32_t bottom) { return TermCell{kUpperHa
 
 int cube_level(uint8_t v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
 
+void update_shades(const GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shades) {
+  if (shades->valid && shades->graphics_generation == g.generation && shades->arrow_drawn == mouse.arrow_drawn &&
+      shades->arrow_x == mouse.arrow_x && shades->arrow_y == mouse.arrow_y)
+    return;
+  for (int i = 0; i < kTextCells; ++i) {
+    const int x0 = (i % kTextColumns) * 8, y0 = (i / kTextColumns) * 16;
+    shades->upper[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0, y0 + 8));
+    shades->lower[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0 + 8, y0 + 16));
+    shades->whole[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0, y0 + 16));
+  }
+  shades->graphics_generation = g.generation;
+  shades->arrow_drawn = mouse.arrow_drawn;
+  shades->arrow_x = mouse.arrow_x;
+  shades->arrow_y = mouse.arrow_y;
+  shades->valid = true;
+}
+
 }  // namespace
 
 bool surely_wide(char32_t c) {
@@ -61,8 +78,10 @@ void compose_terminal_frame(const Machine& m, TermFrame* frame) {
   uint32_t pal[16];
   for (int i = 0; i < 16; ++i) pal[i] = g.shown ? pack(palette_rgb(g.palette[i])) : 0;
   const TextVram& t = m.text;
+  update_shades(g, m.mouse, &frame->shades);
+  const CellShades& shade = frame->shades;
   for (int i = 0; i < kTextCells; ++i) {
-    const int col = i % kTextColumns, x0 = col * 8, y0 = (i / kTextColumns) * 16;
+    const int col = i % kTextColumns;
     TermCell& c = frame->cells[i];
     const uint16_t code = t.code[i];
     const uint8_t a = t.attr[i];
@@ -87,16 +106,14 @@ void compose_terminal_frame(const Machine& m, TermFrame* frame) {
     if (ch == U' ' && !reverse) {
       // The graphics show through: an upper-half block in the upper and lower colours. A blank
       // full-width cell pair becomes two such cells.
-      c = graphics_cell(pal[dominant_index(g, m.mouse, x0, y0, y0 + 8)],
-                        pal[dominant_index(g, m.mouse, x0, y0 + 8, y0 + 16)]);
+      c = graphics_cell(pal[shade.upper[i]], pal[shade.lower[i]]);
       if (flags & kCellWide) {
-        frame->cells[i + 1] = graphics_cell(pal[dominant_index(g, m.mouse, x0 + 8, y0, y0 + 8)],
-                                            pal[dominant_index(g, m.mouse, x0 + 8, y0 + 8, y0 + 16)]);
+        frame->cells[i + 1] = graphics_cell(pal[shade.upper[i + 1]], pal[shade.lower[i + 1]]);
         ++i;
       }
       continue;
     }
-    const uint32_t under = pal[dominant_index(g, m.mouse, x0, y0, y0 + 16)];
+    const uint32_t under = pal[shade.whole[i]];
     if (a & kAttrBlink) flags |= kCellBlink;
     if (a & kAttrUnderline) flags |= kCellUnderline;
     c = reverse ? TermCell{ch, under, text, flags} : TermCell{ch, text, under, flags};

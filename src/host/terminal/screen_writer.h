@@ -30,8 +30,20 @@ constexpr uint8_t kCellUnderline = 0x02;
 constexpr uint8_t kCellWide = 0x04;          // takes this column and the next
 constexpr uint8_t kCellContinuation = 0x08;  // the second column of a wide cell: not written itself
 
+// The palette indices most pixels of each cell show: its upper and lower halves and the whole
+// cell. Worked out again only when the graphics planes changed, since they cost a pass over all
+// 256 000 pixels while the text layer changes every second.
+struct CellShades {
+  uint64_t graphics_generation = 0;
+  bool arrow_drawn = false;
+  int arrow_x = 0, arrow_y = 0;
+  bool valid = false;
+  std::array<uint8_t, kTextCells> upper{}, lower{}, whole{};
+};
+
 struct TermFrame {
   std::array<TermCell, kTextCells> cells{};
+  CellShades shades;
   bool cursor_visible = false;
   int cursor_column = 1, cursor_row = 1;  // absolute, 1-based
   int cursor_shape = 1;                   // 1 block, 2 underline
