@@ -10,6 +10,7 @@ namespace {
 
 void fill_row(GraphicsPlanes& g, int x1, int x2, int y, int colour) {
   std::memset(&g.pixel[y * kGraphicsWidth + x1], colour & 15, x2 - x1 + 1);
+  g.mark_dirty(x1, y, x2, y);
 }
 
 }  // namespace
@@ -115,6 +116,7 @@ void set_palette(Context& ctx, const Palette& palette) {
 
 void clear_graphics(Context& ctx) {
   ctx.machine.graphics.pixel.fill(0);
+  ctx.machine.graphics.mark_all_dirty();
   ++ctx.machine.graphics.generation;
 }
 

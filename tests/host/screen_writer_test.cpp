@@ -200,3 +200,23 @@ TEST(TerminalFrame, TheProgramsArrowPointerIsNotShown) {
     EXPECT_EQ(c.bg, 0x0000FFu) << column;
   }
 }
+
+TEST(TerminalFrame, LaterDrawingIsPickedUpWhereverItLands) {
+  Machine m;
+  blue_panel(m);
+  TermFrame f;
+  compose_terminal_frame(m, &f);
+  // Changes in far corners and a long thin line, as the clock, the pointer and a rule would make;
+  // the frame looks again only at the cells they touch, and must miss none of them.
+  for (int y = 0; y < 16; ++y)
+    for (int x = 632; x < 640; ++x) m.graphics.set(x, y, 4);
+  for (int y = 384; y < 400; ++y)
+    for (int x = 0; x < 8; ++x) m.graphics.set(x, y, 2);
+  for (int x = 0; x < 640; ++x)
+    for (int y = 192; y < 208; ++y) m.graphics.set(x, y, 7);
+  compose_terminal_frame(m, &f);
+  EXPECT_EQ(f.cells[TextVram::index(80, 1)], (TermCell{U'▀', 0x00FF00, 0x00FF00, 0}));
+  EXPECT_EQ(f.cells[TextVram::index(1, 25)], (TermCell{U'▀', 0xFF0000, 0xFF0000, 0}));
+  for (int col : {1, 40, 80}) EXPECT_EQ(f.cells[TextVram::index(col, 13)].fg, 0xFFFFFFu) << col;
+  EXPECT_EQ(f.cells[TextVram::index(40, 12)].fg, 0x0000FFu) << "an untouched cell keeps its colour";
+}

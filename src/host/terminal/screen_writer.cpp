@@ -1,6 +1,8 @@
 #include "host/terminal/screen_writer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "host/encoding.h"
 #include "host/pixel/compositor.h"
@@ -47,17 +49,34 @@ TermCell graphics_cell(uint32_t top, uint32_t bottom) { return TermCell{kUpperHa
 
 int cube_level(uint8_t v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
 
-void update_shades(const GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shades) {
-  if (shades->valid && shades->graphics_generation == g.generation && shades->arrow_drawn == mouse.arrow_drawn &&
-      shades->arrow_x == mouse.arrow_x && shades->arrow_y == mouse.arrow_y)
-    return;
-  for (int i = 0; i < kTextCells; ++i) {
-    const int x0 = (i % kTextColumns) * 8, y0 = (i / kTextColumns) * 16;
-    shades->upper[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0, y0 + 8));
-    shades->lower[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0 + 8, y0 + 16));
-    shades->whole[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0, y0 + 16));
+void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int y1, int x2, int y2,
+                 CellShades* shades) {
+  x1 = std::max(x1, 0), y1 = std::max(y1, 0);
+  x2 = std::min(x2, kGraphicsWidth - 1), y2 = std::min(y2, kGraphicsHeight - 1);
+  for (int row = y1 / 16; row <= y2 / 16; ++row) {
+    for (int col = x1 / 8; col <= x2 / 8; ++col) {
+      const int i = row * kTextColumns + col, x0 = col * 8, y0 = row * 16;
+      shades->upper[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0, y0 + 8));
+      shades->lower[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0 + 8, y0 + 16));
+      shades->whole[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0, y0 + 16));
+    }
   }
-  shades->graphics_generation = g.generation;
+}
+
+void update_shades(GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shades) {
+  if (!shades->valid) g.mark_all_dirty();
+  const bool arrow_moved = shades->arrow_drawn != mouse.arrow_drawn || shades->arrow_x != mouse.arrow_x ||
+                           shades->arrow_y != mouse.arrow_y;
+  for (int i = 0; i < g.dirty_count; ++i)
+    shade_cells(g, mouse, g.dirty[i].x1, g.dirty[i].y1, g.dirty[i].x2, g.dirty[i].y2, shades);
+  if (arrow_moved) {
+    // Both the box it left and the box it covers now.
+    for (const auto& [drawn, x, y] : {std::tuple{shades->arrow_drawn, shades->arrow_x, shades->arrow_y},
+                                      std::tuple{mouse.arrow_drawn, mouse.arrow_x, mouse.arrow_y}})
+      if (drawn)
+        shade_cells(g, mouse, x, y, x + MouseDriver::kArrowWidth - 1, y + MouseDriver::kArrowHeight - 1, shades);
+  }
+  g.clear_dirty();
   shades->arrow_drawn = mouse.arrow_drawn;
   shades->arrow_x = mouse.arrow_x;
   shades->arrow_y = mouse.arrow_y;
@@ -73,12 +92,12 @@ bool surely_wide(char32_t c) {
          (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
 }
 
-void compose_terminal_frame(const Machine& m, TermFrame* frame) {
+void compose_terminal_frame(Machine& m, TermFrame* frame) {
   const GraphicsPlanes& g = m.graphics;
   uint32_t pal[16];
   for (int i = 0; i < 16; ++i) pal[i] = g.shown ? pack(palette_rgb(g.palette[i])) : 0;
   const TextVram& t = m.text;
-  update_shades(g, m.mouse, &frame->shades);
+  update_shades(m.graphics, m.mouse, &frame->shades);
   const CellShades& shade = frame->shades;
   for (int i = 0; i < kTextCells; ++i) {
     const int col = i % kTextColumns;

@@ -31,10 +31,10 @@ constexpr uint8_t kCellWide = 0x04;          // takes this column and the next
 constexpr uint8_t kCellContinuation = 0x08;  // the second column of a wide cell: not written itself
 
 // The palette indices most pixels of each cell show: its upper and lower halves and the whole
-// cell. Worked out again only when the graphics planes changed, since they cost a pass over all
-// 256 000 pixels while the text layer changes every second.
+// cell. Worked out again only for the cells whose pixels changed (the planes' dirty rectangle and
+// the arrow pointer's box), since a pass over all 256 000 pixels every second would be the whole
+// cost of an idle menu.
 struct CellShades {
-  uint64_t graphics_generation = 0;
   bool arrow_drawn = false;
   int arrow_x = 0, arrow_y = 0;
   bool valid = false;
@@ -49,8 +49,8 @@ struct TermFrame {
   int cursor_shape = 1;                   // 1 block, 2 underline
 };
 
-// Composes the frame of the machine's screen.
-void compose_terminal_frame(const Machine& machine, TermFrame* frame);
+// Composes the frame of the machine's screen; takes the graphics planes' dirty rectangle.
+void compose_terminal_frame(Machine& machine, TermFrame* frame);
 
 // True when the terminal surely gives ch two columns; other characters in a full-width cell
 // pair are written with explicit positioning.
