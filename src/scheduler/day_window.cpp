@@ -9,7 +9,7 @@
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 #include "startup/context.h"
-#include "startup/other_facilities.h"
+#include "shell/help.h"
 
 namespace {
 

@@ -11,14 +11,8 @@
 #include "shell/menu_page.h"
 #include "startup/context.h"
 #include "startup/header.h"
-#include "startup/startup.h"
-
-#if __has_include("startup/launch.h")
 #include "startup/launch.h"
-#else
-bool launch_entry(Context& ctx, int kind);
-void run_program_reference(Context& ctx, const char* text);
-#endif
+#include "startup/startup.h"
 
 namespace {
 

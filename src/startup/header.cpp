@@ -16,7 +16,8 @@
 #include "screen/utilities.h"
 #include "shell/menu_page.h"
 #include "startup/context.h"
-#include "startup/other_facilities.h"
+#include "shell/help.h"
+#include "startup/launch.h"
 
 namespace {
 
