@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdarg>
@@ -30,6 +31,15 @@ bool DosFile::open(const std::string& host_path, Mode mode) {
     return false;
   }
   temp_path_ = templ;
+  // The rewrite keeps the permissions of the file it replaces; a new file gets the usual ones.
+  struct stat old{};
+  if (stat(host_path.c_str(), &old) == 0) {
+    fchmod(fd, old.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
   if (mode == Mode::append) {
     if (std::FILE* old = std::fopen(host_path.c_str(), "rb")) {
       char buffer[4096];
