@@ -2,9 +2,11 @@
 #include "data/side_files.h"
 #include "scheduler/calendar.h"
 #include "scheduler/day_window.h"
+#include "scheduler/schedule_editor.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "shell/main_loop.h"
+#include "shell/menu_page.h"
 #include "startup/context.h"
 #include "startup/header.h"
 
@@ -69,6 +71,17 @@ bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
   }
   if (is_command(ctx, key, '\\', code, 211)) {
     show_full_day_list(ctx, 0);
+    return true;
+  }
+  if (is_command(ctx, key, 'S', code, 210)) {
+    // The editor's windows cover the menu: the idle tick leaves the main screen alone meanwhile.
+    const int menu_colour = ctx.side.colours.role[kRoleMenu];
+    ctx.screen.main_screen_clear = 0;
+    highlight_entry(ctx, 0, v.page, menu_colour);
+    edit_schedule(ctx);
+    select_menu_window(ctx);
+    highlight_entry(ctx, v.entry, v.page, menu_colour);
+    ctx.screen.main_screen_clear = 1;
     return true;
   }
   if (key == '^') {

@@ -7,6 +7,7 @@
 
 #include "platform/fixed_text.h"
 #include "scheduler/calendar_state.h"
+#include "scheduler/schedule_editor_state.h"
 
 // One line of the schedule file without its line feed: "YYYY/MM/DD HH:MM text", at most 59
 // bytes. The same form holds the lines a search finds (event lines at most 54 bytes).
@@ -113,4 +114,5 @@ struct SchedulerState {
   // so its Monday is a substitute holiday.
   bool row_sunday_is_national_holiday = false;
   CalendarDisplayState calendar;  // the calendar displays (scheduler/calendar.cpp)
+  ScheduleEditorState editor;     // the schedule editor (scheduler/schedule_editor.cpp)
 };
