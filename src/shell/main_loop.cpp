@@ -6,8 +6,10 @@
 #include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "screen/utilities.h"
+#include "settings/copy_delete.h"
 #include "shell/dialogs.h"
 #include "shell/help.h"
+#include "shell/memos.h"
 #include "shell/menu_page.h"
 #include "startup/context.h"
 #include "startup/header.h"
@@ -97,8 +99,7 @@ void handle_key(Context& ctx, LoopPass& pass) {
   if (slot != 0) run_command(ctx, ctx.model.function_key(slot).command.c_str(), slot, pass);
   run_help_pages(ctx, pass);
 
-  view.entry = static_cast<int16_t>(
-      step_entry(ctx, pass.key, view.entry, view.page, 0, menu_colour(ctx)));
+  view.entry = static_cast<int16_t>(step_entry(ctx, pass.key, view.entry, view.page, 0, menu_colour(ctx)));
   const int new_page = step_page(ctx, pass.key, pass.mouse_code, view.page, menu_colour(ctx), 0);
   if (new_page != view.page) {
     view.page = static_cast<int16_t>(new_page);
@@ -108,6 +109,8 @@ void handle_key(Context& ctx, LoopPass& pass) {
 
   if (dispatch_help_keys(ctx, pass)) return;
   if (dispatch_shell_keys(ctx, pass)) return;
+  if (dispatch_memo_keys(ctx, pass)) return;
+  if (dispatch_copy_delete_keys(ctx, pass)) return;
   if (dispatch_launch_keys(ctx, pass)) return;
   if (dispatch_scheduler_keys(ctx, pass)) return;
   dispatch_mouse_keys(ctx, pass);
@@ -119,8 +122,7 @@ bool parse_key_macro(const char* command, int& key, int& argument) {
   if (command[0] != '=') return false;
   key = fold_key(static_cast<unsigned char>(command[1]));
   argument = 0;
-  if (command[1] != '\0' && command[2] == '=')
-    argument = fold_key(static_cast<unsigned char>(command[3]));
+  if (command[1] != '\0' && command[2] == '=') argument = fold_key(static_cast<unsigned char>(command[3]));
   return true;
 }
 
@@ -146,8 +148,7 @@ int step_page(Context& ctx, int key, int mouse_code, int page, int attribute, in
   int direction = 0;
   if (key == kKeyRight || key == 0x0C || mouse_code == 31 || (key == kKeyRollUp && !calendar))
     direction = 1;
-  else if (key == kKeyLeft || key == 0x08 || mouse_code == 30 ||
-           (key == kKeyRollDown && !calendar))
+  else if (key == kKeyLeft || key == 0x08 || mouse_code == 30 || (key == kKeyRollDown && !calendar))
     direction = -1;
   if (direction == 0) return page;
 
