@@ -7,8 +7,38 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 
-int run_host_command(const std::string& command, const std::string& dir, bool stdin_from_null) {
+namespace {
+
+// waitpid that sends SIGTERM once when the child outlives its time limit (0 = none).
+void wait_for_child(pid_t pid, int* wstatus, long time_limit_s) {
+  if (time_limit_s <= 0) {
+    while (waitpid(pid, wstatus, 0) < 0 && errno == EINTR) {
+    }
+    return;
+  }
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  bool told = false;
+  for (;;) {
+    const pid_t done = waitpid(pid, wstatus, WNOHANG);
+    if (done == pid || (done < 0 && errno != EINTR)) return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (!told && now.tv_sec - start.tv_sec >= time_limit_s) {
+      kill(pid, SIGTERM);
+      told = true;
+    }
+    const timespec pause{0, 50 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+}  // namespace
+
+int run_host_command(const std::string& command, const std::string& dir, bool stdin_from_null,
+                     long time_limit_s) {
   const char* comspec = std::getenv("COMSPEC");
   const std::string shell = (comspec && *comspec) ? comspec : "/bin/sh";
   int report[2];
@@ -59,8 +89,7 @@ int run_host_command(const std::string& command, const std::string& dir, bool st
     do got = read(report[0], &err, sizeof err);
     while (got < 0 && errno == EINTR);
     int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
+    wait_for_child(pid, &wstatus, time_limit_s);
     if (got == static_cast<ssize_t>(sizeof err))
       status = -1;
     else if (WIFEXITED(wstatus))

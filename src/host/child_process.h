@@ -6,5 +6,7 @@
 
 // Waits for the command; returns its exit status (128 + the signal when a signal ended it), or -1
 // when it could not be started (no such directory or interpreter). With stdin_from_null the
-// command reads from /dev/null instead of the terminal.
-int run_host_command(const std::string& command, const std::string& dir, bool stdin_from_null);
+// command reads from /dev/null instead of the terminal. With time_limit_s above 0 the command is
+// sent SIGTERM when it still runs after that many seconds.
+int run_host_command(const std::string& command, const std::string& dir, bool stdin_from_null,
+                     long time_limit_s = 0);

@@ -19,6 +19,9 @@ struct Clock {
   // The end of the last explicit wait the program asked for; the host uses it to tell an
   // animation (which wants every retrace) from an idle menu (which wants the next second).
   int64_t last_explicit_wait_end_us = 0;
+  // The interval timer as a child program sees it: when not 0, a child started now is told to
+  // stop (SIGTERM) after this many seconds.
+  int64_t child_time_limit_s = 0;
 };
 
 // Local time now, in microseconds on the local-time scale.

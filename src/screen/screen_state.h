@@ -25,6 +25,19 @@ struct ScreenState {
   int escape_length = 0;
   int pending_lead = -1;
 
+  // The screen saver: its copy of the text it blanks (75 x 23 cells of 4 bytes), taken from the
+  // allocator the first time and kept, so that every later saver run reuses it.
+  uint8_t* saver_buffer = nullptr;
+  // The moving logo, kept for the whole run: position, steps and colour number 1-7.
+  int logo_column = 2, logo_row = 2;
+  int logo_column_step = 1, logo_row_step = 1;
+  int logo_colour = 1;
+  // The time limit of the external saver that must end before the next alarm: the seconds
+  // still to run, the timer interval now running, and whether the child has been told to stop.
+  long saver_remaining_s = 0;
+  long saver_interval_s = 0;
+  bool saver_stop = false;
+
   // The shared scratch number buffer of number_text, number_at and the digit texts.
   char number_scratch[32] = {};
 };

@@ -8,6 +8,7 @@
 #include "screen/utilities.h"
 #include "settings/copy_delete.h"
 #include "shell/dialogs.h"
+#include "shell/drive_info.h"
 #include "shell/help.h"
 #include "shell/memos.h"
 #include "shell/menu_page.h"
@@ -113,6 +114,7 @@ void handle_key(Context& ctx, LoopPass& pass) {
   if (dispatch_copy_delete_keys(ctx, pass)) return;
   if (dispatch_launch_keys(ctx, pass)) return;
   if (dispatch_scheduler_keys(ctx, pass)) return;
+  if (dispatch_machine_keys(ctx, pass)) return;
   dispatch_mouse_keys(ctx, pass);
 }
 

@@ -12,6 +12,7 @@
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
+#include "screen/screen_saver.h"
 #include "screen/text_screen.h"
 #include "screen/utilities.h"
 #include "shell/menu_page.h"
@@ -94,6 +95,14 @@ void draw_clock(Context& ctx, bool full) {
     h.second_hand_drawn = true;
   }
   h.clock_drawn = true;
+}
+
+void redraw_clock(Context& ctx) {
+  HeaderState& h = ctx.header;
+  draw_clock_panel(ctx);
+  h.second_hand_drawn = false;  // the panel was painted over the old hands
+  h.clock_drawn = false;
+  draw_clock(ctx, true);
 }
 
 void sound_alarm(Context& ctx) {
@@ -370,18 +379,22 @@ bool clock_tick(Context& ctx, int mode) {
   h.hour = dt.hour;
   h.minute = dt.minute;
   h.second = dt.second;
-  if (now > h.previous_tick_s + 1) {
+  const int64_t previous = h.previous_tick_s;
+  if (now > previous + 1) {
     make_time_text(h.time_text, now);
-    draw_clock_panel(ctx);
-    h.second_hand_drawn = false;  // the panel was painted over the old hands
-    h.clock_drawn = false;
-    draw_clock(ctx, true);
+    redraw_clock(ctx);
   }
   h.previous_tick_s = now;
 
-  // 2. Screen saver time-out: activity restarts the count-down. The saver itself is started by
-  //    the key loop once it is built; the deadline is kept here.
-  if (s.saver_delay != 0 && mode != 0) h.saver_deadline = now + s.saver_delay;
+  // 2. Screen saver time-out: activity restarts the count-down; an idle tick that reaches the
+  //    deadline starts the saver. A tick that jumps over the deadline second (a suspended
+  //    terminal, a busy host) counts as reaching it; a deadline never armed by a key is 0.
+  if (s.saver_delay != 0) {
+    if (mode != 0)
+      h.saver_deadline = now + s.saver_delay;
+    else if (h.saver_deadline != 0 && previous < h.saver_deadline && now >= h.saver_deadline)
+      run_screen_saver(ctx);
+  }
 
   // 3. Activity only.
   if (mode == 1) return false;

@@ -22,6 +22,9 @@ void draw_date_block(Context& ctx);
 // The digital clock on row 7 and the analogue hands; full redraws the hands unconditionally.
 void draw_clock(Context& ctx, bool full);
 
+// The clock panel painted afresh with the digital clock and all hands.
+void redraw_clock(Context& ctx);
+
 // "Disk", the letter of drive_shown and ":" on row 13; highlight reverses the letter.
 void draw_drive_box(Context& ctx, bool highlight);
 

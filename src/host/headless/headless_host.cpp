@@ -85,9 +85,9 @@ void HeadlessHost::sleep_until(Machine& m, int64_t until_us) {
 
 void HeadlessHost::present(Machine&) {}
 
-int HeadlessHost::run_child(Machine&, const std::string& command, const std::string& dir) {
+int HeadlessHost::run_child(Machine& m, const std::string& command, const std::string& dir) {
   std::fflush(out_);
-  return run_host_command(command, dir, true);
+  return run_host_command(command, dir, true, static_cast<long>(m.clock.child_time_limit_s));
 }
 
 void HeadlessHost::passthrough(const char* sjis, std::size_t n) {

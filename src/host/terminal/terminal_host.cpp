@@ -217,7 +217,7 @@ class TerminalHost : public Host {
     if (in_screen_) leave_screen();
     leave_raw();
     std::fflush(stdout);
-    const int status = run_host_command(command, dir, false);
+    const int status = run_host_command(command, dir, false, static_cast<long>(m.clock.child_time_limit_s));
     enter_raw();
     read_size();
     if (was_in_screen && m.console.full_screen) enter_screen();
