@@ -1,8 +1,8 @@
-// The window frontend when this build has no SDL: the SDL build's own make_window_host replaces
-// this weak one at link time.
+// The window frontend of a build without SDL (and of the tests): --window says it is missing.
+// The build links this file only where the SDL window is not linked in.
 #include "host/pixel/window_host.h"
 
-__attribute__((weak)) std::unique_ptr<Host> make_window_host(Machine&, const DumpPaths&, std::string* error) {
+std::unique_ptr<Host> make_window_host(Machine&, const DumpPaths&, std::string* error) {
   *error = "this korvex was built without the SDL window (--window)";
   return nullptr;
 }

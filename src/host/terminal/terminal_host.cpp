@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "host/child_process.h"
+#include "host/mouse_buttons.h"
 #include "host/passthrough.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/screen_writer.h"
@@ -307,7 +308,7 @@ class TerminalHost : public Host {
   // Waits up to timeout_us for input or a signal, then feeds whatever came into the machine.
   void wait_and_read(Machine& m, int64_t timeout_us) {
     if (decoder_.pending()) timeout_us = std::min(timeout_us, kEscTimeoutUs);
-    apply_deferred_release(m);
+    buttons_.apply_deferred(m.mouse);
     pollfd fds[2] = {{0, POLLIN, 0}, {wake_read_, POLLIN, 0}};
     const int ms = static_cast<int>((std::max<int64_t>(timeout_us, 0) + 999) / 1000);
     const int n = ::poll(fds, wake_read_ >= 0 ? 2 : 1, ms);
@@ -344,28 +345,10 @@ class TerminalHost : public Host {
     d.x = std::clamp(x, d.min_x, d.max_x);
     d.y = std::clamp(y, d.min_y, d.max_y);
     if (!r.motion && (r.button == 0 || r.button == 2)) {
-      bool& held = r.button == 0 ? d.left : d.right;
-      bool& pressed_now = r.button == 0 ? left_pressed_in_batch_ : right_pressed_in_batch_;
-      bool& release_later = r.button == 0 ? left_release_deferred_ : right_release_deferred_;
-      if (r.press) {
-        held = true;
-        pressed_now = true;
-        release_later = false;
-      } else if (pressed_now) {
-        // Pressed and released between two polls: the program sees the press first.
-        release_later = true;
-      } else {
-        held = false;
-      }
+      buttons_.feed(d, r.button == 0 ? MouseButton::left : MouseButton::right, r.press);
+      return;
     }
     ++d.generation;
-  }
-
-  void apply_deferred_release(Machine& m) {
-    if (left_release_deferred_) m.mouse.left = false, ++m.mouse.generation;
-    if (right_release_deferred_) m.mouse.right = false, ++m.mouse.generation;
-    left_release_deferred_ = right_release_deferred_ = false;
-    left_pressed_in_batch_ = right_pressed_in_batch_ = false;
   }
 
   DumpPaths dumps_;
@@ -383,8 +366,7 @@ class TerminalHost : public Host {
   int columns_ = 80, rows_ = 25;
   uint64_t bell_starts_seen_ = 0;
   int64_t last_bell_us_ = -1000000;
-  bool left_pressed_in_batch_ = false, right_pressed_in_batch_ = false;
-  bool left_release_deferred_ = false, right_release_deferred_ = false;
+  MouseButtonFeed buttons_;
 };
 
 }  // namespace
