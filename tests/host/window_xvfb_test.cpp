@@ -1,0 +1,225 @@
+// End to end in a real X display: korvex --window on a copy of the demo directory under Xvfb.
+// The pointer is moved and keys are pressed through the X server; the window's own pixels,
+// read back from the server, must equal the headless picture of the same keys at the same
+// second, scaled by the window's factor. Skips when Xvfb, xwd or xdotool is missing.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool have_command(const char* name) {
+  return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string command_output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+  }
+};
+
+bool read_png(const fs::path& path, Picture* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->rgb.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
+}
+
+uint32_t big_endian(const std::string& d, std::size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 | static_cast<uint8_t>(d[at + 1]) << 16 |
+         static_cast<uint8_t>(d[at + 2]) << 8 | static_cast<uint8_t>(d[at + 3]);
+}
+
+// An xwd dump of a 24-bit TrueColor window (32 bits a pixel, as Xvfb gives it).
+bool read_xwd(const fs::path& path, Picture* out) {
+  const std::string d = read_file(path);
+  if (d.size() < 100) return false;
+  const uint32_t header = big_endian(d, 0), depth = big_endian(d, 12), bits = big_endian(d, 44);
+  const uint32_t line = big_endian(d, 48), byte_order = big_endian(d, 28), colours = big_endian(d, 76);
+  out->width = static_cast<int>(big_endian(d, 16));
+  out->height = static_cast<int>(big_endian(d, 20));
+  const std::size_t pixels = header + static_cast<std::size_t>(colours) * 12;
+  if (depth != 24 || bits != 32 || d.size() < pixels + static_cast<std::size_t>(line) * out->height) return false;
+  out->rgb.resize(static_cast<std::size_t>(out->width) * out->height * 3);
+  for (int y = 0; y < out->height; ++y)
+    for (int x = 0; x < out->width; ++x) {
+      const std::size_t p = pixels + static_cast<std::size_t>(y) * line + static_cast<std::size_t>(x) * 4;
+      const uint32_t v = byte_order == 0 ? static_cast<uint8_t>(d[p]) | static_cast<uint8_t>(d[p + 1]) << 8 |
+                                               static_cast<uint8_t>(d[p + 2]) << 16
+                                         : big_endian(d, p);
+      uint8_t* o = &out->rgb[(static_cast<std::size_t>(y) * out->width + x) * 3];
+      o[0] = static_cast<uint8_t>(v >> 16), o[1] = static_cast<uint8_t>(v >> 8), o[2] = static_cast<uint8_t>(v);
+    }
+  return true;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& output, int extra_fd = -1) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+  FILE* in = std::fopen("/dev/null", "r");
+  FILE* out = std::fopen(output.c_str(), "w");
+  if (in) dup2(fileno(in), 0);
+  if (out) dup2(fileno(out), 1), dup2(fileno(out), 2);
+  if (extra_fd >= 0 && extra_fd != 3) dup2(extra_fd, 3);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+std::string clock_text(int64_t local_us) {
+  const DateTime t = date_time_from_us(local_us);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return buf;
+}
+
+class WindowUnderXvfb : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"Xvfb", "xwd", "xdotool"})
+      if (!have_command(tool)) GTEST_SKIP() << tool << " is not installed";
+    char templ[] = "/tmp/kv_window_XXXXXX";
+    root_ = mkdtemp(templ);
+    fs::copy(fs::path(KORVEX_SOURCE_DIR) / "demo", root_ / "window", fs::copy_options::recursive);
+    fs::copy(fs::path(KORVEX_SOURCE_DIR) / "demo", root_ / "headless", fs::copy_options::recursive);
+    // Xvfb picks a free display and writes its number to fd 3.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    xvfb_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24", "-nolisten", "tcp"}, {},
+                  root_ / "xvfb.log", fds[1]);
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    ASSERT_FALSE(number.empty()) << read_file(root_ / "xvfb.log");
+    display_ = ":" + number;
+    setenv("DISPLAY", display_.c_str(), 1);
+  }
+
+  void TearDown() override {
+    for (pid_t pid : {korvex_, xvfb_})
+      if (pid > 0) kill(pid, SIGTERM), waitpid(pid, nullptr, 0);
+    if (!root_.empty()) fs::remove_all(root_);
+  }
+
+  std::string xdotool(const std::string& args) { return command_output("xdotool " + args + " 2>/dev/null"); }
+
+  fs::path root_;
+  std::string display_;
+  pid_t xvfb_ = -1, korvex_ = -1;
+};
+
+TEST_F(WindowUnderXvfb, WindowShowsTheHeadlessPictureOfTheSameKeysAndPointer) {
+  xdotool("mousemove 0 0");  // the pointer starts outside the window
+  korvex_ = spawn({KORVEX_BINARY, "--window"}, root_ / "window", root_ / "korvex.log");
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int status;
+    if (waitpid(korvex_, &status, WNOHANG) == korvex_) {
+      korvex_ = -1;
+      const std::string log = read_file(root_ / "korvex.log");
+      if (log.find("built without the SDL window") != std::string::npos) GTEST_SKIP() << log;
+      FAIL() << "korvex --window ended: " << log;
+    }
+    window = xdotool("search --name '^Korvex$'");
+    while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
+  }
+  ASSERT_FALSE(window.empty()) << read_file(root_ / "korvex.log");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+
+  const fs::path shot = root_ / "window.xwd";
+  ASSERT_EQ(std::system(("xwd -silent -id " + window + " -out '" + shot.string() + "'").c_str()), 0);
+  Picture picture;
+  ASSERT_TRUE(read_xwd(shot, &picture));
+  const int scale = picture.width / 640;
+  ASSERT_GE(scale, 1);
+  ASSERT_EQ(picture.width, 640 * scale);
+  ASSERT_EQ(picture.height, 400 * scale);
+
+  // The pointer onto picture pixel (60, 330), in the maxim box away from the menu; then the next
+  // page and two entries down.
+  const int px = 60, py = 330;
+  xdotool("mousemove --window " + window + " " + std::to_string(px * scale + scale / 2) + " " +
+          std::to_string(py * scale + scale / 2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  xdotool("key --delay 150 Right Down Down");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  const int64_t shot_us = clock_now_us(Clock{});
+  ASSERT_EQ(std::system(("xwd -silent -id " + window + " -out '" + shot.string() + "'").c_str()), 0);
+  ASSERT_TRUE(read_xwd(shot, &picture));
+
+  // The window shows the second of the shot, or the one before when the next frame was just due.
+  int best_mismatches = -1;
+  std::string best_clock;
+  for (int back = 0; back <= 2 && best_mismatches != 0; ++back) {
+    const std::string clock = clock_text(shot_us - back * 1000000LL);
+    const fs::path png = root_ / ("headless" + std::to_string(back) + ".png");
+    const std::string command = "cd '" + (root_ / "headless").string() + "' && '" + KORVEX_BINARY +
+                                "' --headless --clock '" + clock + "' --keys '{MOVE " + std::to_string(px) + " " +
+                                std::to_string(py) + "}{RIGHT}{DOWN}{DOWN}' --dump-png '" + png.string() +
+                                "' >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 3);
+    Picture expected;
+    ASSERT_TRUE(read_png(png, &expected));
+    ASSERT_EQ(expected.width, 640);
+    int mismatches = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 640; ++x)
+        for (int d = 0; d < scale * scale; ++d)
+          if (picture.at(x * scale + d % scale, y * scale + d / scale) != expected.at(x, y)) {
+            ++mismatches;
+            break;
+          }
+    if (best_mismatches < 0 || mismatches < best_mismatches) best_mismatches = mismatches, best_clock = clock;
+  }
+  EXPECT_EQ(best_mismatches, 0) << "closest headless picture at " << best_clock;
+  if (best_mismatches != 0) fs::copy_file(shot, fs::path(KORVEX_BINARY).parent_path() / "window_xvfb.actual.xwd",
+                                          fs::copy_options::overwrite_existing);
+}
+
+}  // namespace
