@@ -165,7 +165,7 @@ void copy_and_delete_entries(Context& ctx, int page, int entry) {
   ctx.screen.main_screen_clear = 1;
 }
 
-void choose_function_key(Context& ctx) {
+int ask_function_key(Context& ctx) {
   open_window(ctx, kLeft, kTop, kRight, kBottom);
   put_text_in_window(
       ctx, 12, 1, role(ctx, kRoleWindowTitle),
@@ -206,6 +206,11 @@ void choose_function_key(Context& ctx) {
     if (slot != 0 || cancel) break;
   }
   close_window(ctx, kLeft, kTop, kRight, kBottom);
+  return slot;
+}
+
+void choose_function_key(Context& ctx) {
+  const int slot = ask_function_key(ctx);
   if (slot != 0) edit_function_key(ctx, slot);
 }
 

@@ -19,6 +19,9 @@ void show_entry_clipboard(Context& ctx);
 // Asks for a function key (f･1-f･10, SHIFT for 11-20, or a click on a label) and opens its
 // registration form.
 void choose_function_key(Context& ctx);
+// The window of choose_function_key: the slot 1-20 chosen, or 0 for ESC or a right click. TAB
+// (and a click on the tenth label) switches the half of the five-key label row.
+int ask_function_key(Context& ctx);
 
 // The rows "T" and "-" (copy and delete) and "F" (function-key choice) of the main loop.
 struct LoopPass;
