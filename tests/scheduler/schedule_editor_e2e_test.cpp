@@ -31,7 +31,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-// 予定 in Shift-JIS and UTF-8, and a kanji pair for the double-byte cases.
+// A kanji pair in Shift-JIS (the file) and UTF-8 (typed keys and text dumps).
 constexpr const char* kKanjiSjis = "\x8a\xbf\x8e\x9a";  // 漢字
 constexpr const char* kKanjiUtf8 = "漢字";
 
