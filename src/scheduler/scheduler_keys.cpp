@@ -1,8 +1,10 @@
-// The main loop's rows for the scheduler panels, the calendar and the information box.
+// The main loop's rows for the scheduler panels, the calendar, the information box and the
+// data search.
 #include "data/side_files.h"
 #include "scheduler/calendar.h"
 #include "scheduler/day_window.h"
 #include "scheduler/schedule_editor.h"
+#include "scheduler/search.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "shell/main_loop.h"
@@ -62,6 +64,14 @@ bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
     if (n == 0) n = 600;
     load_maxim(ctx, -n);
     show_box_text(ctx, v.event_text_shown ? 1 : 0);
+    return true;
+  }
+  if (is_command(ctx, key, 'K', code, 213)) {
+    search_data(ctx);
+    return true;
+  }
+  if (is_command(ctx, key, 'A', code, 212)) {
+    search_by_text(ctx, kSearchScheduleList);
     return true;
   }
   if (key == ',') {

@@ -106,6 +106,14 @@ struct ScheduleFileState {
   bool has_header = false;
 };
 
+// The data search and the schedule list (scheduler/search.cpp).
+struct SearchState {
+  // The lines found, while the list window shows them; released when it closes.
+  ScheduleTable results;
+  // The search kind chosen last (1-7), marked when the search menu opens again.
+  int16_t last_kind = 1;
+};
+
 struct SchedulerState {
   DaySchedule days;
   HolidayTables holidays;
@@ -115,4 +123,5 @@ struct SchedulerState {
   bool row_sunday_is_national_holiday = false;
   CalendarDisplayState calendar;  // the calendar displays (scheduler/calendar.cpp)
   ScheduleEditorState editor;     // the schedule editor (scheduler/schedule_editor.cpp)
+  SearchState search;             // the data search and the schedule list (scheduler/search.cpp)
 };
