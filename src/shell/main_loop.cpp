@@ -7,6 +7,7 @@
 #include "screen/panels.h"
 #include "screen/utilities.h"
 #include "settings/copy_delete.h"
+#include "settings/environment_settings.h"
 #include "shell/dialogs.h"
 #include "shell/drive_info.h"
 #include "shell/help.h"
@@ -112,6 +113,7 @@ void handle_key(Context& ctx, LoopPass& pass) {
   if (dispatch_shell_keys(ctx, pass)) return;
   if (dispatch_memo_keys(ctx, pass)) return;
   if (dispatch_copy_delete_keys(ctx, pass)) return;
+  if (dispatch_environment_keys(ctx, pass)) return;
   if (dispatch_launch_keys(ctx, pass)) return;
   if (dispatch_scheduler_keys(ctx, pass)) return;
   if (dispatch_machine_keys(ctx, pass)) return;

@@ -68,13 +68,6 @@ constexpr std::size_t kScheduleLineBytes = 60;
 
 int colour_role(const Context& ctx, int role) { return ctx.side.colours.role[role]; }
 
-// Deletes a file of the data directory; a file that is not there is no error.
-void delete_data_file(Context& ctx, const char* name) {
-  std::string dos_path = std::string(ctx.process.data_directory.c_str()) + name;
-  std::string host_path = dos_to_host_path(ctx.machine.dos, dos_path);
-  if (!host_path.empty()) std::remove(host_path.c_str());
-}
-
 // The directory part of a host path, absolute and without the final slash.
 std::string host_directory_of(const std::string& host_path) {
   std::error_code error;
@@ -86,6 +79,12 @@ std::string host_directory_of(const std::string& host_path) {
 }
 
 }  // namespace
+
+void delete_data_file(Context& ctx, const char* name) {
+  std::string dos_path = std::string(ctx.process.data_directory.c_str()) + name;
+  std::string host_path = dos_to_host_path(ctx.machine.dos, dos_path);
+  if (!host_path.empty()) std::remove(host_path.c_str());
+}
 
 void* alloc_zeroed(Context& ctx, std::size_t count, std::size_t size) {
   HeapBudget& heap = ctx.machine.heap;
