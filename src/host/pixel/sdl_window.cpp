@@ -209,7 +209,7 @@ class WindowHost : public Host {
     SDL_StopTextInput();
     text_input_on_ = false;
     std::fflush(stdout);
-    const int status = run_host_command(command, dir, false);
+    const int status = run_host_command(command, dir, false, static_cast<long>(m.clock.child_time_limit_s));
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
     m.keys.shift_held = (SDL_GetModState() & KMOD_SHIFT) != 0;
