@@ -468,3 +468,11 @@ std::unique_ptr<Host> make_window_host(Machine& machine, const DumpPaths& final_
   machine.mouse.installed = true;
   return std::make_unique<WindowHost>(window, final_dumps);
 }
+
+// The entry point the executable looks up after loading this module for --window; the SDL
+// libraries load only then, so that every other start of the menu stays quick.
+extern "C" __attribute__((visibility("default"))) Host* korvex_make_window_host(Machine& machine,
+                                                                               const DumpPaths& final_dumps,
+                                                                               std::string* error) {
+  return make_window_host(machine, final_dumps, error).release();
+}
