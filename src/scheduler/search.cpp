@@ -199,6 +199,13 @@ void show_result_list(Context& ctx, const char* title, int kind, int close) {
       draw_window_panel(ctx, 14, 4, right, 24);
       set_window(ctx, 16, 6, right - 1, 23);
       set_text_colour(ctx, role(ctx, kRoleWindowText), 0);
+      // The file-name window blanks the first column of the rows it covers; show them again.
+      clear_window(ctx);
+      const int first = top > 0 ? top : 0;
+      for (int r = 1; r <= kAreaRows && first + r - 1 < count; ++r) {
+        move_cursor(ctx, 1, r);
+        write_list_line(ctx, list[first + r - 1].c_str());
+      }
     } else {
       break;
     }
