@@ -24,6 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr char kFirstPointer[] = "{MOVE 320 200}";
+
 bool have_command(const char* name) {
   return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
@@ -78,7 +80,8 @@ bool read_xwd(const fs::path& path, Picture* out) {
   out->width = static_cast<int>(big_endian(d, 16));
   out->height = static_cast<int>(big_endian(d, 20));
   const std::size_t pixels = header + static_cast<std::size_t>(colours) * 12;
-  if (depth != 24 || bits != 32 || d.size() < pixels + static_cast<std::size_t>(line) * out->height) return false;
+  if (depth != 24 || bits != 32 || d.size() < pixels + static_cast<std::size_t>(line) * out->height)
+    return false;
   out->rgb.resize(static_cast<std::size_t>(out->width) * out->height * 3);
   for (int y = 0; y < out->height; ++y)
     for (int x = 0; x < out->width; ++x) {
@@ -87,12 +90,14 @@ bool read_xwd(const fs::path& path, Picture* out) {
                                                static_cast<uint8_t>(d[p + 2]) << 16
                                          : big_endian(d, p);
       uint8_t* o = &out->rgb[(static_cast<std::size_t>(y) * out->width + x) * 3];
-      o[0] = static_cast<uint8_t>(v >> 16), o[1] = static_cast<uint8_t>(v >> 8), o[2] = static_cast<uint8_t>(v);
+      o[0] = static_cast<uint8_t>(v >> 16), o[1] = static_cast<uint8_t>(v >> 8),
+      o[2] = static_cast<uint8_t>(v);
     }
   return true;
 }
 
-pid_t spawn(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& output, int extra_fd = -1) {
+pid_t spawn(const std::vector<std::string>& argv, const fs::path& dir, const fs::path& output,
+            int extra_fd = -1) {
   const pid_t pid = fork();
   if (pid != 0) return pid;
   if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
@@ -148,78 +153,128 @@ class WindowUnderXvfb : public ::testing::Test {
 
   std::string xdotool(const std::string& args) { return command_output("xdotool " + args + " 2>/dev/null"); }
 
+  // Starts korvex --window; the test is skipped or has failed when no window came up. The
+  // window opens centred under the pointer, which stands in the middle of the X screen, so the
+  // program first sees the pointer at the middle of the picture (kFirstPointer in the scripts).
+  void start_window() {
+    korvex_ = spawn({KORVEX_BINARY, "--window"}, root_ / "window", root_ / "korvex.log");
+    for (int i = 0; i < 100 && window_.empty(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      int status;
+      if (waitpid(korvex_, &status, WNOHANG) == korvex_) {
+        korvex_ = -1;
+        const std::string log = read_file(root_ / "korvex.log");
+        if (log.find("built without the SDL window") != std::string::npos) GTEST_SKIP() << log;
+        FAIL() << "korvex --window ended: " << log;
+      }
+      window_ = xdotool("search --name '^Korvex$'");
+      while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
+    }
+    ASSERT_FALSE(window_.empty()) << read_file(root_ / "korvex.log");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  }
+  bool window_up() { return !IsSkipped() && !HasFatalFailure() && !window_.empty(); }
+
+  bool screenshot(Picture* picture) {
+    const fs::path shot = root_ / "window.xwd";
+    return std::system(("xwd -silent -id " + window_ + " -out '" + shot.string() + "'").c_str()) == 0 &&
+           read_xwd(shot, picture);
+  }
+
+  // Moves the X pointer onto picture pixel (x, y) of the window.
+  void point_at(int x, int y, int scale) {
+    xdotool("mousemove --window " + window_ + " " + std::to_string(x * scale + scale / 2) + " " +
+            std::to_string(y * scale + scale / 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+
+  // The window, shot now, equals the headless picture of keys at the second of the shot (or
+  // the one before, when the frame of the next second was just due), each picture pixel a
+  // scale x scale block.
+  void expect_headless_picture(const std::string& keys) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const int64_t shot_us = clock_now_us(Clock{});
+    Picture picture;
+    ASSERT_TRUE(screenshot(&picture));
+    const int scale = picture.width / 640;
+    ASSERT_GE(scale, 1);
+    ASSERT_EQ(picture.height, 400 * scale);
+    int best_mismatches = -1;
+    std::string best_clock;
+    for (int back = 0; back <= 2 && best_mismatches != 0; ++back) {
+      const std::string clock = clock_text(shot_us - back * 1000000LL);
+      const fs::path png = root_ / ("headless" + std::to_string(back) + ".png");
+      const std::string command = "cd '" + (root_ / "headless").string() + "' && '" + KORVEX_BINARY +
+                                  "' --headless --clock '" + clock + "' --keys '" + kFirstPointer + keys +
+                                  "' --dump-png '" + png.string() + "' >/dev/null 2>&1";
+      ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 3);
+      Picture expected;
+      ASSERT_TRUE(read_png(png, &expected));
+      ASSERT_EQ(expected.width, 640);
+      int mismatches = 0;
+      for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 640; ++x)
+          for (int d = 0; d < scale * scale; ++d)
+            if (picture.at(x * scale + d % scale, y * scale + d / scale) != expected.at(x, y)) {
+              ++mismatches;
+              break;
+            }
+      if (best_mismatches < 0 || mismatches < best_mismatches)
+        best_mismatches = mismatches, best_clock = clock;
+    }
+    EXPECT_EQ(best_mismatches, 0) << "closest headless picture at " << best_clock;
+    if (best_mismatches != 0)
+      fs::copy_file(root_ / "window.xwd", fs::path(KORVEX_BINARY).parent_path() / "window_xvfb.actual.xwd",
+                    fs::copy_options::overwrite_existing);
+  }
+
+  int window_scale() {
+    Picture picture;
+    EXPECT_TRUE(screenshot(&picture));
+    EXPECT_EQ(picture.width % 640, 0);
+    return std::max(1, picture.width / 640);
+  }
+
   fs::path root_;
-  std::string display_;
+  std::string display_, window_;
   pid_t xvfb_ = -1, korvex_ = -1;
 };
 
-TEST_F(WindowUnderXvfb, WindowShowsTheHeadlessPictureOfTheSameKeysAndPointer) {
-  xdotool("mousemove 0 0");  // the pointer starts outside the window
-  korvex_ = spawn({KORVEX_BINARY, "--window"}, root_ / "window", root_ / "korvex.log");
-  std::string window;
-  for (int i = 0; i < 100 && window.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    int status;
-    if (waitpid(korvex_, &status, WNOHANG) == korvex_) {
-      korvex_ = -1;
-      const std::string log = read_file(root_ / "korvex.log");
-      if (log.find("built without the SDL window") != std::string::npos) GTEST_SKIP() << log;
-      FAIL() << "korvex --window ended: " << log;
-    }
-    window = xdotool("search --name '^Korvex$'");
-    while (!window.empty() && (window.back() == '\n' || window.back() == ' ')) window.pop_back();
-  }
-  ASSERT_FALSE(window.empty()) << read_file(root_ / "korvex.log");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-
-  const fs::path shot = root_ / "window.xwd";
-  ASSERT_EQ(std::system(("xwd -silent -id " + window + " -out '" + shot.string() + "'").c_str()), 0);
-  Picture picture;
-  ASSERT_TRUE(read_xwd(shot, &picture));
-  const int scale = picture.width / 640;
-  ASSERT_GE(scale, 1);
-  ASSERT_EQ(picture.width, 640 * scale);
-  ASSERT_EQ(picture.height, 400 * scale);
-
-  // The pointer onto picture pixel (60, 330), in the maxim box away from the menu; then the next
-  // page and two entries down.
-  const int px = 60, py = 330;
-  xdotool("mousemove --window " + window + " " + std::to_string(px * scale + scale / 2) + " " +
-          std::to_string(py * scale + scale / 2));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+TEST_F(WindowUnderXvfb, PointerAndCursorKeysGiveTheHeadlessPicture) {
+  start_window();
+  if (!window_up()) return;
+  // The pointer onto the maxim box, away from the menu; then the next page, two entries down.
+  point_at(60, 330, window_scale());
   xdotool("key --delay 150 Right Down Down");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  const int64_t shot_us = clock_now_us(Clock{});
-  ASSERT_EQ(std::system(("xwd -silent -id " + window + " -out '" + shot.string() + "'").c_str()), 0);
-  ASSERT_TRUE(read_xwd(shot, &picture));
+  expect_headless_picture("{MOVE 60 330}{RIGHT}{DOWN}{DOWN}");
+}
 
-  // The window shows the second of the shot, or the one before when the next frame was just due.
-  int best_mismatches = -1;
-  std::string best_clock;
-  for (int back = 0; back <= 2 && best_mismatches != 0; ++back) {
-    const std::string clock = clock_text(shot_us - back * 1000000LL);
-    const fs::path png = root_ / ("headless" + std::to_string(back) + ".png");
-    const std::string command = "cd '" + (root_ / "headless").string() + "' && '" + KORVEX_BINARY +
-                                "' --headless --clock '" + clock + "' --keys '{MOVE " + std::to_string(px) + " " +
-                                std::to_string(py) + "}{RIGHT}{DOWN}{DOWN}' --dump-png '" + png.string() +
-                                "' >/dev/null 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 3);
-    Picture expected;
-    ASSERT_TRUE(read_png(png, &expected));
-    ASSERT_EQ(expected.width, 640);
-    int mismatches = 0;
-    for (int y = 0; y < 400; ++y)
-      for (int x = 0; x < 640; ++x)
-        for (int d = 0; d < scale * scale; ++d)
-          if (picture.at(x * scale + d % scale, y * scale + d / scale) != expected.at(x, y)) {
-            ++mismatches;
-            break;
-          }
-    if (best_mismatches < 0 || mismatches < best_mismatches) best_mismatches = mismatches, best_clock = clock;
-  }
-  EXPECT_EQ(best_mismatches, 0) << "closest headless picture at " << best_clock;
-  if (best_mismatches != 0) fs::copy_file(shot, fs::path(KORVEX_BINARY).parent_path() / "window_xvfb.actual.xwd",
-                                          fs::copy_options::overwrite_existing);
+TEST_F(WindowUnderXvfb, HeldShiftShowsTheShiftedLabels) {
+  start_window();
+  if (!window_up()) return;
+  point_at(60, 330, window_scale());
+  xdotool("keydown Shift_L");
+  expect_headless_picture("{MOVE 60 330}{SHIFT}{WAIT 1}");
+  xdotool("keyup Shift_L");
+}
+
+TEST_F(WindowUnderXvfb, TypedKanjiReachTheTitleFieldAsShiftJis) {
+  start_window();
+  if (!window_up()) return;
+  point_at(60, 330, window_scale());
+  // "P" is typed with SHIFT while text input is off; the title field turns the FEP on, and the
+  // kanji come as text input.
+  xdotool("type --delay 150 P");
+  xdotool("key --delay 150 Down Down Down Down Tab");  // the title of the empty page 5
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // One character a call: xdotool borrows a spare key for each and the next call finds it free.
+  xdotool("type '\xe4\xba\x88'");  // 予
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  xdotool("type '\xe5\xae\x9a'");  // 定
+  // xdotool holds SHIFT for the "P": the labels switch to the SHIFT set, and they stay so, since
+  // SHIFT is let go only once the page list is open.
+  expect_headless_picture(
+      "{MOVE 60 330}{SHIFT}P{/SHIFT}{DOWN}{DOWN}{DOWN}{DOWN}{TAB}\xe4\xba\x88\xe5\xae\x9a");
 }
 
 }  // namespace

@@ -73,17 +73,17 @@ struct KeypadKey {
   char ch;
 };
 constexpr KeypadKey kKeypadKeys[] = {
-    {SDLK_KP_0, '0'},     {SDLK_KP_1, '1'},      {SDLK_KP_2, '2'},        {SDLK_KP_3, '3'},
-    {SDLK_KP_4, '4'},     {SDLK_KP_5, '5'},      {SDLK_KP_6, '6'},        {SDLK_KP_7, '7'},
-    {SDLK_KP_8, '8'},     {SDLK_KP_9, '9'},      {SDLK_KP_PERIOD, '.'},   {SDLK_KP_PLUS, '+'},
+    {SDLK_KP_0, '0'},     {SDLK_KP_1, '1'},        {SDLK_KP_2, '2'},      {SDLK_KP_3, '3'},
+    {SDLK_KP_4, '4'},     {SDLK_KP_5, '5'},        {SDLK_KP_6, '6'},      {SDLK_KP_7, '7'},
+    {SDLK_KP_8, '8'},     {SDLK_KP_9, '9'},        {SDLK_KP_PERIOD, '.'}, {SDLK_KP_PLUS, '+'},
     {SDLK_KP_MINUS, '-'}, {SDLK_KP_MULTIPLY, '*'}, {SDLK_KP_DIVIDE, '/'},
 };
 
 // What SHIFT makes of the unshifted symbol keys of a US keyboard, for typing while text input is
 // off (the menu's own keys are digits and letters, which every layout gives the same).
 constexpr char kShiftedSymbols[][2] = {
-    {'1', '!'}, {'2', '@'}, {'3', '#'}, {'4', '$'},  {'5', '%'}, {'6', '^'}, {'7', '&'},
-    {'8', '*'}, {'9', '('}, {'0', ')'}, {'-', '_'},  {'=', '+'}, {'[', '{'}, {']', '}'},
+    {'1', '!'},  {'2', '@'}, {'3', '#'},  {'4', '$'}, {'5', '%'}, {'6', '^'}, {'7', '&'},
+    {'8', '*'},  {'9', '('}, {'0', ')'},  {'-', '_'}, {'=', '+'}, {'[', '{'}, {']', '}'},
     {'\\', '|'}, {';', ':'}, {'\'', '"'}, {',', '<'}, {'.', '>'}, {'/', '?'}, {'`', '~'},
 };
 
@@ -328,7 +328,8 @@ class WindowHost : public Host {
         for (int dy = 0; dy < scale_; ++dy) {
           const int wy = top_ + y * scale_ + dy;
           if (wy >= surface_->h) break;
-          auto* row = static_cast<uint8_t*>(surface_->pixels) + static_cast<std::size_t>(wy) * surface_->pitch;
+          auto* row =
+              static_cast<uint8_t*>(surface_->pixels) + static_cast<std::size_t>(wy) * surface_->pitch;
           for (int dx = 0; dx < scale_; ++dx) {
             const int wx = left_ + x * scale_ + dx;
             if (wx >= surface_->w) break;
@@ -338,7 +339,8 @@ class WindowHost : public Host {
             else if (bpp == 2)
               std::memcpy(p, &v, 2);
             else
-              p[0] = static_cast<uint8_t>(v), p[1] = static_cast<uint8_t>(v >> 8), p[2] = static_cast<uint8_t>(v >> 16);
+              p[0] = static_cast<uint8_t>(v), p[1] = static_cast<uint8_t>(v >> 8),
+              p[2] = static_cast<uint8_t>(v >> 16);
           }
         }
       }
@@ -387,7 +389,8 @@ class WindowHost : public Host {
         if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           m.keys.shift_held = false;
           buttons_.release_all(m.mouse);
-        } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                   ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           surface_ = nullptr;  // a new size gets a new surface
           if (composed_) show_frame();
         }
@@ -400,7 +403,8 @@ class WindowHost : public Host {
   // Window positions to picture pixels.
   void move_mouse(Machine& m, int wx, int wy) {
     MouseDriver& d = m.mouse;
-    const int x = (wx - left_) / scale_ - (wx < left_ ? 1 : 0), y = (wy - top_) / scale_ - (wy < top_ ? 1 : 0);
+    const int x = (wx - left_) / scale_ - (wx < left_ ? 1 : 0),
+              y = (wy - top_) / scale_ - (wy < top_ ? 1 : 0);
     const int nx = std::clamp(x, d.min_x, d.max_x), ny = std::clamp(y, d.min_y, d.max_y);
     if (nx == d.x && ny == d.y) return;
     d.x = nx;
@@ -457,8 +461,9 @@ std::unique_ptr<Host> make_window_host(Machine& machine, const DumpPaths& final_
     return nullptr;
   }
   const int scale = window_scale();
-  SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        kGraphicsWidth * scale, kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
+  SDL_Window* window =
+      SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kGraphicsWidth * scale,
+                       kGraphicsHeight * scale, SDL_WINDOW_RESIZABLE);
   if (!window) {
     *error = std::string("cannot open the window: ") + SDL_GetError();
     SDL_Quit();
