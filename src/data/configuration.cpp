@@ -206,14 +206,7 @@ void read_function_key_block(Context& ctx, DosFile& file, ConfigLine& line) {
     entry = FunctionKeyEntry{};
     const char* title = "";
     int t = apply_launch_marks(line, entry.flags, &title);
-    char label[9] = {};
-    int n = 0;
-    label[n++] = function_key_digit(key);
-    label[n++] = '.';
-    if (t < 4) label[n++] = ' ';
-    for (int i = 0; i < t && i < 6; ++i) label[n++] = title[i];
-    while (n < 8) label[n++] = ' ';
-    entry.label.assign(label, 8);
+    set_function_key_label(entry, key, title, t);
     read_config_line(file, line);
     read_tail(file, line, entry.directory, entry.command);
   }

@@ -67,15 +67,11 @@ std::size_t trimmed_length(const char* text) {
   return n;
 }
 
-// A function key's title, recovered from its label: the label without its trailing blanks,
-// from the third byte on, or the fourth when the byte after the first "." is a blank.
+// A function key's title, recovered from its label.
 void write_key_title(ConfigText& out, const FunctionKeyEntry& key) {
-  const char* label = key.label.c_str();
-  std::size_t end = trimmed_length(label);
-  const char* dot = std::strchr(label, '.');
-  std::size_t start = 2;
-  if (dot != nullptr && dot[1] == ' ') start = 3;
-  if (start < end) out.write(label + start, end - start);
+  char title[9];
+  function_key_title(key, title);
+  out.write(title, std::strlen(title));
 }
 
 }  // namespace

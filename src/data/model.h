@@ -114,3 +114,11 @@ void record_recent_text(MenuData& model, const char* text);
 
 // The digit shown for function-key slot n (1-20) in its label: "1".."9", "0" for 10 and 20.
 char function_key_digit(int slot);
+
+// Builds the 8-byte label of slot from the first length bytes (at most 6) of title: the key
+// digit, ".", a blank when the title is shorter than 4 bytes, the title, blanks up to 8 bytes.
+void set_function_key_label(FunctionKeyEntry& key, int slot, const char* title, int length);
+
+// The title held in a label: what follows the key digit and "." (one more byte when that is a
+// blank), without trailing blanks. out holds at least 9 bytes and is NUL-terminated.
+void function_key_title(const FunctionKeyEntry& key, char* out);

@@ -8,6 +8,7 @@
 #include "screen/utilities.h"
 #include "settings/copy_delete.h"
 #include "settings/environment_settings.h"
+#include "settings/registration_editor.h"
 #include "shell/dialogs.h"
 #include "shell/drive_info.h"
 #include "shell/help.h"
@@ -114,6 +115,7 @@ void handle_key(Context& ctx, LoopPass& pass) {
   if (dispatch_memo_keys(ctx, pass)) return;
   if (dispatch_copy_delete_keys(ctx, pass)) return;
   if (dispatch_environment_keys(ctx, pass)) return;
+  if (dispatch_registration_keys(ctx, pass)) return;
   if (dispatch_launch_keys(ctx, pass)) return;
   if (dispatch_scheduler_keys(ctx, pass)) return;
   if (dispatch_machine_keys(ctx, pass)) return;
