@@ -101,7 +101,7 @@ TEST_F(SearchFixture, EscInTheDateDialogPutsTheScreenBack) {
 }
 
 TEST_F(SearchFixture, TextSearchesOfEachFile) {
-  d.write("PHONE.TXT", "alice 0123\nbob 4567\n\x82\x60\x82\x61 kanji\n");
+  d.write("PHONE.TXT", "alice 0123\nbob 4567\n\x82\x60\x82\x61 kanji\ncarol \x1b[2J\n");
   d.ctx.model.settings.search_file = "PHONE.TXT";
   struct Case {
     int kind;
@@ -114,6 +114,8 @@ TEST_F(SearchFixture, TextSearchesOfEachFile) {
       {kSearchSchedule, "\r", "   7", "1992/04/30 09:00 april"},
       {kSearchEvents, "st\r", "   2", "12/31 last"},
       {kSearchPersonalData, "bob\r", "   1", "bob 4567"},
+      // A control byte of the file shows as a blank instead of clearing the screen.
+      {kSearchPersonalData, "carol\r", "   1", "carol  [2J"},
       // 60h is the trail byte of the first kanji only: no match inside a character.
       {kSearchPersonalData, "`\r", "   0", ""},
   };
