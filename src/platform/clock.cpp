@@ -16,7 +16,10 @@ int64_t clock_now_us(const Clock& clock) {
 }
 
 DateTime date_time_from_us(int64_t local_us) {
-  time_t secs = static_cast<time_t>(local_us / 1000000);
+  // Floor division: dates before 1970 (the calendar reaches back to 1940) have negative times.
+  int64_t whole = local_us / 1000000, part = local_us % 1000000;
+  if (part < 0) whole -= 1, part += 1000000;
+  time_t secs = static_cast<time_t>(whole);
   std::tm t{};
   gmtime_r(&secs, &t);
   DateTime d;
@@ -27,7 +30,7 @@ DateTime date_time_from_us(int64_t local_us) {
   d.minute = t.tm_min;
   d.second = t.tm_sec;
   d.weekday = t.tm_wday;
-  d.hundredths = static_cast<int>((local_us % 1000000) / 10000);
+  d.hundredths = static_cast<int>(part / 10000);
   return d;
 }
 
@@ -37,7 +40,7 @@ bool parse_clock_text(const char* text, int64_t* local_us) {
   int y, mo, d, h, mi, s;
   char tail;
   if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
-  if (y < 1970 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
+  if (y < 1900 || y > 2199 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
     return false;
   std::tm t{};
   t.tm_year = y - 1900;

@@ -30,4 +30,13 @@ TEST(Clock, ParsesTheHeadlessClockText) {
   EXPECT_EQ(d.minute, 55);
   EXPECT_EQ(d.weekday, 0);
   EXPECT_FALSE(parse_clock_text("2026-13-01 00:00:00", &us));
+  // The calendar reaches back to 1940: times before 1970 are negative and must still come out right.
+  ASSERT_TRUE(parse_clock_text("1940-01-01 00:00:00", &us));
+  d = date_time_from_us(us + 1500000);
+  EXPECT_EQ(d.year, 1940);
+  EXPECT_EQ(d.month, 1);
+  EXPECT_EQ(d.day, 1);
+  EXPECT_EQ(d.second, 1);
+  EXPECT_EQ(d.hundredths, 50);
+  EXPECT_EQ(d.weekday, 1);  // a Monday
 }

@@ -182,3 +182,21 @@ TEST_F(StartupScreen, TextUsesTheElementColoursOfTheColourFile) {
 }
 
 }  // namespace
+
+// The very first frame, before any key was read: the host shows it as soon as the menu waits
+// for its first key, so the clock must be complete by then.
+TEST(FirstFrame, ShowsTheWholeClockBeforeTheFirstKey) {
+  char templ[] = "/tmp/korvex-first-XXXXXX";
+  const fs::path dir = mkdtemp(templ);
+  fs::copy(kFixtures / "data", dir, fs::copy_options::recursive);
+  const std::string command = "cd '" + dir.string() + "' && PATH= '" + KORVEX_BINARY +
+                              "' --headless --clock '2026-12-20 09:41:07' --keys ''"
+                              " --dump-text screen.txt >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
+  std::istringstream screen(slurp(dir / "screen.txt"));
+  std::string row;
+  for (int r = 1; r <= 7; ++r) std::getline(screen, row);
+  EXPECT_NE(row.find("09:41:07"), std::string::npos) << "row 7: " << row;
+  fs::remove_all(dir);
+}
