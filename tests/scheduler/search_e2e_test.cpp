@@ -47,8 +47,9 @@ TEST_F(SearchEndToEnd, DateSearchFromTheMenuListsTheDayAndEscReturnsToTheMenu) {
   EXPECT_NE(final_screen.find("【1】 ファイルの一覧"), std::string::npos) << final_screen;
 }
 
-TEST_F(SearchEndToEnd, TheScheduleListShowsTheWholeFileWithoutMarkers) {
-  const std::string final_screen = run("a{DUMP list}{ESC}");
+TEST_F(SearchEndToEnd, TheScheduleListShowsTheWholeFileWithoutMarkersAndARightClickClosesIt) {
+  // A click in the lower half cannot scroll a list of six lines.
+  const std::string final_screen = run("a{WAIT 1}{CLICK 300 300}{WAIT 1}{DUMP list}{RCLICK 300 300}{WAIT 1}");
   const std::string list = read("list.txt");
   EXPECT_NE(list.find("Ｓchedule  Ｌist"), std::string::npos) << list;
   // The carried record now stands under today's date, without its marker.
