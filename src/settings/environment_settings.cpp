@@ -69,8 +69,8 @@ constexpr const char* kTime[] = {
     "\x82P\x82O\x95\xaa",  // １０分
     "\x82Q\x82O\x95\xaa",  // ２０分
     "\x82R\x82O\x95\xaa",  // ３０分
-    " \x94"
-    "C\x88\xd3 ",  //  任意
+    (" \x94"
+     "C\x88\xd3 "),  //  任意
 };
 constexpr const char* kSaverKind[] = {
     " \x82n\x82"

@@ -154,8 +154,8 @@ void draw_date_block(Context& ctx) {
         "\x82sue",  // Ｔue
         "\x82ved",  // Ｗed
         "\x82shu",  // Ｔhu
-        "\x82"
-        "eri",      // Ｆri
+        ("\x82"
+         "eri"),  // Ｆri
         "\x82rat",  // Ｓat
     };
     put_text(ctx, 6, 5, attr, kDays[wd]);
