@@ -37,8 +37,12 @@ DriveSpace drive_space_record(uint64_t free_bytes, uint64_t total_bytes) {
   uint64_t per_cluster = 1;
   while (per_cluster < 64 && total_bytes / (per_cluster * kSector) > kMaxClusters) per_cluster *= 2;
   const uint64_t cluster = per_cluster * kSector;
-  const uint64_t total = total_bytes / cluster > kMaxClusters ? kMaxClusters : total_bytes / cluster;
-  const uint64_t available = free_bytes / cluster > total ? total : free_bytes / cluster;
+  const bool capped = total_bytes / cluster > kMaxClusters;
+  const uint64_t total = capped ? kMaxClusters : total_bytes / cluster;
+  // A disk larger than the counts can hold is shown at their limit with its free share kept, so
+  // that the used figure and the bar still say how full it is.
+  uint64_t available = capped ? free_bytes * kMaxClusters / total_bytes : free_bytes / cluster;
+  if (available > total) available = total;
   d.sectors_per_cluster = static_cast<uint16_t>(per_cluster);
   d.total_clusters = static_cast<uint16_t>(total);
   d.available_clusters = static_cast<uint16_t>(available);

@@ -63,6 +63,7 @@ TEST(DriveSpaceRecord, HostDisksBecomeSixteenBitClusterCounts) {
       {1u << 20, 10u << 20, 1, 20480, 2048},
       {50u << 20, 100u << 20, 4, 51200, 25600},
       {1ull << 40, 1ull << 40, 64, 65535, 65535},  // beyond what DOS can describe: the largest disk
+      {1ull << 38, 1ull << 40, 64, 65535, 16383},  // ...a quarter free still shows a quarter free
       {0, 0, 1, 0, 0},
   };
   for (const Case& c : cases) {
