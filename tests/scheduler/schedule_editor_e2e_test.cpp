@@ -1,68 +1,41 @@
 // The schedule editor in the real program, headless: the day form writes KV_SCHED.DAT, the
 // calendar cursor picks the day, ESC and the limits keep the file as it was.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "scheduler/schedule_editor.h"
+#include "support/files.h"
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream s(text);
-  for (std::string line; std::getline(s, line);) lines.push_back(line);
-  return lines;
-}
 
 // A kanji pair in Shift-JIS (the file) and UTF-8 (typed keys and text dumps).
 constexpr const char* kKanjiSjis = "\x8a\xbf\x8e\x9a";  // 漢字
 constexpr const char* kKanjiUtf8 = "漢字";
 
 struct ScheduleEditorEndToEnd : ::testing::Test {
-  fs::path dir;
+  TempDir temp{"korvex_editor_"};
+  const fs::path dir = temp.path;
   void SetUp() override {
-    char tmpl[] = "/tmp/korvex_editor_XXXXXX";
-    dir = fs::path(mkdtemp(tmpl));
     write("KV_DATA.DAT",
           "*** Switch ***\nMOUSE    = OFF\nTM_SECON = OFF\nTM_12/24 = 24\n\n*** Function_Key ***\n[ "
           "1]Sched\n/=S\n");
   }
-  void TearDown() override { fs::remove_all(dir); }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-  }
-  std::string schedule() { return read_all(dir / "KV_SCHED.DAT"); }
+  void write(const std::string& name, const std::string& text) { write_file(dir / name, text); }
+  std::string schedule() { return read_file(dir / "KV_SCHED.DAT"); }
   int run(const std::string& clock, const std::string& keys) {
-    const std::string command = "cd '" + dir.string() + "' && PATH= '" + KORVEX_BINARY +
-                                "' --headless --clock '" + clock + "' --keys '" + keys +
-                                "' --dump-dir . >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_headless(dir, clock_and_keys(clock, keys) + " --dump-dir .", ">out.txt 2>err.txt");
   }
   // Row (1-25) of a text dump.
-  std::string row(const std::string& dump, int r) {
-    const auto lines = lines_of(read_all(dir / (dump + ".txt")));
-    return r <= static_cast<int>(lines.size()) ? lines[r - 1] : std::string();
-  }
+  std::string row(const std::string& dump, int r) { return text_row(read_file(dir / (dump + ".txt")), r); }
   bool dump_has(const std::string& dump, const std::string& text) {
-    return read_all(dir / (dump + ".txt")).find(text) != std::string::npos;
+    return read_file(dir / (dump + ".txt")).find(text) != std::string::npos;
   }
 };
 
@@ -110,7 +83,7 @@ TEST_F(ScheduleEditorEndToEnd, DeletedRowsAndEmptiedTextsLeaveTheFile) {
   // f･6 deletes row 0 ("one"); SHIFT + f･5 deletes the row that moved up ("two").
   ASSERT_EQ(run("2026-05-03 08:00:00", "S{ENTER}{F6}{S-F5}{F5}{WAIT 0.2}{ESC}{WAIT 0.2}{DUMP after}"), 3);
   EXPECT_EQ(schedule(), "2026/05/03 12:00 three\n2026/05/04 09:00 after\n2026/05/05 08:00 later\n");
-  EXPECT_EQ(read_all(dir / "after.txt").find("one"), std::string::npos);
+  EXPECT_EQ(read_file(dir / "after.txt").find("one"), std::string::npos);
 
   // A text emptied with BS leaves its record too, even with its time still there.
   ASSERT_EQ(run("2026-05-03 08:00:00", "S{ENTER}{BS}{BS}{BS}{BS}{BS}{F5}{WAIT 0.2}{ESC}"), 3);
@@ -156,7 +129,7 @@ TEST_F(ScheduleEditorEndToEnd, CalendarKeysPickTheDay) {
     fs::remove(dir / "KV_SCHED.OLD");
     ASSERT_EQ(run(c.clock, std::string("S") + c.keys + "{ENTER}x{F5}{WAIT 0.1}{ESC}"), 3) << c.keys;
     // A day before today goes on to the archive with the save.
-    EXPECT_EQ(read_all(dir / "KV_SCHED.OLD") + schedule(), std::string(c.date) + " ***** x\n")
+    EXPECT_EQ(read_file(dir / "KV_SCHED.OLD") + schedule(), std::string(c.date) + " ***** x\n")
         << c.clock << " " << c.keys;
   }
 }

@@ -1,38 +1,12 @@
 // The real program, headless, on the demo data: the data search and the schedule list.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "support/demo_run.h"
 
 namespace {
 
-struct SearchEndToEnd : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/korvex_search_XXXXXX";
-    dir = fs::path(mkdtemp(tmpl));
-    fs::copy(fs::path(KORVEX_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string run(const std::string& keys) {
-    const std::string command = "cd '" + dir.string() + "' && PATH= '" + KORVEX_BINARY +
-                                "' --headless --clock '2026-12-20 10:00:00' --keys '" + keys +
-                                "' --dump-dir . --dump-text final.txt KV_DATA.DAT >/dev/null 2>&1";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 3);
-    return read("final.txt");
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+struct SearchEndToEnd : DemoRun {
+  SearchEndToEnd() : DemoRun("korvex_search_", "2026-12-20 10:00:00") {}
 };
 
 TEST_F(SearchEndToEnd, DateSearchFromTheMenuListsTheDayAndEscReturnsToTheMenu) {

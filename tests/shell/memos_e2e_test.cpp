@@ -1,38 +1,12 @@
 // The real program, headless, on the demo data: the memo and copy-and-delete rows of the menu.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "support/demo_run.h"
 
 namespace {
 
-struct MemoEndToEnd : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/korvex_memo_XXXXXX";
-    dir = fs::path(mkdtemp(tmpl));
-    fs::copy(fs::path(KORVEX_SOURCE_DIR) / "demo", dir, fs::copy_options::recursive);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string run(const std::string& keys) {
-    const std::string command = "cd '" + dir.string() + "' && PATH= '" + KORVEX_BINARY +
-                                "' --headless --clock '1992-12-19 10:00:00' --keys '" + keys +
-                                "' --dump-dir . --dump-text final.txt KV_DATA.DAT >/dev/null 2>&1";
-    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 3);
-    return read("final.txt");
-  }
-  std::string read(const std::string& name) {
-    std::ifstream in(dir / name, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+struct MemoEndToEnd : DemoRun {
+  MemoEndToEnd() : DemoRun("korvex_memo_", "1992-12-19 10:00:00") {}
 };
 
 TEST_F(MemoEndToEnd, WOpensTodaysDailyMemoAndASavedLineIsThereNextTime) {

@@ -1,54 +1,31 @@
 // The screen saver and the drive screens in the real program, headless with a fixed clock.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
+
+#include "support/files.h"
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct SaverDrivesEndToEnd : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/korvex_saver_XXXXXX";
-    dir = fs::path(mkdtemp(tmpl));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-  }
+  TempDir temp{"korvex_saver_"};
+  const fs::path dir = temp.path;
+  void write(const std::string& name, const std::string& text) { write_file(dir / name, text); }
   void configure(const std::string& switches, const std::string& keys_section = "") {
     write("KV_DATA.DAT", "*** Switch ***\nMOUSE    = OFF\nTM_SECON = OFF\nTM_12/24 = 24\n" + switches +
                              keys_section + "*** Menu ***\n");
   }
   int run(const std::string& keys) {
-    const std::string command = "cd '" + dir.string() + "' && PATH=/usr/bin:/bin '" + KORVEX_BINARY +
-                                "' --headless --clock '2026-05-03 10:20:00' --keys '" + keys +
-                                "' --dump-dir . >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_headless(dir, clock_and_keys("2026-05-03 10:20:00", keys) + " --dump-dir .",
+                        ">out.txt 2>err.txt", "/usr/bin:/bin");
   }
-  std::string dump(const std::string& name) { return read_all(dir / (name + ".txt")); }
-  std::string row(const std::string& name, int r) {
-    std::stringstream s(dump(name));
-    std::string line;
-    for (int i = 0; i < r && std::getline(s, line); ++i) {
-    }
-    return line;
-  }
+  std::string dump(const std::string& name) { return read_file(dir / (name + ".txt")); }
+  std::string row(const std::string& name, int r) { return text_row(dump(name), r); }
 };
 
 bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -82,7 +59,7 @@ TEST_F(SaverDrivesEndToEnd, TimeOutCountsFromTheMenuStartAndIsOffWithZero) {
 TEST_F(SaverDrivesEndToEnd, ChildSaverRunsAfterTheTimeOutAndTheMenuComesBack) {
   configure("CRT_SHUT = 5\nCRT_DISP = PRG_B\nCRT_PRG  = $echo >>ran.txt day\n");
   ASSERT_EQ(run("{DOWN}{WAIT 8}{DUMP after}"), 3);
-  EXPECT_EQ(read_all(dir / "ran.txt"), "day 0\n");  // 2026-05-03 is a Sunday
+  EXPECT_EQ(read_file(dir / "ran.txt"), "day 0\n");  // 2026-05-03 is a Sunday
   EXPECT_TRUE(has(dump("after"), "Disk"));
 }
 
@@ -90,7 +67,7 @@ TEST_F(SaverDrivesEndToEnd, BatchSaverWritesTheLaunchFileAndEndsWithCodeZero) {
   write("lines.txt", "first.sh\n");
   configure("CRT_SHUT = OFF\nCRT_DISP = PRG_A\nCRT_PRG  = ?lines.txt\n");
   ASSERT_EQ(run("."), 0);
-  const std::string batch = read_all(dir / "KV_EXE.BAT");
+  const std::string batch = read_file(dir / "KV_EXE.BAT");
   EXPECT_TRUE(has(batch, "\nfirst.sh\n")) << batch;
 }
 

@@ -1,45 +1,24 @@
 // The idle tick in the real program, headless: alarms, program references of schedule items,
 // the change of day and the 12-hour clock.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream s(text);
-  for (std::string line; std::getline(s, line);) lines.push_back(line);
-  return lines;
-}
-
 struct HeaderEndToEnd : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/korvex_header_XXXXXX";
-    dir = fs::path(mkdtemp(tmpl));
-    configure({});
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void write(const std::string& name, const std::string& text) {
-    std::ofstream(dir / name, std::ios::binary) << text;
-  }
+  TempDir temp{"korvex_header_"};
+  const fs::path dir = temp.path;
+  void SetUp() override { configure({}); }
+  void write(const std::string& name, const std::string& text) { write_file(dir / name, text); }
   // A configuration with the given switch lines in front of the defaults.
   void configure(const std::vector<std::string>& switches) {
     std::string text = "*** Switch ***\nMOUSE    = OFF\nTM_SECON = OFF\n";
@@ -49,17 +28,10 @@ struct HeaderEndToEnd : ::testing::Test {
     write("KV_DATA.DAT", text);
   }
   int run(const std::string& clock, const std::string& keys) {
-    const std::string command = "cd '" + dir.string() + "' && PATH= '" + KORVEX_BINARY +
-                                "' --headless --clock '" + clock + "' --keys '" + keys +
-                                "' --dump-dir . >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run_headless(dir, clock_and_keys(clock, keys) + " --dump-dir .", ">out.txt 2>err.txt");
   }
   // Row (1-25) of a text dump.
-  std::string row(const std::string& dump, int r) {
-    const auto lines = lines_of(read_all(dir / (dump + ".txt")));
-    return r <= static_cast<int>(lines.size()) ? lines[r - 1] : std::string();
-  }
+  std::string row(const std::string& dump, int r) { return text_row(read_file(dir / (dump + ".txt")), r); }
 };
 
 TEST_F(HeaderEndToEnd, EarlyAlarmAtFiveToTenAndMainAlarmAtTen) {
@@ -75,7 +47,7 @@ TEST_F(HeaderEndToEnd, EarlyAlarmAtFiveToTenAndMainAlarmAtTen) {
   EXPECT_EQ(row("before", 2).find("Meeting"), std::string::npos) << row("before", 2);
   EXPECT_NE(row("main", 2).find("10:00 Meeting*"), std::string::npos) << row("main", 2);
   // The message is blinking in the information-box colour.
-  const auto cells = lines_of(read_all(dir / "main.cells"));
+  const auto cells = lines_of(read_file(dir / "main.cells"));
   ASSERT_GE(cells.size(), 2u);
   const std::string cell15 = cells[1].substr(14 * 8, 7);  // column 15 of row 2: "CCCC:AA"
   const int attr = std::stoi(cell15.substr(5, 2), nullptr, 16);

@@ -1,14 +1,13 @@
 // The real program, headless: the missing-configuration message, the exhausted allocation
 // budget and the start-up deletion of the launch batch files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/files.h"
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -19,31 +18,17 @@ struct RunResult {
   std::string out, err;
 };
 
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct StartupEndToEnd : ::testing::Test {
-  fs::path dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/korvex_e2e_XXXXXX";
-    dir = fs::path(mkdtemp(tmpl));
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  void write(const std::string& name, const std::string& text) { std::ofstream(dir / name) << text; }
+  TempDir temp{"korvex_e2e_"};
+  const fs::path dir = temp.path;
+  void write(const std::string& name, const std::string& text) { write_file(dir / name, text); }
   // Runs korvex headless in dir with an empty PATH, so only dir and the program's own
   // directory are searched.
   RunResult run(const std::string& options) {
-    std::string command = "cd '" + dir.string() + "' && PATH= '" + KORVEX_BINARY +
-                          "' --headless --clock '2026-05-03 10:00:00' " + options + " >out.txt 2>err.txt";
-    int status = std::system(command.c_str());
     RunResult r;
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.out = read_all(dir / "out.txt");
-    r.err = read_all(dir / "err.txt");
+    r.exit_code = run_headless(dir, "--clock '2026-05-03 10:00:00' " + options, ">out.txt 2>err.txt");
+    r.out = read_file(dir / "out.txt");
+    r.err = read_file(dir / "err.txt");
     return r;
   }
 };
