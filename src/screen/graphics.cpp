@@ -8,9 +8,9 @@
 
 namespace {
 
+// Callers mark what they drew as changed, once per operation.
 void fill_row(GraphicsPlanes& g, int x1, int x2, int y, int colour) {
   std::memset(&g.pixel[y * kGraphicsWidth + x1], colour & 15, x2 - x1 + 1);
-  g.mark_dirty(x1, y, x2, y);
 }
 
 }  // namespace
@@ -26,6 +26,7 @@ void fill_box(Context& ctx, int x1, int y1, int x2, int y2, int colour) {
   if (x2 > kGraphicsWidth - 1) x2 = kGraphicsWidth - 1;
   GraphicsPlanes& g = ctx.machine.graphics;
   for (int y = y1; y <= y2; ++y) fill_row(g, x1, x2, y, colour);
+  g.mark_dirty(x1, y1, x2, y2);
   ++g.generation;
 }
 
@@ -39,9 +40,10 @@ void frame_box(Context& ctx, int x1, int y1, int x2, int y2, int colour) {
     if (y2 <= kGraphicsHeight - 1 && y2 >= 0) fill_row(g, cx1, cx2, y2, colour);
   }
   for (int y = cy1; y <= cy2; ++y) {
-    if (x1 >= 0) g.set(x1, y, colour);
-    if (x2 <= kGraphicsWidth - 1 && x2 >= 0) g.set(x2, y, colour);
+    if (x1 >= 0) g.pixel[y * kGraphicsWidth + x1] = colour & 15;
+    if (x2 <= kGraphicsWidth - 1 && x2 >= 0) g.pixel[y * kGraphicsWidth + x2] = colour & 15;
   }
+  g.mark_dirty(cx1, std::max(y1, 0), cx2, std::min(y2, kGraphicsHeight - 1));
   ++g.generation;
 }
 
@@ -51,6 +53,7 @@ void draw_hline(Context& ctx, int x1, int x2, int y, int colour) {
   if (x2 > kGraphicsWidth - 1) x2 = kGraphicsWidth - 1;
   if (x2 < x1) return;
   fill_row(ctx.machine.graphics, x1, x2, y, colour);
+  ctx.machine.graphics.mark_dirty(x1, y, x2, y);
   ++ctx.machine.graphics.generation;
 }
 
