@@ -14,6 +14,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/files.h"
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -22,16 +26,9 @@ const fs::path kFixture = fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/settings
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The fixture's configuration with whole setting lines replaced.
 std::string configuration_with(const Lines& lines) {
-  std::string config = slurp(kFixture / "KV_DATA.DAT");
+  std::string config = read_file(kFixture / "KV_DATA.DAT");
   for (const auto& [from, to] : lines) {
     const std::size_t at = config.find(from + "\n");
     EXPECT_NE(at, std::string::npos) << from;
@@ -47,34 +44,27 @@ struct Outcome {
   bool launch_batch = false;
 
   // The dump text of an absolute row.
-  std::string row(int r) const {
-    std::istringstream in(text);
-    std::string line;
-    for (int i = 1; i <= r; ++i) std::getline(in, line);
-    return line;
-  }
+  std::string row(int r) const { return text_row(text, r); }
 };
 
 // Runs the program on a copy of the fixture whose configuration starts as `before`; with
 // launch_batch a KV_EXE.BAT is left in the directory, as a previous launch leaves it.
 Outcome run_program(const std::string& keys, const Lines& before = {}, bool launch_batch = false) {
-  char templ[] = "/tmp/korvex-env-XXXXXX";
-  const fs::path dir = mkdtemp(templ);
-  fs::copy(kFixture, dir, fs::copy_options::recursive);
-  std::ofstream(dir / "KV_DATA.DAT", std::ios::binary) << configuration_with(before);
-  if (launch_batch) std::ofstream(dir / "KV_EXE.BAT", std::ios::binary) << "ECHO OFF\n";
+  const TempDir temp("korvex-env-");
+  const fs::path& dir = temp.path;
+  temp.copy_from(kFixture);
+  write_file(dir / "KV_DATA.DAT", configuration_with(before));
+  if (launch_batch) write_file(dir / "KV_EXE.BAT", "ECHO OFF\n");
   const fs::path text = dir / "screen.txt";
-  const std::string command = std::string("cd '") + dir.string() + "' && '" + KORVEX_BINARY +
-                              "' --headless --clock '2026-12-20 10:00:00' --keys '" + keys +
-                              "' --dump-text '" + text.string() + "' '" + (dir / "KV_DATA.DAT").string() +
-                              "' >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
   Outcome r;
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.text = slurp(text);
-  r.config = slurp(dir / "KV_DATA.DAT");
+  r.exit_code =
+      run_headless(dir,
+                   clock_and_keys("2026-12-20 10:00:00", keys) + " --dump-text " +
+                       shell_quoted(text.string()) + " " + shell_quoted((dir / "KV_DATA.DAT").string()),
+                   ">/dev/null 2>&1", nullptr);
+  r.text = read_file(text);
+  r.config = read_file(dir / "KV_DATA.DAT");
   r.launch_batch = fs::exists(dir / "KV_EXE.BAT");
-  fs::remove_all(dir);
   return r;
 }
 
@@ -179,7 +169,7 @@ TEST(EnvironmentSettings, ReturnStoresThePageAndRewritesTheConfiguration) {
 }
 
 TEST(EnvironmentSettings, EscapeOrARightClickLeavesTheFileUntouched) {
-  const std::string original = slurp(kFixture / "KV_DATA.DAT");
+  const std::string original = read_file(kFixture / "KV_DATA.DAT");
   for (const char* keys : {"E {DOWN}  {DOWN}{DOWN}{DOWN}/bin/x{ESC}", "R{DOWN}{DOWN}{DOWN}1-3{ESC}",
                            "E{TAB}{ESC}", "R{DOWN}{RIGHT} {ESC}"}) {
     const Outcome r = run_program(keys);

@@ -12,20 +12,18 @@
 #include <sstream>
 #include <string>
 
+#include "support/files.h"
+#include "support/golden.h"
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFixtures = fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/settings";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-const std::string kOriginal = slurp(kFixtures / "regist/KV_DATA.DAT");
+const std::string kOriginal = read_file(kFixtures / "regist/KV_DATA.DAT");
 
 // Replaces the one occurrence of from in text.
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -43,41 +41,26 @@ struct Outcome {
 
 // Runs the program on a copy of the fixture with config as its configuration file.
 Outcome run_program(const std::string& keys, const std::string& config = kOriginal) {
-  char templ[] = "/tmp/korvex-regist-XXXXXX";
-  const fs::path dir = mkdtemp(templ);
-  fs::copy(kFixtures / "regist", dir, fs::copy_options::recursive);
-  std::ofstream(dir / "KV_DATA.DAT", std::ios::binary) << config;
-  const std::string command = "cd '" + dir.string() + "' && PATH= '" + KORVEX_BINARY +
-                              "' --headless --clock '2026-12-20 10:00:00' --keys '" + keys +
-                              "' --dump-text '" + (dir / "screen.txt").string() + "' '" +
-                              (dir / "KV_DATA.DAT").string() + "' >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
+  const TempDir temp("korvex-regist-");
+  const fs::path& dir = temp.path;
+  temp.copy_from(kFixtures / "regist");
+  write_file(dir / "KV_DATA.DAT", config);
   Outcome r;
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.config = slurp(dir / "KV_DATA.DAT");
-  r.screen = slurp(dir / "screen.txt");
-  fs::remove_all(dir);
+  r.exit_code = run_headless(dir, clock_and_keys("2026-12-20 10:00:00", keys) + " --dump-text " +
+                                      shell_quoted((dir / "screen.txt").string()) + " " +
+                                      shell_quoted((dir / "KV_DATA.DAT").string()));
+  r.config = read_file(dir / "KV_DATA.DAT");
+  r.screen = read_file(dir / "screen.txt");
   return r;
 }
 
-std::string screen_row(const Outcome& r, int row) {
-  std::istringstream lines(r.screen);
-  std::string line;
-  for (int i = 1; i <= row; ++i) std::getline(lines, line);
-  return line;
-}
+std::string screen_row(const Outcome& r, int row) { return text_row(r.screen, row); }
 
 // Compares the rewritten file with tests/fixtures/settings/NAME.DAT byte for byte; a mismatch
 // leaves NAME.actual.DAT beside it.
 void expect_file(const std::string& name, const std::string& actual) {
-  const fs::path expected = kFixtures / (name + ".DAT");
-  const fs::path actual_file = kFixtures / (name + ".actual.DAT");
-  if (!fs::exists(expected) || slurp(expected) != actual) {
-    std::ofstream(actual_file, std::ios::binary) << actual;
-    ADD_FAILURE() << "configuration differs from " << expected << "; see " << actual_file;
-    return;
-  }
-  fs::remove(actual_file);
+  expect_matches_golden(kFixtures / (name + ".DAT"), kFixtures / (name + ".actual.DAT"), actual,
+                        "configuration");
 }
 
 // From the program field, DOWN goes to the flags row with the pause item selected.

@@ -15,42 +15,33 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/golden.h"
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFixtures = fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/shell";
 
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 struct Outcome {
   int exit_code = -1;
-  std::string text;    // --dump-text
-  std::string cells;   // --dump-cells
-  std::string config;  // KV_DATA.DAT as the run left it
+  std::string text;           // --dump-text
+  std::string cells;          // --dump-cells
+  std::string config;         // KV_DATA.DAT as the run left it
   bool launch_batch = false;  // KV_EXE.BAT exists after the run
 
   // "CCCC:AA" of the cell at (column, row), 1-based.
   std::string cell(int column, int row) const {
-    std::istringstream lines(cells);
-    std::string line;
-    for (int r = 1; r <= row; ++r) std::getline(lines, line);
+    const std::string line = text_row(cells, row);
     const std::size_t at = static_cast<std::size_t>(column - 1) * 8;
     return at + 7 <= line.size() ? line.substr(at, 7) : std::string("?");
   }
   std::string attribute(int column, int row) const { return cell(column, row).substr(5); }
   // The line of the text dump for a row, 1-based.
-  std::string row(int r) const {
-    std::istringstream lines(text);
-    std::string line;
-    for (int i = 1; i <= r; ++i) std::getline(lines, line);
-    return line;
-  }
+  std::string row(int r) const { return text_row(text, r); }
 };
 
 // Runs the program on a copy of the fixture data directory with the keys; the configuration
@@ -58,42 +49,35 @@ struct Outcome {
 // line may be replaced in the copy first.
 Outcome run_program(const std::string& fixture, const std::string& keys, const std::string& setting_line = "",
                     const std::string& replacement = "") {
-  char templ[] = "/tmp/korvex-shell-XXXXXX";
-  const fs::path dir = mkdtemp(templ);
-  fs::copy(kFixtures / fixture, dir, fs::copy_options::recursive);
+  const TempDir temp("korvex-shell-");
+  const fs::path& dir = temp.path;
+  temp.copy_from(kFixtures / fixture);
   if (!setting_line.empty()) {
-    std::string config = slurp(dir / "KV_DATA.DAT");
+    std::string config = read_file(dir / "KV_DATA.DAT");
     const std::size_t at = config.find(setting_line);
     EXPECT_NE(at, std::string::npos) << setting_line;
     if (at != std::string::npos) config.replace(at, setting_line.size(), replacement);
     std::ofstream(dir / "KV_DATA.DAT", std::ios::binary) << config;
   }
   const fs::path text = dir / "screen.txt", cells = dir / "screen.cells";
-  const std::string command = std::string("cd '") + dir.string() + "' && '" + KORVEX_BINARY +
-                              "' --headless --clock '2026-12-20 10:00:00' --keys '" + keys + "' --dump-text '" +
-                              text.string() + "' --dump-cells '" + cells.string() + "' '" +
-                              (dir / "KV_DATA.DAT").string() + "' >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
   Outcome r;
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.text = slurp(text);
-  r.cells = slurp(cells);
-  r.config = slurp(dir / "KV_DATA.DAT");
+  r.exit_code =
+      run_headless(dir,
+                   clock_and_keys("2026-12-20 10:00:00", keys) + " --dump-text " +
+                       shell_quoted(text.string()) + " --dump-cells " + shell_quoted(cells.string()) + " " +
+                       shell_quoted((dir / "KV_DATA.DAT").string()),
+                   ">/dev/null 2>&1", nullptr);
+  r.text = read_file(text);
+  r.cells = read_file(cells);
+  r.config = read_file(dir / "KV_DATA.DAT");
   r.launch_batch = fs::exists(dir / "KV_EXE.BAT");
-  fs::remove_all(dir);
   return r;
 }
 
 // Compares a text screen with tests/fixtures/shell/NAME.txt; a mismatch leaves NAME.actual.txt.
 void expect_golden(const std::string& name, const std::string& actual, const std::string& how = "") {
-  const fs::path expected = kFixtures / (name + ".txt");
-  const fs::path actual_file = kFixtures / (name + ".actual.txt");
-  if (!fs::exists(expected) || slurp(expected) != actual) {
-    std::ofstream(actual_file, std::ios::binary) << actual;
-    ADD_FAILURE() << "screen " << name << how << " differs from " << expected << "; see " << actual_file;
-    return;
-  }
-  fs::remove(actual_file);
+  expect_matches_golden(kFixtures / (name + ".txt"), kFixtures / (name + ".actual.txt"), actual,
+                        "screen " + name + how);
 }
 
 Outcome expect_screen(const std::string& name, const std::string& fixture, const std::string& keys) {
@@ -137,7 +121,7 @@ TEST(MenuScreen, TenLabelsShowFromTheirThirdByteWithoutTheVersionText) {
   // Slot 2 "LongLabel" shows five cells, slot 3 "Mem" keeps its blank, slot 4 is empty.
   Outcome r = expect_screen("ten_labels", "pages", "{WAIT 1}");
   expect_bar_on_row(r, 4);
-  EXPECT_EQ(r.cell(5, 24), "0050:" + std::string(kEntry));  // "P" of Page3
+  EXPECT_EQ(r.cell(5, 24), "0050:" + std::string(kEntry));   // "P" of Page3
   EXPECT_EQ(r.cell(10, 24), "0020:" + std::string(kEntry));  // the sixth cell blanked
   EXPECT_EQ(r.cell(16, 24), "004C:" + std::string(kEntry));  // "L", byte 7 of "2.LongLa"
   EXPECT_EQ(r.cell(17, 24), "0020:" + std::string(kEntry));  // byte 8 blanked
@@ -226,19 +210,19 @@ TEST(MenuScreen, ThePageListOpensOnPZeroAndBlank) {
 TEST(MenuScreen, EditingAPageTitleInThePageListRewritesTheConfiguration) {
   Outcome r = expect_screen("page_title_edited", "data", "P{DOWN}{TAB}Home{ENTER}");
   // Only the title line of page 2 changes; everything else is written back as it was read.
-  EXPECT_EQ(r.config, slurp(kFixtures / "page_title_edited.DAT"));
-  EXPECT_EQ(r.attribute(16, 7), kBar);     // "[2]" still marked
-  EXPECT_EQ(r.cell(20, 7), "0048:E1");     // the new title in the list's text colour
+  EXPECT_EQ(r.config, read_file(kFixtures / "page_title_edited.DAT"));
+  EXPECT_EQ(r.attribute(16, 7), kBar);  // "[2]" still marked
+  EXPECT_EQ(r.cell(20, 7), "0048:E1");  // the new title in the list's text colour
   Outcome editing = run_program("data", "P{DOWN}{TAB}Ho");
   EXPECT_EQ(editing.cell(20, 7), "0048:A1");  // while typing, the field is in the title colour
   EXPECT_EQ(editing.cell(21, 7), "006F:A1");
-  EXPECT_EQ(editing.config, slurp(kFixtures / "data/KV_DATA.DAT"));  // nothing written yet
+  EXPECT_EQ(editing.config, read_file(kFixtures / "data/KV_DATA.DAT"));  // nothing written yet
   // RETURN then chooses the renamed page, which has no entries.
   Outcome chosen = expect_screen("empty_page_renamed", "data", "P{DOWN}{TAB}Home{ENTER}{ENTER}");
   expect_no_bar(chosen);
   // ESC in the title field leaves the file alone.
   Outcome cancelled = run_program("data", "P{DOWN}{TAB}Home{ESC}");
-  EXPECT_EQ(cancelled.config, slurp(kFixtures / "data/KV_DATA.DAT"));
+  EXPECT_EQ(cancelled.config, read_file(kFixtures / "data/KV_DATA.DAT"));
 }
 
 TEST(MenuScreen, QuitDialog) {
@@ -254,7 +238,8 @@ TEST(MenuScreen, QuitDialog) {
   EXPECT_EQ(retract.row(14).substr(17, 7), "Retract");
   EXPECT_EQ(retract.cell(28, 14), "5903:E5");
   // NO closes the window and the menu is back unchanged.
-  for (const char* keys : {"{ESC}N", "Q{RIGHT}{ENTER}", "{ESC}{ESC}"}) expect_screen("nine_entries", "data", keys);
+  for (const char* keys : {"{ESC}N", "Q{RIGHT}{ENTER}", "{ESC}{ESC}"})
+    expect_screen("nine_entries", "data", keys);
   // YES ends the program with exit code 1 and no launch batch.
   for (const char* keys : {"{ESC}Y", "Q{ENTER}", "Q{RIGHT}{LEFT}{ENTER}"}) {
     Outcome r = run_program("data", keys);

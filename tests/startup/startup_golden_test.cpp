@@ -3,7 +3,6 @@
 // maxim file of one maxim. The text screen and the text VRAM are compared with checked-in files;
 // the picture is checked at pixels of the panels, frames and shadows against the colour file.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,18 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "support/files.h"
+#include "support/golden.h"
+#include "support/headless_run.h"
+#include "support/png_picture.h"
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 const fs::path kFixtures = fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/startup";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 struct Rgb {
   int r, g, b;
@@ -37,35 +35,18 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
   return os << "(" << c.r << "," << c.g << "," << c.b << ")";
 }
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint8_t> rgb;
+struct Picture : RgbPicture {
   Rgb at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return Rgb{rgb[i], rgb[i + 1], rgb[i + 2]};
+    const uint32_t c = RgbPicture::at(x, y);
+    return Rgb{static_cast<int>(c >> 16), static_cast<int>(c >> 8 & 0xFF), static_cast<int>(c & 0xFF)};
   }
 };
-
-bool read_png(const fs::path& path, Picture* out) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-  image.format = PNG_FORMAT_RGB;
-  out->width = static_cast<int>(image.width);
-  out->height = static_cast<int>(image.height);
-  out->rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr)) {
-    png_image_free(&image);
-    return false;
-  }
-  return true;
-}
 
 // Palette entries 1 to 14 of the fixture's KV_COLOR.DAT (red, green, blue, 0 to 15 each), read
 // back from the file so that the checks follow it.
 std::vector<Rgb> fixture_palette() {
   std::vector<Rgb> palette(16, Rgb{0, 0, 0});
-  std::istringstream in(slurp(kFixtures / "data/KV_COLOR.DAT"));
+  std::istringstream in(read_file(kFixtures / "data/KV_COLOR.DAT"));
   std::string line;
   for (int i = 1; i <= 14 && std::getline(in, line); ++i) {
     int r = 0, g = 0, b = 0;
@@ -81,40 +62,33 @@ Rgb text_colour(int colour) { return Rgb{colour & 2 ? 255 : 0, colour & 4 ? 255 
 class StartupScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char templ[] = "/tmp/korvex-startup-XXXXXX";
-    dir_ = new fs::path(mkdtemp(templ));
-    fs::copy(kFixtures / "data", *dir_, fs::copy_options::recursive);
+    temp_ = new TempDir("korvex-startup-");
+    dir_ = &temp_->path;
+    temp_->copy_from(kFixtures / "data");
     // A fresh start: no argument, the configuration found in the current directory.
-    const std::string command = "cd '" + dir_->string() + "' && PATH= '" + KORVEX_BINARY +
-                                "' --headless --clock '2026-12-20 09:41:07' --keys '{WAIT 2}'"
-                                " --dump-text screen.txt --dump-cells screen.cells --dump-png screen.png"
-                                " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    exit_code_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    exit_code_ =
+        run_headless(*dir_, clock_and_keys("2026-12-20 09:41:07", "{WAIT 2}") +
+                                " --dump-text screen.txt --dump-cells screen.cells --dump-png screen.png");
   }
   static void TearDownTestSuite() {
-    fs::remove_all(*dir_);
-    delete dir_;
+    delete temp_;
+    temp_ = nullptr;
+    dir_ = nullptr;
   }
 
   // Compares a dump with the checked-in NAME; a mismatch leaves the actual dump beside it.
-  static void expect_golden(const std::string& dump, const std::string& name, const std::string& actual_name) {
-    const std::string actual = slurp(*dir_ / dump);
-    const fs::path expected = kFixtures / name;
-    const fs::path actual_file = kFixtures / actual_name;
-    if (!fs::exists(expected) || slurp(expected) != actual) {
-      std::ofstream(actual_file, std::ios::binary) << actual;
-      ADD_FAILURE() << dump << " differs from " << expected << "; see " << actual_file;
-      return;
-    }
-    fs::remove(actual_file);
+  static void expect_golden(const std::string& dump, const std::string& name,
+                            const std::string& actual_name) {
+    expect_matches_golden(kFixtures / name, kFixtures / actual_name, read_file(*dir_ / dump), dump);
   }
 
-  static fs::path* dir_;
+  static TempDir* temp_;
+  static const fs::path* dir_;
   static int exit_code_;
 };
 
-fs::path* StartupScreen::dir_ = nullptr;
+TempDir* StartupScreen::temp_ = nullptr;
+const fs::path* StartupScreen::dir_ = nullptr;
 int StartupScreen::exit_code_ = -1;
 
 TEST_F(StartupScreen, TextScreenAndCellsMatchTheGoldenFiles) {
@@ -158,7 +132,8 @@ TEST_F(StartupScreen, PanelsFramesAndShadowsUseTheColourFilePalette) {
       {470, 385, 7, "wide box of the version text"},
       {94, 375, 9, "first function-key box shadow"},
   };
-  for (const Probe& p : probes) EXPECT_EQ(png.at(p.x, p.y), pal[p.index]) << p.what << " at " << p.x << "," << p.y;
+  for (const Probe& p : probes)
+    EXPECT_EQ(png.at(p.x, p.y), pal[p.index]) << p.what << " at " << p.x << "," << p.y;
 }
 
 TEST_F(StartupScreen, TextUsesTheElementColoursOfTheColourFile) {
@@ -186,17 +161,10 @@ TEST_F(StartupScreen, TextUsesTheElementColoursOfTheColourFile) {
 // The very first frame, before any key was read: the host shows it as soon as the menu waits
 // for its first key, so the clock must be complete by then.
 TEST(FirstFrame, ShowsTheWholeClockBeforeTheFirstKey) {
-  char templ[] = "/tmp/korvex-first-XXXXXX";
-  const fs::path dir = mkdtemp(templ);
-  fs::copy(kFixtures / "data", dir, fs::copy_options::recursive);
-  const std::string command = "cd '" + dir.string() + "' && PATH= '" + KORVEX_BINARY +
-                              "' --headless --clock '2026-12-20 09:41:07' --keys ''"
-                              " --dump-text screen.txt >/dev/null 2>&1";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3);
-  std::istringstream screen(slurp(dir / "screen.txt"));
-  std::string row;
-  for (int r = 1; r <= 7; ++r) std::getline(screen, row);
+  const TempDir temp("korvex-first-");
+  temp.copy_from(kFixtures / "data");
+  EXPECT_EQ(run_headless(temp.path, clock_and_keys("2026-12-20 09:41:07", "") + " --dump-text screen.txt"),
+            3);
+  const std::string row = text_row(read_file(temp / "screen.txt"), 7);
   EXPECT_NE(row.find("09:41:07"), std::string::npos) << "row 7: " << row;
-  fs::remove_all(dir);
 }
