@@ -3,6 +3,7 @@
 // read back from the server, must equal the headless picture of the same keys at the same
 // second, scaled by the window's factor. Skips when Xvfb, xwd or xdotool is missing.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +19,6 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "support/files.h"
-#include "support/png_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +41,30 @@ std::string command_output(const std::string& command) {
   return out;
 }
 
-using Picture = RgbPicture;
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgb;
+  uint32_t at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2];
+  }
+};
+
+bool read_png(const fs::path& path, Picture* out) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  out->width = static_cast<int>(image.width);
+  out->height = static_cast<int>(image.height);
+  out->rgb.resize(PNG_IMAGE_SIZE(image));
+  return png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
+}
 
 uint32_t big_endian(const std::string& d, std::size_t at) {
   return static_cast<uint32_t>(static_cast<uint8_t>(d[at])) << 24 | static_cast<uint8_t>(d[at + 1]) << 16 |
