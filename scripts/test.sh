@@ -5,7 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
-(cd build && ctest --output-on-failure -j "$(nproc)")
+# Tests that drive a real terminal or X display pace themselves with short waits; they run one at a
+# time after the rest, so that a loaded machine cannot make them miss a frame.
+real_terminal='WindowUnderXvfb|InTmux'
+(cd build && ctest --output-on-failure -j "$(nproc)" -E "$real_terminal" && ctest --output-on-failure -R "$real_terminal")
 if [ -f fuzz/fuzz_configuration.cpp ]; then
   CXX=clang++ cmake -S . -B build-fuzz -DKORVEX_FUZZ=ON -DKORVEX_TESTS=OFF -DKORVEX_SDL=OFF >/dev/null
   cmake --build build-fuzz -j "$(nproc)" --target fuzz_configuration
