@@ -27,6 +27,7 @@ struct DataDir {
   }
   ~DataDir() {
     std::error_code ec;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);  // a test may lock it
     std::filesystem::remove_all(dir, ec);
   }
   DataDir(const DataDir&) = delete;
