@@ -11,20 +11,11 @@
 #include <random>
 #include <string>
 
+#include "host/null_host.h"
 #include "data/schedule_files.h"
 #include "startup/context.h"
 
 namespace {
-
-class NullHost : public Host {
- public:
-  void wait_for_input(Machine&) override {}
-  void sleep_until(Machine&, int64_t) override {}
-  void present(Machine&) override {}
-  int run_child(Machine&, const std::string&, const std::string&) override { return 0; }
-  void passthrough(const char*, std::size_t) override {}
-  [[noreturn]] void exit_process(Machine&, int) override { std::abort(); }
-};
 
 struct Fixture {
   std::unique_ptr<Machine> machine = std::make_unique<Machine>();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "host/null_host.h"
 #include "screen/panels.h"
 #include "startup/context.h"
 #include "startup/header.h"
@@ -76,16 +77,6 @@ BENCHMARK(BM_HeadlessStartWithFullScheduleToFirstFrame)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
-
-class NullHost : public Host {
- public:
-  void wait_for_input(Machine&) override {}
-  void sleep_until(Machine&, int64_t) override {}
-  void present(Machine&) override {}
-  int run_child(Machine&, const std::string&, const std::string&) override { return 0; }
-  void passthrough(const char*, std::size_t) override {}
-  [[noreturn]] void exit_process(Machine&, int) override { std::abort(); }
-};
 
 // The day start (both files read, lists and holiday tables built, colours and maxim) and the
 // whole screen drawn, in process.

@@ -12,22 +12,13 @@
 #include <memory>
 #include <string>
 
+#include "host/null_host.h"
 #include "data/configuration.h"
 #include "data/configuration_writer.h"
 #include "host/host.h"
 #include "startup/context.h"
 
 namespace {
-
-class NullHost : public Host {
- public:
-  void wait_for_input(Machine&) override {}
-  void sleep_until(Machine&, int64_t) override {}
-  void present(Machine&) override {}
-  int run_child(Machine&, const std::string&, const std::string&) override { return 0; }
-  void passthrough(const char*, std::size_t) override {}
-  [[noreturn]] void exit_process(Machine&, int code) override { std::exit(code); }
-};
 
 std::string& data_directory() {
   static std::string dir = [] {
