@@ -12,55 +12,32 @@
 #include <string>
 #include <thread>
 
+#include "support/tmux_session.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string run_output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
-
 class KvInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     ASSERT_TRUE(fs::exists(KORVEX_KV_BINARY)) << "kv is not built";
     char templ[] = "/tmp/kv_tmux_XXXXXX";
     root_ = mkdtemp(templ);
     fs::copy(fs::path(KORVEX_SOURCE_DIR) / "demo", root_ / "demo", fs::copy_options::recursive);
-    socket_ = "kvtest" + std::to_string(getpid());
-    std::string cmd = tmux() + " new-session -d -s kv -x 80 -y 25 \"cd '" + (root_ / "demo").string() + "' && '" +
-                      KORVEX_KV_BINARY + "'; echo KV_EXIT=\\$?; sleep 60\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    started_ = true;
+    ASSERT_TRUE(tmux_.start("kv", "cd '" + (root_ / "demo").string() + "' && '" + KORVEX_KV_BINARY +
+                                      "'; echo KV_EXIT=\\$?; sleep 60"));
   }
   void TearDown() override {
-    if (started_) std::system((tmux() + " kill-server 2>/dev/null").c_str());
     if (!root_.empty()) fs::remove_all(root_);
   }
-  std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-  std::string screen() { return run_output(tmux() + " capture-pane -p -t kv"); }
-  void keys(const std::string& k) { std::system((tmux() + " send-keys -t kv " + k).c_str()); }
-  // Waits until the screen shows text (UTF-8); false after the time-out.
-  bool wait_for(const std::string& text, int seconds = 15) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if (screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
-  }
+  std::string screen() { return tmux_.screen(); }
+  void keys(const std::string& k) { tmux_.keys(k); }
+  bool wait_for(const std::string& text, int seconds = 15) { return tmux_.wait_for(text, true, seconds); }
 
+  TmuxSession tmux_;
   fs::path root_;
-  std::string socket_;
-  bool started_ = false;
 };
 
 // The highlighted entry line shows its number between blanks; the others sit on the panel.

@@ -11,20 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "support/tmux_session.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string run_output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-    pclose(p);
-  }
-  return out;
-}
 
 // Texts of the screen, UTF-8. A blank cell over the graphics shows as an upper half block, so the
 // title bar reads "Main" + half blocks up to the page number "《1》".
@@ -45,48 +36,26 @@ std::string bar_on(int entry) { return " \xe3\x80\x90" + std::to_string(entry) +
 class MenuInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+    if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     char templ[] = "/tmp/korvex_tmux_XXXXXX";
     root_ = mkdtemp(templ);
     fs::copy(fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/shell/terminal", root_, fs::copy_options::recursive);
-    socket_ = "korvexmenu" + std::to_string(getpid());
-    session_ = "menu" + std::to_string(getpid());
-    const std::string cmd = tmux() + " new-session -d -s " + session_ + " -x 80 -y 25 \"cd '" + root_.string() +
-                            "' && '" + KORVEX_BINARY + "' KV_DATA.DAT; echo KORVEX_EXIT=\\$?; sleep 60\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
-    started_ = true;
+    ASSERT_TRUE(tmux_.start("menu", "cd '" + root_.string() + "' && '" + KORVEX_BINARY +
+                                        "' KV_DATA.DAT; echo KORVEX_EXIT=\\$?; sleep 60"));
   }
   void TearDown() override {
-    if (started_) std::system((tmux() + " kill-session -t " + session_ + " 2>/dev/null").c_str());
-    if (started_) std::system((tmux() + " kill-server 2>/dev/null").c_str());
     if (!root_.empty()) fs::remove_all(root_);
   }
-  std::string tmux() const { return "tmux -L " + socket_ + " -f /dev/null"; }
-  std::string screen() { return run_output(tmux() + " capture-pane -p -t " + session_); }
-  std::string display(const std::string& format) {
-    std::string out = run_output(tmux() + " display -p -t " + session_ + " '" + format + "'");
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
-    return out;
-  }
-  void keys(const std::string& k) { std::system((tmux() + " send-keys -t " + session_ + " " + k).c_str()); }
-  void resize(int columns, int rows) {
-    std::system((tmux() + " resize-window -t " + session_ + " -x " + std::to_string(columns) + " -y " +
-                 std::to_string(rows))
-                    .c_str());
-  }
-  // Waits until the pane shows the text (or, with present false, no longer shows it).
+  std::string screen() { return tmux_.screen(); }
+  std::string display(const std::string& format) { return tmux_.display(format); }
+  void keys(const std::string& k) { tmux_.keys(k); }
+  void resize(int columns, int rows) { tmux_.resize(columns, rows); }
   bool wait_for(const std::string& text, bool present = true, int seconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      if ((screen().find(text) != std::string::npos) == present) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
+    return tmux_.wait_for(text, present, seconds);
   }
 
+  TmuxSession tmux_;
   fs::path root_;
-  std::string socket_, session_;
-  bool started_ = false;
 };
 
 TEST_F(MenuInTmux, SelectionPagesQuitDialogResizeAndExit) {
