@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/text_vram.h"
+
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -142,18 +144,6 @@ char32_t decode_utf8(std::string_view text, std::size_t* pos, bool* complete) {
   return ch;
 }
 
-uint16_t sjis_to_cell(uint8_t lead, uint8_t trail) {
-  int j1 = (lead <= 0x9F ? lead - 0x70 : lead - 0xB0) * 2;
-  int j2;
-  if (trail >= 0x9F) {
-    j2 = trail - 0x7E;
-  } else {
-    j1 -= 1;
-    j2 = (trail >= 0x80 ? trail - 1 : trail) - 0x1F;
-  }
-  return static_cast<uint16_t>(((j1 - 0x20) & 0xFF) | ((j2 & 0x7F) << 8));
-}
-
 uint16_t cell_to_sjis(uint16_t cell_code) {
   const int j1 = (cell_code & 0xFF) + 0x20;
   const int j2 = (cell_code >> 8) & 0x7F;
@@ -207,7 +197,7 @@ std::string sjis_to_utf8(std::string_view sjis) {
       continue;
     }
     ++i;
-    const uint16_t code = sjis_to_cell(b, t);
+    const uint16_t code = sjis_cell_code(b, t);
     const int row = (code & 0xFF) + 0x20;
     const int cell = code >> 8;
     char32_t ch = is_half_glyph_row(row) ? half_glyph_unicode(row, cell) : wide_unicode(row, cell);

@@ -29,9 +29,6 @@ char32_t decode_utf8(std::string_view text, std::size_t* pos, bool* complete = n
 // A lead byte of a double-byte Shift-JIS character.
 inline bool is_sjis_lead_byte(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
 
-// The text VRAM form of a double-byte Shift-JIS pair: low byte JIS row code - 20h, high byte the
-// JIS cell code (the right half of the character has bit 15 set as well).
-uint16_t sjis_to_cell(uint8_t lead, uint8_t trail);
 // The Shift-JIS pair of a double-byte cell code (bit 15 ignored), lead in the high byte.
 uint16_t cell_to_sjis(uint16_t cell_code);
 

@@ -33,5 +33,19 @@ struct TextVram {
   }
 };
 
+// The cell code of a double-byte Shift-JIS character: its JIS row - 20h in the low byte and the
+// column in the high byte (the right cell of the pair has bit 7 of the high byte set as well).
+inline uint16_t sjis_cell_code(uint8_t lead, uint8_t trail) {
+  int j1 = (lead <= 0x9F ? lead - 0x70 : lead - 0xB0) * 2;
+  int j2;
+  if (trail >= 0x9F) {
+    j2 = trail - 0x7E;
+  } else {
+    j1 -= 1;
+    j2 = (trail >= 0x80 ? trail - 1 : trail) - 0x1F;
+  }
+  return static_cast<uint16_t>(((j2 & 0xFF) << 8) | ((j1 - 0x20) & 0xFF));
+}
+
 // Colour number 0-7 of an attribute byte (bits 5-7: blue, red, green).
 inline int attr_colour(uint8_t a) { return a >> 5; }

@@ -15,19 +15,6 @@ uint8_t attribute_byte(int attribute_index) {
   return static_cast<uint8_t>(((attribute_index & 7) << 5) | kStyle[style]);
 }
 
-uint16_t sjis_cell_code(uint8_t lead, uint8_t trail) {
-  int j1 = (lead <= 0x9F ? lead - 0x70 : lead - 0xB0) * 2;
-  int j2;
-  if (trail >= 0x9F) {
-    j2 = trail - 0x7E;
-  } else {
-    j1 -= 1;
-    int t = trail >= 0x80 ? trail - 1 : trail;
-    j2 = t - 0x1F;
-  }
-  return static_cast<uint16_t>(((j2 & 0xFF) << 8) | ((j1 - 0x20) & 0xFF));
-}
-
 void put_text(Context& ctx, int column, int row, int attribute_index, const char* text) {
   TextVram& vram = ctx.machine.text;
   int cell = TextVram::index(column, row);

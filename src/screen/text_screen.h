@@ -3,15 +3,14 @@
 // program-level text operations built on the console. Columns and rows are 1-based.
 #include <cstdint>
 
+#include "platform/text_vram.h"
+
 struct Context;
 
 // Attribute byte for an AttributeIndex: colour (low three bits) + 8 x style, where style 0 is
 // normal, 1 reverse, 2 blink and 3 or more reverse and blink.
 uint8_t attribute_byte(int attribute_index);
 
-// The two cell codes of a double-byte Shift-JIS character (left cell; the right cell is the same
-// with bit 15 set).
-uint16_t sjis_cell_code(uint8_t lead, uint8_t trail);
 // True for a Shift-JIS lead byte (81h-9Fh, E0h-FFh).
 inline bool is_sjis_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
 

@@ -1,4 +1,5 @@
 #include "host/encoding.h"
+#include "platform/text_vram.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ TEST(Encoding, ShiftJisPairsMapToTheirJisCellCodes) {
       {0x85, 0x60, 0x4109},  // the machine's half-width "A" in row 9
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sjis_to_cell(c.lead, c.trail), c.cell) << std::hex << int(c.lead) << " " << int(c.trail);
+    EXPECT_EQ(sjis_cell_code(c.lead, c.trail), c.cell) << std::hex << int(c.lead) << " " << int(c.trail);
     EXPECT_EQ(cell_to_sjis(c.cell), (c.lead << 8) | c.trail);
     EXPECT_EQ(cell_to_sjis(c.cell | 0x8000), (c.lead << 8) | c.trail) << "right half";
   }
@@ -28,7 +29,7 @@ TEST(Encoding, EveryDoubleByteCodeSurvivesTheCellRoundTrip) {
     if (lead > 0x9F && lead < 0xE0) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
-      ASSERT_EQ(cell_to_sjis(sjis_to_cell(lead, trail)), (lead << 8) | trail) << lead << " " << trail;
+      ASSERT_EQ(cell_to_sjis(sjis_cell_code(lead, trail)), (lead << 8) | trail) << lead << " " << trail;
     }
   }
 }
@@ -43,17 +44,17 @@ TEST(Encoding, CellsShowTheirCharacters) {
   EXPECT_EQ(cell_to_unicode(0xA204), U'あ');
   EXPECT_EQ(cell_to_unicode(0x4114), U'漢');
   // NEC row 13 and the IBM extensions of code page 932.
-  EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x87, 0x40)), U'①');
-  EXPECT_EQ(cell_to_unicode(sjis_to_cell(0xEE, 0xE0)), U'髙');
+  EXPECT_EQ(cell_to_unicode(sjis_cell_code(0x87, 0x40)), U'①');
+  EXPECT_EQ(cell_to_unicode(sjis_cell_code(0xEE, 0xE0)), U'髙');
   // The machine's half-width glyphs: ASCII in row 9, katakana in row 10, both one cell.
-  EXPECT_EQ(cell_kind(sjis_to_cell(0x85, 0x60)), CellKind::half_glyph);
-  EXPECT_EQ(cell_kind(sjis_to_cell(0x85, 0x60) | 0x8000), CellKind::half_glyph);
-  EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0x60)), U'A');
-  EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0x60) | 0x8000), U' ') << "the glyph's spare cell";
-  EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0x4F)), U'0');
-  EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0x9F)), U'｡');
-  EXPECT_EQ(cell_to_unicode(sjis_to_cell(0x85, 0xAF)), U'ｱ');
-  EXPECT_EQ(cell_kind(sjis_to_cell(0x86, 0x9F)), CellKind::wide_left) << "row 12 is full width";
+  EXPECT_EQ(cell_kind(sjis_cell_code(0x85, 0x60)), CellKind::half_glyph);
+  EXPECT_EQ(cell_kind(sjis_cell_code(0x85, 0x60) | 0x8000), CellKind::half_glyph);
+  EXPECT_EQ(cell_to_unicode(sjis_cell_code(0x85, 0x60)), U'A');
+  EXPECT_EQ(cell_to_unicode(sjis_cell_code(0x85, 0x60) | 0x8000), U' ') << "the glyph's spare cell";
+  EXPECT_EQ(cell_to_unicode(sjis_cell_code(0x85, 0x4F)), U'0');
+  EXPECT_EQ(cell_to_unicode(sjis_cell_code(0x85, 0x9F)), U'｡');
+  EXPECT_EQ(cell_to_unicode(sjis_cell_code(0x85, 0xAF)), U'ｱ');
+  EXPECT_EQ(cell_kind(sjis_cell_code(0x86, 0x9F)), CellKind::wide_left) << "row 12 is full width";
   // An undefined JIS code keeps its two cells with a wide placeholder.
   EXPECT_EQ(cell_to_unicode(0x210F), U'？');  // JIS row 15 (8840h) is empty
   EXPECT_EQ(cell_to_unicode(0x0000), U' ');
