@@ -104,18 +104,9 @@ std::string search_batch_file(Context& ctx, const char* command) {
   std::string here = dos_to_host_path(dos, name);
   if (!here.empty() && is_regular_file(here)) return here;
   if (has_path) return std::string();
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::string();
-  std::string all = path;
-  std::size_t start = 0;
-  while (start <= all.size()) {
-    std::size_t end = all.find(':', start);
-    if (end == std::string::npos) end = all.size();
-    if (end > start) {
-      std::string found = find_in_directory(all.substr(start, end - start), name);
-      if (!found.empty()) return found;
-    }
-    start = end + 1;
+  for (const std::string& dir : path_directories()) {
+    std::string found = find_in_directory(dir, name);
+    if (!found.empty()) return found;
   }
   return std::string();
 }

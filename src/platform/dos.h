@@ -42,6 +42,8 @@ bool dos_drive_space(const DosDrives& dos, int drive, uint64_t* free_bytes, uint
 // The DOS file search: name as given (relative to the host's working directory), then in each
 // directory of PATH. Returns the host path found, or empty.
 std::string dos_search_path(const std::string& name);
+// The directories of the host PATH in order (empty entries left out).
+std::vector<std::string> path_directories();
 
 // A text-mode file in one of the two shared slots.
 class DosFile {

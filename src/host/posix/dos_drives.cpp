@@ -220,6 +220,21 @@ bool dos_drive_space(const DosDrives& dos, int drive, uint64_t* free_bytes, uint
   return true;
 }
 
+std::vector<std::string> path_directories() {
+  std::vector<std::string> dirs;
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return dirs;
+  const std::string all = path;
+  std::size_t start = 0;
+  while (start <= all.size()) {
+    std::size_t end = all.find(':', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) dirs.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return dirs;
+}
+
 std::string dos_search_path(const std::string& name) {
   struct stat st {};
   if (name.find('/') != std::string::npos) return stat(name.c_str(), &st) == 0 ? name : std::string();
@@ -228,19 +243,9 @@ std::string dos_search_path(const std::string& name) {
     if (getcwd(cwd, sizeof cwd)) return std::string(cwd) + "/" + name;
     return name;
   }
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return std::string();
-  std::string all = path;
-  std::size_t start = 0;
-  while (start <= all.size()) {
-    std::size_t end = all.find(':', start);
-    if (end == std::string::npos) end = all.size();
-    std::string dir = all.substr(start, end - start);
-    if (!dir.empty()) {
-      std::string candidate = dir + "/" + name;
-      if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
-    }
-    start = end + 1;
+  for (const std::string& dir : path_directories()) {
+    std::string candidate = dir + "/" + name;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
   }
   return std::string();
 }
