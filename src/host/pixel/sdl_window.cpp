@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/idle_wait.h"
 #include "host/child_process.h"
 #include "host/encoding.h"
 #include "host/key_codes.h"
@@ -23,9 +24,6 @@ namespace {
 using namespace host_keys;
 
 constexpr char kWindowTitle[] = "Korvex";
-// A wait that ended this recently means an animation runs: the idle wait then wakes every
-// retrace instead of at the next second of the clock.
-constexpr int64_t kAnimationWindowUs = 100000;
 // A beep switched on and off between two looks of the window still sounds this long.
 constexpr int kShortBeepMs = 40;
 constexpr int kAudioRate = 48000;
@@ -153,14 +151,7 @@ class WindowHost : public Host {
 
   void wait_for_input(Machine& m) override {
     present(m);
-    const int64_t now = clock_now_us(m.clock);
-    int64_t timeout_us;
-    if (now - m.clock.last_explicit_wait_end_us < kAnimationWindowUs)
-      timeout_us = kRetraceMicros;
-    else
-      timeout_us = 1000000 - now % 1000000 + 1000;  // the next second of the clock
-    if (frame_deferred_) timeout_us = std::min<int64_t>(timeout_us, kRetraceMicros);
-    wait_and_read(m, timeout_us);
+    wait_and_read(m, idle_wait_us(m.clock, frame_deferred_));
   }
 
   void sleep_until(Machine& m, int64_t until_us) override {

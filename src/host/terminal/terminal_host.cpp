@@ -1,3 +1,4 @@
+#include "host/idle_wait.h"
 #include "host/terminal/terminal_host.h"
 
 #include <fcntl.h>
@@ -25,7 +26,6 @@ namespace {
 constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J\x1b[?1003h\x1b[?1006h";
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 constexpr int64_t kEscTimeoutUs = 30000;
-constexpr int64_t kAnimationWindowUs = 100000;
 constexpr int64_t kBellGapUs = 250000;
 
 void write_all(int fd, const char* p, std::size_t n) {
@@ -149,14 +149,7 @@ class TerminalHost : public Host {
 
   void wait_for_input(Machine& m) override {
     present(m);
-    const int64_t now = clock_now_us(m.clock);
-    int64_t timeout_us;
-    if (now - m.clock.last_explicit_wait_end_us < kAnimationWindowUs)
-      timeout_us = kRetraceMicros;  // an animation runs: every retrace counts
-    else
-      timeout_us = 1000000 - now % 1000000 + 1000;  // an idle screen: the next second of the clock
-    if (frame_deferred_) timeout_us = std::min<int64_t>(timeout_us, kRetraceMicros);
-    wait_and_read(m, timeout_us);
+    wait_and_read(m, idle_wait_us(m.clock, frame_deferred_));
   }
 
   void sleep_until(Machine& m, int64_t until_us) override {
