@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "host/null_host.h"
 #include "data/schedule_files.h"
+#include "host/null_host.h"
 #include "startup/context.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "host/null_host.h"
 #include "data/configuration.h"
 #include "data/configuration_writer.h"
 #include "host/host.h"
+#include "host/null_host.h"
 #include "startup/context.h"
 
 namespace {

@@ -19,7 +19,7 @@
 namespace {
 
 bool is_file(const std::string& p) {
-  struct stat st{};
+  struct stat st {};
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -45,7 +45,7 @@ std::string find_korvex() {
 // Host options that take a value; kv keeps host options across restarts, except the key script
 // (which the first life has used up).
 bool takes_value(const std::string& option) {
-  static const char* const kWithValue[] = {"--keys",      "--clock",     "--heap",   "--dump-text",
+  static const char* const kWithValue[] = {"--keys",       "--clock",    "--heap",    "--dump-text",
                                            "--dump-cells", "--dump-png", "--dump-dir"};
   for (const char* o : kWithValue)
     if (option == o) return true;
@@ -85,7 +85,8 @@ std::vector<std::string> without_key_script(const std::vector<std::string>& opti
 // The data directory as the program finds it: the configuration name given (cut to 11 bytes)
 // along the current directory and PATH, else KV_DATA.DAT the same way, else the directory of
 // the korvex program. Empty when nothing is found (the current directory is used then).
-std::string find_data_directory_host(const std::vector<std::string>& program_args, const std::string& korvex) {
+std::string find_data_directory_host(const std::vector<std::string>& program_args,
+                                     const std::string& korvex) {
   std::string found;
   if (!program_args.empty()) found = dos_search_path(program_args[0].substr(0, 11));
   if (found.empty()) found = dos_search_path("KV_DATA.DAT");

@@ -40,7 +40,8 @@ bool parse_clock_text(const char* text, int64_t* local_us) {
   int y, mo, d, h, mi, s;
   char tail;
   if (std::sscanf(text, "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
-  if (y < 1900 || y > 2199 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0)
+  if (y < 1900 || y > 2199 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 || h < 0 ||
+      mi < 0 || s < 0)
     return false;
   std::tm t{};
   t.tm_year = y - 1900;

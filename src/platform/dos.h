@@ -4,15 +4,15 @@
 // (CR LF reads as LF, Ctrl-Z ends the file) with atomic rewrites, the PATH search and the
 // allocation budget. Implemented in host/posix.
 #include <cstdint>
-
-#include "platform/disk_bios.h"
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/disk_bios.h"
+
 struct DriveMapping {
-  std::string host_root;       // host directory of the drive's root; empty = no such letter
-  std::string current;         // DOS current directory on that drive, without drive and leading "\" ("" = root)
+  std::string host_root;  // host directory of the drive's root; empty = no such letter
+  std::string current;    // DOS current directory on that drive, without drive and leading "\" ("" = root)
 };
 
 struct DosDrives {

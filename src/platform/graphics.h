@@ -21,11 +21,11 @@ Palette default_palette();
 struct GraphicsPlanes {
   std::array<uint8_t, kGraphicsWidth * kGraphicsHeight> pixel{};  // palette index per pixel
   Palette palette = default_palette();
-  bool shown = false;          // graphics display on
+  bool shown = false;  // graphics display on
   bool sixteen_colours = false;
   int draw_page = 0;
   int display_page = 0;
-  uint64_t generation = 0;     // bumped on every change
+  uint64_t generation = 0;  // bumped on every change
   // The rectangles of pixels changed since the terminal frontend last took them (inclusive), so
   // that it looks again only at the cells those pixels lie in. A few separate rectangles keep the
   // clock panel and the pointer in the far corner from merging into most of the screen.

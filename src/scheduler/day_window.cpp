@@ -8,8 +8,8 @@
 #include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
-#include "startup/context.h"
 #include "shell/help.h"
+#include "startup/context.h"
 
 namespace {
 

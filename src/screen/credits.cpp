@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kLogoGlyph = "\x83\xb6";  // Ω
-constexpr const char kTitleWord[5] = "rvex";     // the rest of the title after the logo
+constexpr const char kTitleWord[5] = "rvex";    // the rest of the title after the logo
 constexpr const char* kCopyright = "Korvex (C) 2026 The Korvex authors";
 
 // Entry 0 is the heading, 1-8 the acknowledgement lines.

@@ -5,12 +5,11 @@
 #include "data/configuration_writer.h"
 #include "screen/console_ops.h"
 #include "screen/keyboard.h"
+#include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 #include "shell/main_loop.h"
 #include "startup/context.h"
-
-#include "screen/line_editor.h"
 
 namespace {
 
@@ -111,8 +110,10 @@ void mark_list_item(Context& ctx, int new_item, int old_item, int colour, int do
 
 void draw_yes_no(Context& ctx, int selected, int column, int row) {
   const int colour = role(ctx, kRoleWindowText);
-  put_text_in_window(ctx, column, row, colour + (selected ? 8 : 0), "\x82x\x82" "d\x82r");  // ＹＥＳ
-  put_text_in_window(ctx, column + 10, row, colour + (selected ? 0 : 8), "\x82m\x82n");   // ＮＯ
+  put_text_in_window(ctx, column, row, colour + (selected ? 8 : 0),
+                     "\x82x\x82"
+                     "d\x82r");                                                          // ＹＥＳ
+  put_text_in_window(ctx, column + 10, row, colour + (selected ? 0 : 8), "\x82m\x82n");  // ＮＯ
 }
 
 int ask_yes_no(Context& ctx, int column, int row, int initial) {
@@ -197,15 +198,19 @@ int ask_line(Context& ctx, char* text, int use) {
   if (password)
     put_text_in_window(ctx, 3, 1, title, "\x82oassword");  // Ｐassword
   else if (use == 25)
-    put_text_in_window(ctx, 28, 1, title, "\x82" "dxecute");  // Ｅxecute
+    put_text_in_window(ctx, 28, 1, title,
+                       "\x82"
+                       "dxecute");  // Ｅxecute
   else
     put_text_in_window(ctx, 28, 1, title, "\x82nption");  // Ｏption
-  put_text_in_window(ctx, 2, 3, title, "\x81" "F");  // ：
+  put_text_in_window(ctx, 2, 3, title,
+                     "\x81"
+                     "F");  // ：
   const int field = role(ctx, kRoleWindowText);
   fill_blanks_in_window(ctx, 4, 3, field, password ? 8 : 58);
 
-  const int result = password ? masked_input(ctx, text, 4, 3, 7, field)
-                              : input_line(ctx, text, 4, 3, 57, 1, field, 0);
+  const int result =
+      password ? masked_input(ctx, text, 4, 3, 7, field) : input_line(ctx, text, 4, 3, 57, 1, field, 0);
 
   repaint_under_window(ctx, 13);
   write_text_rect(ctx, 14, 4, 78, 22, saved);
@@ -222,7 +227,8 @@ char* select_command(Context& ctx, char* text, int limit) {
   clear_window(ctx);
   clear_window_rows(ctx, 58, 17, role(ctx, kRoleWindowTitle));
   put_text_in_window(ctx, 24, 1, role(ctx, kRoleWindowTitle),
-                     "\x82" "bommand  \x82relect");  // Ｃommand  Ｓelect
+                     "\x82"
+                     "bommand  \x82relect");  // Ｃommand  Ｓelect
   set_text_colour(ctx, role(ctx, kRoleWindowText), 0);
   char* items[15] = {};
   for (int i = 1; i <= 14; ++i) {
@@ -295,8 +301,7 @@ int pick_from_list(Context& ctx, char** items, int count, int width, int start) 
       return chosen;
     } else if (key == kKeyTab && count == 14) {
       const int title = role(ctx, kRoleWindowTitle);
-      if (input_line(ctx, items[cur], 7, cur + 2, width, 0, title, width == 15) == 1)
-        save_configuration(ctx);
+      if (input_line(ctx, items[cur], 7, cur + 2, width, 0, title, width == 15) == 1) save_configuration(ctx);
       fill_blanks_in_window(ctx, 7, cur + 2, colour, width);
       put_text_in_window(ctx, 7, cur + 2, colour, items[cur]);
     }

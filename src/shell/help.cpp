@@ -130,7 +130,7 @@ const char* const kPanelLines[6] = {
      "f\x83"
      "B\x83X\x83N\x8f\xee\x95\xf1  [A]\x97\\\x92\xe8\x88\xea\x97\x97"),  // [I]ディスク情報  [A]予定一覧
     ("[L]\x83h\x83\x89\x83"
-     "C\x83u\x95\xcf\x8dX  [K]\x97\\\x92\xe8\x8c\x9f\x8d\xf5"),       // [L]ドライブ変更  [K]予定検索
+     "C\x83u\x95\xcf\x8dX  [K]\x97\\\x92\xe8\x8c\x9f\x8d\xf5"),     // [L]ドライブ変更  [K]予定検索
     "[P]\x83y\x81[\x83W\x95\xcf\x8dX    [H][J]\x83w\x83\x8b\x83v",  // [P]ページ変更    [H][J]ヘルプ
     "[X]\x83R\x83}\x83\x93\x83h\x8e\xc0\x8ds  [Y]\x83J\x83\x8c\x83\x93\x83_\x81[",  // [X]コマンド実行
                                                                                     // [Y]カレンダー

@@ -81,7 +81,6 @@ void show_menu_page(Context& ctx, int page, int selected, int clear, int attribu
   highlight_entry(ctx, selected, page, attribute);
 }
 
-
 void show_function_key_labels(Context& ctx, int shift_state) {
   const ViewState& view = ctx.model.view;
   const int colour = role(ctx, kRoleFunctionKeys);

@@ -15,9 +15,9 @@
 #include "screen/screen_saver.h"
 #include "screen/text_screen.h"
 #include "screen/utilities.h"
+#include "shell/help.h"
 #include "shell/menu_page.h"
 #include "startup/context.h"
-#include "shell/help.h"
 #include "startup/launch.h"
 
 namespace {
@@ -155,7 +155,7 @@ void draw_date_block(Context& ctx) {
         "\x82ved",  // Ｗed
         "\x82shu",  // Ｔhu
         ("\x82"
-         "eri"),  // Ｆri
+         "eri"),    // Ｆri
         "\x82rat",  // Ｓat
     };
     put_text(ctx, 6, 5, attr, kDays[wd]);

@@ -34,7 +34,8 @@ class BatchRunner : public ::testing::Test {
     root_ = mkdtemp(templ);
     fs::create_directories(root_ / "kv");
     fs::create_directories(root_ / "b" / "Tools");
-    session_.dos.drives = {{root_.string(), "kv"}, {(root_ / "b").string(), ""}, {(root_ / "gone").string(), ""}};
+    session_.dos.drives = {
+        {root_.string(), "kv"}, {(root_ / "b").string(), ""}, {(root_ / "gone").string(), ""}};
     session_.print = [this](const std::string& s) { output_ += s; };
     session_.wait_key = [this] { ++keys_waited_; };
     session_.run_command = [this](const std::string& command, const std::string& dir) {
@@ -62,9 +63,9 @@ class BatchRunner : public ::testing::Test {
 };
 
 TEST_F(BatchRunner, RunsALaunchFileAndAsksForTheRestart) {
-  BatchOutcome out = run(
-      "ECHO OFF\nECHO \x1b[2A\x1b[0J\n:C1>opt\n:S>0 1 1\n\nB:\nCD B:\\TOOLS\nrun.sh -x\n\nA:\nCD A:\\kv\n"
-      "KV KV_DATA.DAT 1\nECHO never\n");
+  BatchOutcome out =
+      run("ECHO OFF\nECHO \x1b[2A\x1b[0J\n:C1>opt\n:S>0 1 1\n\nB:\nCD B:\\TOOLS\nrun.sh -x\n\nA:\nCD A:\\kv\n"
+          "KV KV_DATA.DAT 1\nECHO never\n");
   EXPECT_TRUE(out.restart);
   EXPECT_EQ(out.arguments, (std::vector<std::string>{"KV_DATA.DAT", "1"}));
   ASSERT_EQ(commands_.size(), 1u);
@@ -97,7 +98,8 @@ TEST_F(BatchRunner, MissingDriveOrDirectoryIsReportedAndTheFileGoesOn) {
 }
 
 TEST_F(BatchRunner, EchoLabelsRemAndPause) {
-  BatchOutcome out = run("@ECHO OFF\r\n:label\r\nREM nothing\r\nECHO Hello world\r\nECHO.\r\nPAUSE\r\n\x1aKV\r\n");
+  BatchOutcome out =
+      run("@ECHO OFF\r\n:label\r\nREM nothing\r\nECHO Hello world\r\nECHO.\r\nPAUSE\r\n\x1aKV\r\n");
   EXPECT_FALSE(out.restart);  // Ctrl-Z ends the file
   EXPECT_TRUE(commands_.empty());
   EXPECT_EQ(keys_waited_, 1);
@@ -121,15 +123,23 @@ TEST(BatchParameters, SubstitutesPercentDigitsAndDoublePercent) {
     const char* line;
     const char* want;
   } cases[] = {
-      {"run %1 %2", "run one two"}, {"%0", "KV_EXE2"}, {"x%3y", "xy"},  {"50%%", "50%"},
-      {"%x %", "%x %"},             {"%9%1", "one"},  {"plain", "plain"},
+      {"run %1 %2", "run one two"},
+      {"%0", "KV_EXE2"},
+      {"x%3y", "xy"},
+      {"50%%", "50%"},
+      {"%x %", "%x %"},
+      {"%9%1", "one"},
+      {"plain", "plain"},
   };
   for (const auto& c : cases) EXPECT_EQ(substitute_parameters(c.line, params), c.want) << c.line;
 }
 
 TEST(BatchParameters, ShiftJisIsShownAsUtf8) {
   EXPECT_EQ(sjis_to_utf8_lossy("\x89\xbd\x82\xa9 key"), "\xe4\xbd\x95\xe3\x81\x8b key");  // 何か
-  EXPECT_EQ(sjis_to_utf8_lossy("\xff" "a"), "\xff" "a");
+  EXPECT_EQ(sjis_to_utf8_lossy("\xff"
+                               "a"),
+            "\xff"
+            "a");
 }
 
 TEST(CommandInterpreter, RunsInTheGivenDirectoryAndReturnsTheStatus) {

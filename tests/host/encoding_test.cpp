@@ -1,7 +1,8 @@
 #include "host/encoding.h"
-#include "platform/text_vram.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/text_vram.h"
 
 TEST(Encoding, ShiftJisPairsMapToTheirJisCellCodes) {
   struct Case {

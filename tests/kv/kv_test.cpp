@@ -48,8 +48,8 @@ class KvWrapper : public ::testing::Test {
     fs::permissions(script, fs::perms::owner_all);
   }
   int run_kv(const std::string& args, std::string* out) {
-    std::string cmd = "cd '" + (root_ / "data").string() + "' && '" + (root_ / "bin" / "kv").string() + "' " + args +
-                      " > '" + (root_ / "out").string() + "' 2>&1 < /dev/null";
+    std::string cmd = "cd '" + (root_ / "data").string() + "' && '" + (root_ / "bin" / "kv").string() + "' " +
+                      args + " > '" + (root_ / "out").string() + "' 2>&1 < /dev/null";
     int status = std::system(cmd.c_str());
     *out = read_file(root_ / "out");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -41,21 +41,33 @@ class KvInTmux : public ::testing::Test {
 };
 
 // The highlighted entry line shows its number between blanks; the others sit on the panel.
-const char* kPage4Title = "\xe8\xb5\xb7\xe5\x8b\x95\xe3\x81\xae\xe3\x81\x84\xe3\x82\x8d\xe3\x81\x84\xe3\x82\x8d";  // 起動のいろいろ
-const char* kEntry1Highlighted = " \xe3\x80\x90" "1\xe3\x80\x91 ";  // " 【1】 "
-const char* kEntry3Highlighted = " \xe3\x80\x90" "3\xe3\x80\x91 ";  // " 【3】 "
-const char* kHelloOutput = "Korvex \xe3\x81\x8b\xe3\x82\x89\xe5\x91\xbc\xe3\x81\xb0\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f";  // Korvex から呼ばれました
+const char* kPage4Title =
+    "\xe8\xb5\xb7\xe5\x8b\x95\xe3\x81\xae\xe3\x81\x84\xe3\x82\x8d\xe3\x81\x84\xe3\x82\x8d";  // 起動のいろいろ
+const char* kEntry1Highlighted =
+    " \xe3\x80\x90"
+    "1\xe3\x80\x91 ";  // " 【1】 "
+const char* kEntry3Highlighted =
+    " \xe3\x80\x90"
+    "3\xe3\x80\x91 ";  // " 【3】 "
+const char*
+    kHelloOutput =
+        "Korvex "
+        "\xe3\x81\x8b\xe3\x82\x89\xe5\x91\xbc\xe3\x81\xb0\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f";  // Korvex から呼ばれました
 const char* kPressAKey = "\xe4\xbd\x95\xe3\x81\x8b\xe3\x82\xad\xe3\x83\xbc\xe3\x82\x92";  // 何かキーを
 
 TEST_F(KvInTmux, ChosenProgramRunsAndTheMenuComesBackOnTheSamePageAndEntry) {
-  ASSERT_TRUE(wait_for("\xe3\x80\x8a" "1\xe3\x80\x8b")) << screen();  // 《1》: the menu is up
+  ASSERT_TRUE(
+      wait_for("\xe3\x80\x8a"
+               "1\xe3\x80\x8b"))
+      << screen();  // 《1》: the menu is up
   keys("Right Right Right");
   ASSERT_TRUE(wait_for(kPage4Title)) << screen();
 
   // Entry 1 writes a marker file and returns at once.
   keys("1");
   auto marker = root_ / "demo" / "KV_LOG.TXT";
-  for (int i = 0; i < 150 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  for (int i = 0; i < 150 && !fs::exists(marker); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_TRUE(fs::exists(marker)) << screen();
   ASSERT_TRUE(wait_for(kPage4Title)) << screen();
   EXPECT_TRUE(wait_for(kEntry1Highlighted)) << screen();
@@ -67,7 +79,10 @@ TEST_F(KvInTmux, ChosenProgramRunsAndTheMenuComesBackOnTheSamePageAndEntry) {
   keys("x");
   ASSERT_TRUE(wait_for(kPage4Title)) << screen();
   std::string menu = screen();
-  EXPECT_NE(menu.find("\xe3\x80\x8a" "4\xe3\x80\x8b"), std::string::npos) << menu;  // 《4》
+  EXPECT_NE(menu.find("\xe3\x80\x8a"
+                      "4\xe3\x80\x8b"),
+            std::string::npos)
+      << menu;  // 《4》
   EXPECT_TRUE(wait_for(kEntry3Highlighted)) << menu;
   EXPECT_EQ(menu.find(kEntry1Highlighted), std::string::npos) << menu;
 

@@ -33,7 +33,8 @@ std::string slurp(const std::string& p) {
 
 TEST(DosFile, ReadsCrLfAsLfAndStopsAtCtrlZ) {
   TempDir d;
-  std::ofstream(d.file("A.DAT"), std::ios::binary) << "one\r\ntwo\rx\n\x1a" "after\n";
+  std::ofstream(d.file("A.DAT"), std::ios::binary) << "one\r\ntwo\rx\n\x1a"
+                                                      "after\n";
   DosFile f;
   ASSERT_TRUE(f.open(d.file("A.DAT"), DosFile::Mode::read));
   char line[80];
@@ -53,7 +54,7 @@ TEST(DosFile, ARewriteKeepsThePermissionsOfTheFileItReplaces) {
   ASSERT_TRUE(f.open(p, DosFile::Mode::write));
   f.write("new\n");
   ASSERT_TRUE(f.close());
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(p.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(slurp(p), "new\n");
@@ -72,6 +73,7 @@ TEST(DosFile, AFailedRewriteLeavesTheOldFileAndNoTemporary) {
   EXPECT_FALSE(f.close());
   EXPECT_TRUE(std::filesystem::is_directory(p));
   int entries = 0;
-  for (const auto& e : std::filesystem::directory_iterator(d.path)) entries += e.path().filename() != "KV_SCHED.DAT";
+  for (const auto& e : std::filesystem::directory_iterator(d.path))
+    entries += e.path().filename() != "KV_SCHED.DAT";
   EXPECT_EQ(entries, 0) << "the temporary file is removed";
 }

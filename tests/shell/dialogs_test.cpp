@@ -31,8 +31,8 @@ TEST(AskYesNo, KeysChooseAndReturn) {
     int initial;
     const char* keys;
     int want;
-  } cases[] = {{1, "\r", 1},     {1, "\x04\r", 0}, {1, "n", 0},     {1, "N", 0},
-               {0, "y", 1},      {0, "\x13\r", 1}, {1, "\x1b", 0},  {0, "x\r", 0}};
+  } cases[] = {{1, "\r", 1}, {1, "\x04\r", 0}, {1, "n", 0},    {1, "N", 0},
+               {0, "y", 1},  {0, "\x13\r", 1}, {1, "\x1b", 0}, {0, "x\r", 0}};
   for (const Case& c : cases) {
     ShellFixture f;
     f.host.type(c.keys);
@@ -57,10 +57,15 @@ TEST(AskLine, ThePasswordFieldShowsOneAsteriskPerByteAndPutsTheScreenBack) {
   Context ctx{machine, host};
   set_test_clock(machine, 0);
   machine.text.clear('.', 0xE1);
-  host.type("ab\x88\x9f" "c\x08" "d\r");  // a kanji counts two bytes; BS takes "c" back
+  host.type(
+      "ab\x88\x9f"
+      "c\x08"
+      "d\r");  // a kanji counts two bytes; BS takes "c" back
   char text[80] = {};
   ASSERT_EQ(ask_line(ctx, text, 2), 1);
-  EXPECT_STREQ(text, "ab\x88\x9f" "d");
+  EXPECT_STREQ(text,
+               "ab\x88\x9f"
+               "d");
   // Field at window (4, 3) of the dialog at column 16: screen columns 19 on, row 12.
   ASSERT_GE(host.rows.size(), 7u);
   EXPECT_EQ(host.rows[5].substr(0, 6), "***** ");  // "ab", the kanji, "c"
@@ -101,8 +106,8 @@ TEST(PickFromList, KeysMoveChooseAndCancel) {
     int count;
     const char* keys;
     int want;
-  } cases[] = {{14, "\x05\r", 14}, {14, "C", 12}, {14, "0", 0}, {14, "\x1b", 0},
-               {14, "\x18\x18 ", 3}, {14, "p", 1}, {7, "9", 9}, {7, "\x05\x05\r", 6}};
+  } cases[] = {{14, "\x05\r", 14},   {14, "C", 12}, {14, "0", 0}, {14, "\x1b", 0},
+               {14, "\x18\x18 ", 3}, {14, "p", 1},  {7, "9", 9},  {7, "\x05\x05\r", 6}};
   for (const Case& c : cases) {
     ShellFixture f;
     char storage[15][16] = {};
@@ -147,7 +152,9 @@ TEST(SelectPage, TabEditsATitleAndRewritesOnlyThatTitleInTheConfiguration) {
   DataDir e;
   e.write("KV_DATA.DAT", before);
   ASSERT_TRUE(load_configuration(e.ctx));
-  e.host.type("\x18\x18\t\x08\x08\x08\x08\x08" "Fun\r\x1b");
+  e.host.type(
+      "\x18\x18\t\x08\x08\x08\x08\x08"
+      "Fun\r\x1b");
   EXPECT_EQ(select_page(e.ctx, 1), 0);
   EXPECT_STREQ(e.ctx.model.page(3).title.c_str(), "Fun");
   std::string want = before;

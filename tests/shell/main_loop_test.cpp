@@ -33,8 +33,8 @@ TEST(StepEntry, MovesAndWrapsOverTheEntriesAndTheExtraSlots) {
   struct Case {
     int key, entry, extra, want;
   } cases[] = {
-      {0x18, 1, 0, 2}, {0x18, 3, 0, 1}, {0x0A, 2, 0, 3}, {0x05, 1, 0, 3}, {0x0B, 2, 0, 1},
-      {0x18, 3, 1, 4}, {0x05, 1, 1, 4}, {'X', 2, 0, 2},
+      {0x18, 1, 0, 2}, {0x18, 3, 0, 1}, {0x0A, 2, 0, 3}, {0x05, 1, 0, 3},
+      {0x0B, 2, 0, 1}, {0x18, 3, 1, 4}, {0x05, 1, 1, 4}, {'X', 2, 0, 2},
   };
   for (const Case& c : cases) {
     LoopFixture f;
@@ -50,9 +50,9 @@ TEST(StepPage, SkipsEmptyPagesAndWrapsAtBothEnds) {
   struct Case {
     int key, code, page, single, want;
   } cases[] = {
-      {0x04, 0, 1, 0, 3},  {0x0C, 0, 3, 0, 14}, {0x04, 0, 14, 0, 1}, {0x13, 0, 1, 0, 14},
-      {0x08, 0, 3, 0, 1},  {0x11, 0, 1, 0, 3},  {0x12, 0, 3, 0, 1},  {0, 31, 1, 0, 3},
-      {0, 30, 3, 0, 1},    {0x04, 0, 1, 1, 2},  {0x13, 0, 1, 1, 14}, {'X', 0, 3, 0, 3},
+      {0x04, 0, 1, 0, 3}, {0x0C, 0, 3, 0, 14}, {0x04, 0, 14, 0, 1}, {0x13, 0, 1, 0, 14},
+      {0x08, 0, 3, 0, 1}, {0x11, 0, 1, 0, 3},  {0x12, 0, 3, 0, 1},  {0, 31, 1, 0, 3},
+      {0, 30, 3, 0, 1},   {0x04, 0, 1, 1, 2},  {0x13, 0, 1, 1, 14}, {'X', 0, 3, 0, 3},
   };
   for (const Case& c : cases) {
     LoopFixture f;
@@ -83,8 +83,8 @@ TEST(KeyMacro, TakesTheKeyAndTheArgumentInUpperCase) {
     bool macro;
     int key, argument;
   } cases[] = {
-      {"=S", true, 'S', 0},  {"=p=b", true, 'P', 'B'}, {"=P=0", true, 'P', '0'},
-      {"=l=c", true, 'L', 'C'}, {"=", true, 0, 0},    {"EDIT.EXE", false, 0, 0},
+      {"=S", true, 'S', 0},     {"=p=b", true, 'P', 'B'}, {"=P=0", true, 'P', '0'},
+      {"=l=c", true, 'L', 'C'}, {"=", true, 0, 0},        {"EDIT.EXE", false, 0, 0},
   };
   for (const Case& c : cases) {
     int key = 0, argument = 0;

@@ -21,17 +21,27 @@ namespace {
 // title bar reads "Main" + half blocks up to the page number "《1》".
 const std::string kHalfBlocks = "\xe2\x96\x80\xe2\x96\x80\xe2\x96\x80\xe2\x96\x80";  // ▀▀▀▀
 const std::string kPage1 = "Main" + kHalfBlocks;
-const std::string kPage1Number = "\xe3\x80\x8a" "1\xe3\x80\x8b";  // 《1》
+const std::string kPage1Number =
+    "\xe3\x80\x8a"
+    "1\xe3\x80\x8b";  // 《1》
 const std::string kPage3 = "Tools" + kHalfBlocks;
-const std::string kPage3Number = "\xe3\x80\x8a" "3\xe3\x80\x8b";  // 《3》
+const std::string kPage3Number =
+    "\xe3\x80\x8a"
+    "3\xe3\x80\x8b";  // 《3》
 const std::string kPageC = "Twelve" + kHalfBlocks;
-const std::string kPageCNumber = "\xe3\x80\x8a" "C\xe3\x80\x8b";  // 《C》
-const std::string kQuitTitle = "\xef\xbc\xb1" "uit";  // Ｑuit (of "Ｑuit  Ｍenu")
+const std::string kPageCNumber =
+    "\xe3\x80\x8a"
+    "C\xe3\x80\x8b";  // 《C》
+const std::string kQuitTitle =
+    "\xef\xbc\xb1"
+    "uit";  // Ｑuit (of "Ｑuit  Ｍenu")
 const std::string kQuitQuestion = "Korvex\xe3\x82\x92\xe7\xb5\x82\xe4\xba\x86";  // Korvexを終了
 const std::string kTooSmall = "Korvex needs a terminal of at least 80 x 25";
 // The selection bar is reversed, so its blanks are plain blanks; the other entry lines sit on
 // the panel, whose blank cells show the graphics.
-std::string bar_on(int entry) { return " \xe3\x80\x90" + std::to_string(entry) + "\xe3\x80\x91 "; }  // " 【n】 "
+std::string bar_on(int entry) {
+  return " \xe3\x80\x90" + std::to_string(entry) + "\xe3\x80\x91 ";
+}  // " 【n】 "
 
 class MenuInTmux : public ::testing::Test {
  protected:
@@ -39,7 +49,8 @@ class MenuInTmux : public ::testing::Test {
     if (!tmux_installed()) GTEST_SKIP() << "tmux is not installed";
     char templ[] = "/tmp/korvex_tmux_XXXXXX";
     root_ = mkdtemp(templ);
-    fs::copy(fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/shell/terminal", root_, fs::copy_options::recursive);
+    fs::copy(fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/shell/terminal", root_,
+             fs::copy_options::recursive);
     ASSERT_TRUE(tmux_.start("menu", "cd '" + root_.string() + "' && '" + KORVEX_BINARY +
                                         "' KV_DATA.DAT; echo KORVEX_EXIT=\\$?; sleep 60"));
   }

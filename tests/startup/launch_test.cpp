@@ -27,7 +27,9 @@ std::string read_file(const fs::path& p) {
 
 const std::string kPressAKey =
     "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
-const std::string kExitToReturn = "EXIT \x82\xc5\x95\x9c\x8b" "A.";
+const std::string kExitToReturn =
+    "EXIT \x82\xc5\x95\x9c\x8b"
+    "A.";
 
 // Drive A: is a temporary directory: data directory A:\KV, the menu in A:\work, programs in
 // A:\PROG. Page 2 entry 3 is current.
@@ -70,7 +72,7 @@ TEST_F(Launch, ResidentEntryWithPauseRunsTheChildAndRebuildsTheMenu) {
   ASSERT_EQ(host_.children.size(), 1u);
   EXPECT_EQ(host_.children[0], (root_ / "prog").string() + " $ echo hi");
   EXPECT_NE(host_.passthrough_bytes.find(kPressAKey), std::string::npos);
-  EXPECT_TRUE(host_.keys.empty());             // the pause took its key
+  EXPECT_TRUE(host_.keys.empty());            // the pause took its key
   EXPECT_TRUE(machine_.console.full_screen);  // the screen is the program's again
   EXPECT_EQ(dos_current_directory(machine_.dos), "A:\\work");
   // The state is saved for a later start with RESUME ON; nothing is launched through it.
@@ -89,8 +91,8 @@ TEST_F(Launch, FailingChildComesBackToTheMenu) {
 }
 
 TEST_F(Launch, DosShellWithNothingTypedStartsAnInteractiveShell) {
-  host_.type("\r");   // the execute dialog, empty
-  host_.type("k");    // the pause key
+  host_.type("\r");  // the execute dialog, empty
+  host_.type("k");   // the pause key
   const char* before = "older";
   ctx_.model.command(14) = before;
   EXPECT_FALSE(launch_entry(ctx_, kLaunchDosShell));
@@ -132,8 +134,8 @@ TEST_F(Launch, PasswordDecidesTheLaunch) {
     const char* typed;
     bool launched;
   } cases[] = {
-      {"abc", "abc\r", true}, {"abc", "abd\r", false}, {"abc", "ab\r", false},  {"abc", "abc\x1b", false},
-      {"", "\r", true},       {"", "x\r", false},     {"Ab", "ab\r", false},
+      {"abc", "abc\r", true}, {"abc", "abd\r", false}, {"abc", "ab\r", false}, {"abc", "abc\x1b", false},
+      {"", "\r", true},       {"", "x\r", false},      {"Ab", "ab\r", false},
   };
   entry().command = "secret.sh";
   entry().flags.password = true;
@@ -164,8 +166,7 @@ TEST_F(Launch, ProgramReferencesSelectPagesAndQueueMacros) {
       {"[0-1]", 2, 3, 0},   // no page 0
       {"[2-0]", 2, 3, 0},   // no entry 0
       {"[2-12]", 2, 3, 0},  // no entry 12
-      {"[Z-1]", 2, 3, 0},
-      {"", 2, 3, 0},
+      {"[Z-1]", 2, 3, 0},  {"", 2, 3, 0},
   };
   for (const auto& c : cases) {
     ctx_.model.view.page = 2;
@@ -252,7 +253,8 @@ TEST(Credits, AcknowledgementLineWithHeadingThenTheScreenComesBack) {
   ASSERT_TRUE(host.taken);
   auto cells = [&](int column, int row, int n) {
     std::string s;
-    for (int c = column; c < column + n; ++c) s += static_cast<char>(host.picture.code[TextVram::index(c, row)]);
+    for (int c = column; c < column + n; ++c)
+      s += static_cast<char>(host.picture.code[TextVram::index(c, row)]);
     return s;
   };
   // Window columns 14-52, rows 10-14: window (15, 3) is screen (28, 12).
@@ -266,7 +268,8 @@ TEST(Credits, AcknowledgementLineWithHeadingThenTheScreenComesBack) {
   // The cells under the box come back.
   for (int row = 10; row <= 14; ++row)
     for (int c = 15; c <= 53; ++c)
-      EXPECT_EQ(machine.text.code[TextVram::index(c, row)], before.code[TextVram::index(c, row)]) << c << "," << row;
+      EXPECT_EQ(machine.text.code[TextVram::index(c, row)], before.code[TextVram::index(c, row)])
+          << c << "," << row;
 }
 
 TEST(Credits, CopyrightLineHasNoHeading) {

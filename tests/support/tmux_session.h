@@ -18,7 +18,9 @@ class TmuxSession {
   bool start(const std::string& name, const std::string& command) {
     socket_ = name + std::to_string(getpid());
     session_ = name;
-    started_ = std::system((tmux() + " new-session -d -s " + session_ + " -x 80 -y 25 \"" + command + "\"").c_str()) == 0;
+    started_ =
+        std::system(
+            (tmux() + " new-session -d -s " + session_ + " -x 80 -y 25 \"" + command + "\"").c_str()) == 0;
     return started_;
   }
   ~TmuxSession() {
@@ -31,7 +33,9 @@ class TmuxSession {
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
   }
-  void keys(const std::string& k) const { std::system((tmux() + " send-keys -t " + session_ + " " + k).c_str()); }
+  void keys(const std::string& k) const {
+    std::system((tmux() + " send-keys -t " + session_ + " " + k).c_str());
+  }
   void resize(int columns, int rows) const {
     std::system((tmux() + " resize-window -t " + session_ + " -x " + std::to_string(columns) + " -y " +
                  std::to_string(rows))

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "host/idle_wait.h"
 #include "host/child_process.h"
 #include "host/encoding.h"
+#include "host/idle_wait.h"
 #include "host/key_codes.h"
 #include "host/mouse_buttons.h"
 #include "host/passthrough.h"
@@ -468,7 +468,7 @@ std::unique_ptr<Host> make_window_host(Machine& machine, const DumpPaths& final_
 // The entry point the executable looks up after loading this module for --window; the SDL
 // libraries load only then, so that every other start of the menu stays quick.
 extern "C" __attribute__((visibility("default"))) Host* korvex_make_window_host(Machine& machine,
-                                                                               const DumpPaths& final_dumps,
-                                                                               std::string* error) {
+                                                                                const DumpPaths& final_dumps,
+                                                                                std::string* error) {
   return make_window_host(machine, final_dumps, error).release();
 }

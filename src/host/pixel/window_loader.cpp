@@ -15,7 +15,8 @@ std::string module_path() {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return "korvex_window.so";
   const std::filesystem::path dir = self.parent_path();
-  for (const std::filesystem::path& p : {dir / "korvex_window.so", dir / ".." / "lib" / "korvex" / "korvex_window.so"})
+  for (const std::filesystem::path& p :
+       {dir / "korvex_window.so", dir / ".." / "lib" / "korvex" / "korvex_window.so"})
     if (std::filesystem::exists(p, ec)) return p.string();
   return (dir / "korvex_window.so").string();
 }

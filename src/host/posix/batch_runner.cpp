@@ -181,7 +181,8 @@ int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
   args.push_back(nullptr);
   std::fflush(stdout);
   // Ctrl-C belongs to the child while it runs: the runner (and the menu behind it) carries on.
-  struct sigaction ignore{}, old_int{}, old_quit{};
+  struct sigaction ignore {
+  }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &old_int);

@@ -23,9 +23,9 @@ struct BatchSession {
 };
 
 struct BatchOutcome {
-  bool restart = false;             // a "KV" line was reached
+  bool restart = false;                // a "KV" line was reached
   std::vector<std::string> arguments;  // its arguments
-  bool missing = false;             // the batch file could not be opened
+  bool missing = false;                // the batch file could not be opened
 };
 
 // Installs the default print, wait_key and run_command where they are empty.

@@ -32,7 +32,7 @@ bool DosFile::open(const std::string& host_path, Mode mode) {
   }
   temp_path_ = templ;
   // The rewrite keeps the permissions of the file it replaces; a new file gets the usual ones.
-  struct stat old{};
+  struct stat old {};
   if (stat(host_path.c_str(), &old) == 0) {
     fchmod(fd, old.st_mode & 07777);
   } else {

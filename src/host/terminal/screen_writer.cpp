@@ -74,7 +74,8 @@ void update_shades(GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shad
     for (const auto& [drawn, x, y] : {std::tuple{shades->arrow_drawn, shades->arrow_x, shades->arrow_y},
                                       std::tuple{mouse.arrow_drawn, mouse.arrow_x, mouse.arrow_y}})
       if (drawn)
-        shade_cells(g, mouse, x, y, x + MouseDriver::kArrowWidth - 1, y + MouseDriver::kArrowHeight - 1, shades);
+        shade_cells(g, mouse, x, y, x + MouseDriver::kArrowWidth - 1, y + MouseDriver::kArrowHeight - 1,
+                    shades);
   }
   g.clear_dirty();
   shades->arrow_drawn = mouse.arrow_drawn;

@@ -1,4 +1,3 @@
-#include "host/idle_wait.h"
 #include "host/terminal/terminal_host.h"
 
 #include <fcntl.h>
@@ -15,6 +14,7 @@
 #include <cstring>
 
 #include "host/child_process.h"
+#include "host/idle_wait.h"
 #include "host/mouse_buttons.h"
 #include "host/passthrough.h"
 #include "host/terminal/key_decoder.h"
