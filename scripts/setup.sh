@@ -2,7 +2,7 @@
 # Installs what Korvex needs from Debian's packages when something is missing.
 set -euo pipefail
 need=()
-for pkg in cmake g++ clang libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libsdl2-dev unifont tmux xvfb x11-apps xdotool; do
+for pkg in cmake g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev libpng-dev zlib1g-dev libsdl2-dev unifont tmux xvfb x11-apps xdotool; do
   dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg")
 done
 if [ ${#need[@]} -gt 0 ]; then
