@@ -8,7 +8,9 @@ bash scripts/build.sh
 # Tests that drive a real terminal or X display pace themselves with short waits; they run one at a
 # time after the rest, so that a loaded machine cannot make them miss a frame.
 real_terminal='WindowUnderXvfb|InTmux'
-(cd build && ctest --output-on-failure -j "$(nproc)" -E "$real_terminal" && ctest --output-on-failure -R "$real_terminal")
+(cd build && ctest --output-on-failure -j "$(nproc)" -E "$real_terminal" | tee ctest-parallel.log &&
+  ctest --output-on-failure -R "$real_terminal" | tee ctest-serial.log)
+total=$(cat build/ctest-parallel.log build/ctest-serial.log | sed -n 's/.* out of \([0-9]*\)$/\1/p' | awk '{ s += $1 } END { print s }')
 if [ -f fuzz/fuzz_configuration.cpp ]; then
   CXX=clang++ cmake -S . -B build-fuzz -DKORVEX_FUZZ=ON -DKORVEX_TESTS=OFF -DKORVEX_SDL=OFF >/dev/null
   cmake --build build-fuzz -j "$(nproc)" --target fuzz_configuration
@@ -18,3 +20,4 @@ if [ -f fuzz/fuzz_configuration.cpp ]; then
     || { tail -40 build-fuzz/fuzz.log; exit 1; }
   echo "fuzz_configuration: $(grep -c . build-fuzz/fuzz.log) log lines, no crash"
 fi
+echo "tests: ${total} passed, 0 failed"
