@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "data/configuration_writer.h"
+#include "mouse/mouse.h"
 #include "screen/console_ops.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
@@ -40,6 +41,26 @@ void copy_cut(char* out, const char* text, std::size_t limit) {
 
 int list_row(int item, bool double_spacing) { return double_spacing ? 2 * item + 1 : item + 2; }
 
+bool button_down(const Context& ctx) {
+  return ctx.model.settings.mouse && (ctx.mouse.left || ctx.mouse.right);
+}
+
+// What a click in the line-input dialog stands for: a left click on its input rows accepts
+// (RETURN), a right click or a left click anywhere else cancels (ESC). A left click on the title
+// row keeps the key and sets title, for the caller to act on. Without a click the key stands.
+int line_input_click(Context& ctx, int key, bool& title) {
+  title = false;
+  if (!button_down(ctx)) return key;
+  const int region = line_input_hit(ctx.model.view.mouse_x, ctx.model.view.mouse_y);
+  const bool left = !ctx.mouse.right;
+  if (left && region == 3) {
+    title = true;
+    return key;
+  }
+  settle_mouse_click(ctx);
+  return left && region == 1 ? kKeyReturn : kKeyEscape;
+}
+
 // The password field: the same keys as a stand-alone field of the line editor for typing,
 // BS, RETURN and ESC, but the field shows one asterisk per byte and never the text.
 int masked_input(Context& ctx, char* text, int column, int row, int capacity, int colour) {
@@ -55,7 +76,8 @@ int masked_input(Context& ctx, char* text, int column, int row, int capacity, in
     put_text_in_window(ctx, column, row, colour, shown);
     move_cursor(ctx, column + static_cast<int>(length), row);
 
-    const int key = poll_key(ctx);
+    bool title_click = false;  // the password field has no command list to open
+    const int key = line_input_click(ctx, poll_key(ctx), title_click);
     if (key == kKeyReturn) {
       std::strcpy(text, copy);
       result = 1;
@@ -121,6 +143,19 @@ int ask_yes_no(Context& ctx, int column, int row, int initial) {
   for (;;) {
     draw_yes_no(ctx, choice, column, row);
     const int key = fold_key(poll_key(ctx));
+    if (ctx.model.settings.mouse) {
+      // The reverse mark follows the pointer over either button; a left click there takes it.
+      const int over = yes_no_hit(ctx.model.view.mouse_x, ctx.model.view.mouse_y, row - 5);
+      if (over != 2) choice = over;
+      if (ctx.mouse.left && over != 2) {
+        settle_mouse_click(ctx);
+        return over;
+      }
+      if (ctx.mouse.right) {
+        settle_mouse_click(ctx);
+        return 0;
+      }
+    }
     if (key == kKeyRight) choice = 0;
     if (key == kKeyLeft) choice = 1;
     if (key == kKeyReturn) return choice;
@@ -138,19 +173,29 @@ int input_line(Context& ctx, char* text, int column, int row, int capacity, int 
   put_text_in_window(ctx, column, row, colour, copy);
   int offset = 0;
   int result = 0;
+  // The editor reads keys on its own and stops on a click that it reads; that click is then
+  // taken in the next pass without another read, so that a short click is never lost.
+  bool click_waiting = false;
   for (;;) {
-    const int key = poll_key(ctx);
+    const int read = click_waiting ? kKeyNone : poll_key(ctx);
+    click_waiting = false;
+    bool title_click = false;
+    const int key = line_input_click(ctx, read, title_click);
+    const bool pressed_before = button_down(ctx);
     // The editor may grow the text only up to the end of the working copy.
     int room = capacity;
     if (room > kMaxText - offset) room = kMaxText - offset;
     result = edit_line(ctx, key, copy + offset, room, column, row, -1, colour);
+    if (result == kEditMouse && !(key == kKeyNone && pressed_before)) click_waiting = true;
+    title_click = title_click && result == kEditMouse;
     if (result < 0 && offset == 0) {
       // The field is full: go on with the part after the initial text.
       offset = initial_length;
       fill_blanks_in_window(ctx, column, row, colour, capacity + 1);
       put_text_in_window(ctx, column, row, colour, copy + offset);
     }
-    if (mode == 1 && (result == kKeyUp || result == kKeyDown)) {
+    if (mode == 1 && (result == kKeyUp || result == kKeyDown || title_click)) {
+      if (title_click) settle_mouse_click(ctx);
       set_cursor_and_fep(ctx, 0, false, fep_allowed != 0);
       int limit = capacity + initial_length;
       if (limit > kMaxText) limit = kMaxText;
@@ -286,6 +331,21 @@ int pick_from_list(Context& ctx, char** items, int count, int width, int start) 
   mark_list_item(ctx, cur, count, colour, double_spacing);
   for (;;) {
     const int key = fold_key(poll_key(ctx));
+    if (ctx.model.settings.mouse) {
+      if (ctx.mouse.left) {
+        const int x = ctx.model.view.mouse_x, y = ctx.model.view.mouse_y;
+        const int it = count == 7 ? seven_row_hit(x, y) : list_row_hit(x, y, width);
+        if (it >= 1 && it <= count) {
+          mark_list_item(ctx, it, cur, colour, double_spacing);
+          settle_mouse_click(ctx);
+          return it;
+        }
+      }
+      if (ctx.mouse.right) {
+        settle_mouse_click(ctx);
+        return 0;
+      }
+    }
     if (key == kKeyUp || key == kKeyDown) {
       const int next = key == kKeyUp ? (cur <= 1 ? count : cur - 1) : (cur >= count ? 1 : cur + 1);
       mark_list_item(ctx, next, cur, colour, double_spacing);

@@ -9,13 +9,17 @@ struct Context;
 void draw_yes_no(Context& ctx, int selected, int column, int row);
 
 // The chooser: LEFT/RIGHT move, RETURN takes the choice, "Y" gives 1, ESC or "N" give 0.
+// With MOUSE ON the mark follows the pointer over YES or NO, a left click there takes that
+// button and a right click gives 0. The click map fits the quit confirmation's placement.
 int ask_yes_no(Context& ctx, int column, int row, int initial);
 
 // Edits text in a field at window (column, row) through the line editor on a working copy of
 // at most 79 bytes. mode 1: UP/DOWN open the stored-command list; mode 3: UP/DOWN copy the
 // text back and return that key. Returns 1 (RETURN; the text gets the copy), 0 (ESC; the text
 // is left alone) or, in mode 3, the key. text must hold at least capacity + 1 bytes and, in
-// mode 1, 80 bytes.
+// mode 1, 80 bytes. Clicks (MOUSE ON) are mapped as in the framed dialog: a left click on its
+// input rows accepts, on its title row opens the stored-command list (mode 1), a right click
+// or a left click anywhere else cancels.
 int input_line(Context& ctx, char* text, int column, int row, int capacity, int mode, int colour,
                int fep_allowed);
 
@@ -34,7 +38,8 @@ int select_page(Context& ctx, int current_page);
 
 // The list picker: items 1..count (items[1] .. items[count], each holding width + 1 bytes)
 // with a mark that UP/DOWN move; RETURN, "P" or blank take the marked item, a digit or "A"-"E"
-// names one, ESC or "0" cancel (0). TAB edits the marked item of a list of 14.
+// names one, ESC or "0" cancel (0). TAB edits the marked item of a list of 14. A left click
+// on an item's row takes it, a right click cancels (MOUSE ON).
 int pick_from_list(Context& ctx, char** items, int count, int width, int start);
 
 // Writes the label of old_item normally and the one of new_item reversed, at window column 3,
