@@ -11,23 +11,12 @@
 #include <string>
 
 #include "startup/context.h"
+#include "support/files.h"
 #include "support/test_host.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void write_file(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 // Compares a written launch file with its checked-in expected file; on a mismatch the actual
 // file is written beside it for a person to look at.

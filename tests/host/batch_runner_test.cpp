@@ -1,4 +1,5 @@
 #include "host/posix/batch_runner.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,18 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-void write_file(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Drive A: is a temporary directory holding the data directory KV, B: another directory, C:
 // a drive without a medium. Commands are recorded with the host directory they would run in.

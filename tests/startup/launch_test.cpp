@@ -12,18 +12,12 @@
 #include "screen/credits.h"
 #include "shell/main_loop.h"
 #include "startup/context.h"
+#include "support/files.h"
 #include "support/test_host.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string read_file(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 const std::string kPressAKey =
     "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
