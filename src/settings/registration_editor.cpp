@@ -129,6 +129,14 @@ bool button_down(const Context& ctx) {
 
 int current_entry_colour(const Context& ctx) { return role(ctx, kRoleMenu); }
 
+// The form edits every flag but the password flag, which keeps its stored value.
+void store_form_flags(LaunchFlags& stored, const LaunchFlags& edited) {
+  stored.pause = edited.pause;
+  stored.ask_options = edited.ask_options;
+  stored.fep_mode = edited.fep_mode;
+  stored.resident = edited.resident;
+}
+
 }  // namespace
 
 void toggle_resident_mode(Context& ctx, LaunchFlags& flags, int entry_form) {
@@ -312,10 +320,7 @@ void edit_menu_entry(Context& ctx, int entry) {
     stored.comment.assign(texts.comment);
     stored.directory.assign(texts.directory);
     stored.command.assign(texts.command);
-    stored.flags.pause = flags.pause;
-    stored.flags.ask_options = flags.ask_options;
-    stored.flags.fep_mode = flags.fep_mode;
-    stored.flags.resident = flags.resident;
+    store_form_flags(stored.flags, flags);
     save_configuration(ctx);
     close_window(ctx, 14, 4, 70, 16);
     show_menu_page(ctx, view.page, view.entry, 0, current_entry_colour(ctx));
@@ -352,10 +357,7 @@ void edit_function_key(Context& ctx, int key) {
     set_function_key_label(stored, key, texts.name, static_cast<int>(std::strlen(texts.name)));
     stored.directory.assign(texts.directory);
     stored.command.assign(texts.command);
-    stored.flags.pause = flags.pause;
-    stored.flags.ask_options = flags.ask_options;
-    stored.flags.fep_mode = flags.fep_mode;
-    stored.flags.resident = flags.resident;
+    store_form_flags(stored.flags, flags);
     save_configuration(ctx);
   }
   close_window(ctx, 14, 4, 70, 14);
