@@ -11,9 +11,9 @@
 #include <random>
 #include <string>
 
+#include "app/context.h"
 #include "data/schedule_files.h"
 #include "host/null_host.h"
-#include "startup/context.h"
 
 namespace {
 

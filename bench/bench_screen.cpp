@@ -3,10 +3,10 @@
 
 #include <memory>
 
+#include "app/context.h"
 #include "host/null_host.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
-#include "startup/context.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <memory>
 #include <string>
 
+#include "app/context.h"
+#include "features/header/header.h"
 #include "host/null_host.h"
 #include "screen/panels.h"
-#include "startup/context.h"
-#include "startup/header.h"
 
 namespace fs = std::filesystem;
 

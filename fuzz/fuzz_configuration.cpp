@@ -12,11 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "app/context.h"
 #include "data/configuration.h"
 #include "data/configuration_writer.h"
 #include "host/host.h"
 #include "host/null_host.h"
-#include "startup/context.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The configuration file reader and the two shared data-file slots that every data file goes
 // through.
-#include "startup/context.h"
+#include "app/context.h"
 
 // Opens a data file into a shared slot. Modes 0, 1, 2 open data_directory + name for reading,
 // writing (created or emptied; an atomic rewrite on close) and appending, into slot A; modes

@@ -7,7 +7,7 @@
 
 #include "data/configuration.h"
 #include "data/side_files.h"
-#include "screen/disk_heads.h"
+#include "features/drive_info/disk_heads.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <type_traits>
 
+#include "app/context.h"
 #include "data/configuration.h"
 #include "data/side_files.h"
-#include "screen/disk_heads.h"
-#include "shell/dialogs.h"
-#include "startup/context.h"
+#include "features/drive_info/disk_heads.h"
+#include "screen/dialogs.h"
 
 namespace {
 

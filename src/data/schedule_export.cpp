@@ -3,16 +3,16 @@
 #include <cstring>
 #include <string>
 
+#include "app/context.h"
 #include "data/configuration.h"
 #include "data/schedule_files.h"
 #include "data/side_files.h"
+#include "features/drive_info/disk_heads.h"
 #include "screen/console_ops.h"
-#include "screen/disk_heads.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
-#include "startup/context.h"
 
 namespace {
 

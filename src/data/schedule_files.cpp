@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "app/context.h"
 #include "data/configuration.h"
 #include "data/side_files.h"
-#include "scheduler/dates.h"
-#include "screen/disk_heads.h"
+#include "features/drive_info/disk_heads.h"
+#include "features/scheduler/dates.h"
 #include "screen/utilities.h"
-#include "startup/context.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 //
 // Dates are compared with today_key (HeaderState::today) as text. A record is older than the
 // archive cut when its first 10 bytes (SCH_OLD = D) or 7 bytes (SCH_OLD = M) sort below today's.
-#include "scheduler/scheduler_state.h"
+#include "features/scheduler/scheduler_state.h"
 
 struct Context;
 

@@ -2,7 +2,7 @@
 // The small side files of the data directory: FEP mode names and switching commands
 // (KV_FEP.DAT), the colour sets (KV_COLOR.DAT, KV_W_COL.DAT), the maxims (KV_MAXIM.DAT), and
 // the text-file copies that keep the mirror directory up to date.
-#include "startup/context.h"
+#include "app/context.h"
 
 // Fills ctx.side.fep_modes: mode 0 is FEP_OFF_NAME, modes 1-15 the "(" lines of KV_FEP.DAT.
 void load_fep_names(Context& ctx);

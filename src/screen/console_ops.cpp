@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "app/context.h"
 #include "screen/text_screen.h"
-#include "startup/context.h"
 
 namespace {
 

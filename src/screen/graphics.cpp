@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "startup/context.h"
+#include "app/context.h"
 
 namespace {
 

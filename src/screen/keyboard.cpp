@@ -1,10 +1,10 @@
 #include "screen/keyboard.h"
 
-#include "mouse/mouse.h"
+#include "app/context.h"
+#include "features/header/header.h"
+#include "features/mouse/mouse.h"
 #include "screen/console_ops.h"
 #include "screen/panels.h"
-#include "startup/context.h"
-#include "startup/header.h"
 
 void exchange_key_definitions(Context& ctx, KeyTableDirection direction, KeyDefinitionTable& table) {
   auto& console = ctx.machine.console.key_definitions;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "app/context.h"
 #include "screen/console_ops.h"
 #include "screen/text_screen.h"
-#include "startup/context.h"
 
 namespace {
 

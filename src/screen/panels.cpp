@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "mouse/mouse.h"
+#include "app/context.h"
+#include "app/startup.h"
+#include "features/menu/menu_page.h"
+#include "features/mouse/mouse.h"
 #include "screen/console_ops.h"
 #include "screen/graphics.h"
 #include "screen/text_screen.h"
-#include "shell/menu_page.h"
-#include "startup/context.h"
-#include "startup/startup.h"
 
 // From the mouse code: 0 follow, 1 hide, 2 show.
 void draw_mouse_cursor(Context& ctx, int mode);

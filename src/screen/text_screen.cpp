@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/context.h"
+#include "app/startup.h"
 #include "screen/console_ops.h"
-#include "startup/context.h"
-#include "startup/startup.h"
 
 uint8_t attribute_byte(int attribute_index) {
   static constexpr uint8_t kStyle[4] = {0x01, 0x05, 0x03, 0x07};

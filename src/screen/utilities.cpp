@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/context.h"
 #include "screen/console_ops.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
-#include "startup/context.h"
 
 void sort_schedule_lines(Context& ctx, int count, char** lines) {
   open_message_area(ctx);

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "startup/context.h"
+#include "app/context.h"
 #include "support/test_host.h"
 
 struct DataDir {

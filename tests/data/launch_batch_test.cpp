@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "startup/context.h"
+#include "app/context.h"
 #include "support/files.h"
 #include "support/test_host.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/schedule_fixture.h"
-#include "scheduler/archive.h"
+#include "features/scheduler/archive.h"
 
 namespace {
 

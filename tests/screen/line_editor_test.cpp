@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "startup/context.h"
+#include "app/context.h"
 #include "support/test_host.h"
 
 namespace {

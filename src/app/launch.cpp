@@ -1,0 +1,211 @@
+#include "app/launch.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/context.h"
+#include "app/main_loop.h"
+#include "app/startup.h"
+#include "data/launch_batch.h"
+#include "data/side_files.h"
+#include "features/drive_info/disk_heads.h"
+#include "features/header/header.h"
+#include "features/menu/credits.h"
+#include "features/menu/menu_page.h"
+#include "features/mouse/mouse.h"
+#include "host/encoding.h"
+#include "screen/console_ops.h"
+#include "screen/dialogs.h"
+#include "screen/keyboard.h"
+
+namespace {
+
+constexpr const char* kPressAKey =
+    "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";  // \n何かキーを押してください.
+constexpr const char* kExitToReturn =
+    "EXIT \x82\xc5\x95\x9c\x8b"
+    "A.";  // EXIT で復帰.
+
+// The launch slot: what a resident run starts. Directories of the host run deeper than an
+// entry's 38 bytes (the data directory for the colour tool), so the slot holds any length.
+struct LaunchSlot {
+  std::string command;
+  std::string directory;
+  LaunchFlags flags;
+};
+
+bool make_slot(Context& ctx, int kind, LaunchSlot* slot) {
+  const MenuData& m = ctx.model;
+  if (kind == 0) {
+    const int page = m.view.page, entry = m.view.entry;
+    if (page < 1 || page > 14 || entry < 1 || entry > 9) return false;
+    const MenuEntry& e = m.page(page).entry(entry);
+    *slot = {e.command.c_str(), e.directory.c_str(), e.flags};
+  } else if (kind >= 1 && kind <= 20) {
+    const FunctionKeyEntry& k = m.function_key(kind);
+    *slot = {k.command.c_str(), k.directory.c_str(), k.flags};
+  } else if (kind == kLaunchColourTool) {
+    slot->command = m.settings.mouse ? "ZOZAR 1 " : "ZOZAR ";
+    const auto& tool_dir = m.settings.colour_tool_directory;
+    if (!tool_dir.empty()) {
+      slot->directory = tool_dir.c_str();
+    } else {
+      slot->directory = ctx.process.data_directory.c_str();
+      if (!slot->directory.empty() && slot->directory.back() == '\\') slot->directory.pop_back();
+    }
+    slot->flags = LaunchFlags{};
+    slot->flags.resident = true;
+  } else if (kind == kLaunchDosShell) {
+    slot->flags = LaunchFlags{};
+    slot->flags.resident = slot->flags.pause = slot->flags.ask_options = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool select_drive(Context& ctx, int drive) {
+  DosDrives& dos = ctx.machine.dos;
+  if (drive < 0 || drive >= dos.count() || floppy_state(ctx, drive + 1) == 2) return false;
+  dos.current_drive = drive;
+  return true;
+}
+
+int drive_letter_index(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return c - 'A';
+}
+
+// The colour tool writes its files into its own directory; the menu takes them over.
+void take_colour_files(Context& ctx) {
+  const auto& tool_dir = ctx.model.settings.colour_tool_directory;
+  if (!tool_dir.empty()) {
+    std::string from = tool_dir.c_str();
+    if (from.size() > 3) from += '\\';
+    copy_text_file(ctx, "KV_COLOR.DAT", from.c_str(), ctx.process.data_directory.c_str());
+    copy_text_file(ctx, "KV_W_COL.DAT", from.c_str(), ctx.process.data_directory.c_str());
+  }
+  mirror_data_file(ctx, "KV_COLOR.DAT");
+  mirror_data_file(ctx, "KV_W_COL.DAT");
+}
+
+bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
+  MenuData& m = ctx.model;
+  DosDrives& dos = ctx.machine.dos;
+  // The option dialog edits a working copy of up to 79 bytes; the command holds 99.
+  char command[128] = {};
+  std::snprintf(command, 100, "%s", slot.command.c_str());
+  if (slot.flags.ask_options) {
+    if (kind != kLaunchDosShell) std::strcat(command, " ");
+    const std::size_t typed_from = std::strlen(command);
+    if (ask_line(ctx, command, kind == kLaunchDosShell ? kLaunchExecute : 0) == 0) return false;
+    command[99] = '\0';
+    record_recent_text(m, std::strlen(command) > typed_from ? command + typed_from : "");
+  }
+
+  const std::string menu_directory = dos_current_directory(dos);
+  const char* dir = slot.directory.c_str();
+  if (dir[0] != '\0' && dir[1] == ':') {
+    if (select_drive(ctx, drive_letter_index(dir[0]))) dos_change_directory(dos, dir);
+  } else {
+    select_drive(ctx, m.view.drive_shown);
+  }
+  const int mouse_x = ctx.machine.mouse.x, mouse_y = ctx.machine.mouse.y;
+
+  screen_restore(ctx, true);
+  if (command[0] == '\0') console_write(ctx, kExitToReturn);
+  // No FEP mode is switched for a resident run. What the program returns is not looked at: a
+  // missing program or an interrupted one comes back to the menu like any other.
+  std::string host_dir = dos_to_host_path(dos, dos_current_directory(dos));
+  ctx.host.run_child(ctx.machine, sjis_to_utf8(command), host_dir);
+
+  if (kind == kLaunchColourTool) take_colour_files(ctx);
+  console_write(ctx, "\x1b[>5h");
+  write_launch_batch(ctx, kind >= 1 ? kind : 0, false);
+  if (slot.flags.pause) {
+    console_write(ctx, kPressAKey);
+    wait_key(ctx, false);
+  }
+  if (kind <= 0) load_colours(ctx);
+
+  if (m.settings.mouse) init_mouse(ctx);
+  screen_setup(ctx);
+  show_menu_page(ctx, m.view.page, m.view.entry, 1, ctx.side.colours.role[kRoleMenu]);
+  flush_keys(ctx);
+  clock_tick(ctx, 1);
+  if (m.settings.mouse) {
+    set_mouse_position(ctx, mouse_x, mouse_y);
+    poll_mouse(ctx, true);
+  }
+
+  select_drive(ctx, ctx.process.current_drive);
+  if (m.settings.cd_back) dos_change_directory(dos, menu_directory);
+  return false;
+}
+
+int page_of_character(char c) {
+  if (c >= '1' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'e') c = static_cast<char>(c - 32);
+  if (c >= 'A' && c <= 'E') return c - 'A' + 10;
+  return 0;
+}
+
+}  // namespace
+
+bool launch_entry(Context& ctx, int kind) {
+  LaunchSlot slot;
+  if (!make_slot(ctx, kind, &slot)) return false;
+  if (slot.flags.password && !check_password(ctx)) return false;
+  if (!slot.flags.resident) return write_launch_batch(ctx, kind >= 1 ? kind : 0, true);
+  return resident_launch(ctx, kind, slot);
+}
+
+bool check_password(Context& ctx) {
+  char text[80] = {};
+  if (ask_line(ctx, text, 2) == 0) return false;
+  text[7] = '\0';
+  return std::strcmp(text, ctx.model.settings.password.c_str()) == 0;
+}
+
+void run_program_reference(Context& ctx, const char* text) {
+  if (text == nullptr || text[0] == '\0') return;
+  if (text[1] == '=') {
+    if (text[2] == '\0') return;
+    ctx.shell.pending_start_reference = 2;
+    ctx.shell.pending_key = static_cast<uint8_t>(text[2]);
+    return;
+  }
+  const int page = page_of_character(text[1]);
+  if (page == 0 || text[2] == '\0' || text[3] < '1' || text[3] > '9') return;
+  int entry = 0;
+  for (const char* p = text + 3; *p >= '0' && *p <= '9' && entry <= 9; ++p) entry = entry * 10 + (*p - '0');
+  if (entry > 9) return;  // there are nine entry lines
+  ViewState& view = ctx.model.view;
+  view.page = static_cast<int16_t>(page);
+  view.entry = static_cast<int16_t>(entry);
+  show_menu_page(ctx, page, entry, 1, ctx.side.colours.role[kRoleMenu]);
+  if (ctx.model.page(page).entry(entry).command[0] == '=') {
+    ctx.shell.pending_start_reference = 1;
+    return;
+  }
+  if (launch_entry(ctx, 0)) quit_program(ctx, 0);
+}
+
+bool dispatch_launch_keys(Context& ctx, LoopPass& pass) {
+  const int key = pass.key;
+  if (key == '?') {
+    show_credits(ctx, 0);
+  } else if (key >= '!' && key <= '(') {
+    show_credits(ctx, key - 0x20);
+  } else if (key == 'C') {
+    if (launch_entry(ctx, kLaunchColourTool)) quit_program(ctx, 0);
+  } else if (is_command(ctx, key, 'G', pass.mouse_code, 205)) {
+    if (write_launch_batch(ctx, kLaunchExecute, true)) quit_program(ctx, 0);
+  } else if (key == 'X') {
+    if (launch_entry(ctx, kLaunchDosShell)) quit_program(ctx, 0);
+  } else {
+    return false;
+  }
+  return true;
+}

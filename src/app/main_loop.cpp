@@ -1,0 +1,232 @@
+#include "app/main_loop.h"
+
+#include "app/context.h"
+#include "app/launch.h"
+#include "app/startup.h"
+#include "features/drive_info/disk_heads.h"
+#include "features/drive_info/drive_info.h"
+#include "features/header/header.h"
+#include "features/help/help.h"
+#include "features/memos/memos.h"
+#include "features/menu/menu_page.h"
+#include "features/mouse/mouse.h"
+#include "features/settings/copy_delete.h"
+#include "features/settings/environment_settings.h"
+#include "features/settings/registration_editor.h"
+#include "screen/console_ops.h"
+#include "screen/dialogs.h"
+#include "screen/keyboard.h"
+#include "screen/panels.h"
+#include "screen/utilities.h"
+
+namespace {
+
+int menu_colour(const Context& ctx) { return ctx.side.colours.role[kRoleMenu]; }
+
+int entry_count(const Context& ctx, int page) { return ctx.model.page(page).entry_count; }
+
+// The page a macro argument names: "1"-"9" pages 1-9, "A"-"E" pages 10-14, anything else none.
+int page_of_argument(int argument) {
+  if (argument >= '1' && argument <= '9') return argument - '0';
+  if (argument >= 'A' && argument <= 'E') return argument - 55;
+  return 0;
+}
+
+// Launches what kind names; a written launch batch ends the program with exit code 0.
+void launch_or_stay(Context& ctx, int kind) {
+  if (launch_entry(ctx, kind)) quit_program(ctx, 0);
+}
+
+// An entry or function-key command: a key macro sets the key and argument of the pass,
+// anything else is launched.
+void run_command(Context& ctx, const char* command, int kind, LoopPass& pass) {
+  int key = 0;
+  int argument = 0;
+  if (parse_key_macro(command, key, argument)) {
+    pass.key = key;
+    pass.argument = argument;
+  } else {
+    launch_or_stay(ctx, kind);
+  }
+}
+
+void choose_page(Context& ctx, const LoopPass& pass) {
+  ViewState& view = ctx.model.view;
+  const int n = pass.argument ? page_of_argument(pass.argument) : select_page(ctx, view.page);
+  if (n == 0) return;
+  view.page = static_cast<int16_t>(n);
+  view.entry = 1;
+  show_menu_page(ctx, n, 1, 1, menu_colour(ctx));
+}
+
+void quit(Context& ctx) {
+  if (ctx.model.settings.confirm_quit) {
+    confirm_quit(ctx);
+  } else {
+    quit_program(ctx, 1);
+  }
+}
+
+// Steps 4 to 10 of a pass, for a key (or a pending start reference).
+void handle_key(Context& ctx, LoopPass& pass) {
+  ViewState& view = ctx.model.view;
+  int slot = 0;
+  if (pass.mouse_code >= 11 && pass.mouse_code <= 20) {
+    slot = pass.mouse_code - 10 + 10 * pass.shift_state;
+    if (!view.fkeys_ten && view.fkey_second_half) slot += 5;
+  } else if (pass.key >= '1' && pass.key <= '9') {
+    const int e = pass.key - '0';
+    if (e <= entry_count(ctx, view.page)) {
+      view.entry = static_cast<int16_t>(e);
+      highlight_entry(ctx, e, view.page, menu_colour(ctx));
+      pass.key = kKeyReturn;
+    }
+  } else {
+    slot = function_key_index(static_cast<KeyCode>(pass.key));
+    console_write(ctx, "\x1b[>5h");  // the cursor stays hidden
+  }
+
+  int& pending = ctx.shell.pending_start_reference;
+  if ((pass.key == kKeyReturn && view.entry != 0) || pending != 0) {
+    if (pending == 2) {
+      pass.key = fold_key(ctx.shell.pending_key);
+      pass.argument = 0;
+    } else {
+      if (pending == 1) show_menu_page(ctx, view.page, view.entry, 0, menu_colour(ctx));
+      run_command(ctx, ctx.model.page(view.page).entry(view.entry).command.c_str(), 0, pass);
+    }
+    pending = 0;
+    ctx.shell.pending_key = 0;
+  }
+
+  if (slot != 0) run_command(ctx, ctx.model.function_key(slot).command.c_str(), slot, pass);
+  run_help_pages(ctx, pass);
+
+  view.entry = static_cast<int16_t>(step_entry(ctx, pass.key, view.entry, view.page, 0, menu_colour(ctx)));
+  const int new_page = step_page(ctx, pass.key, pass.mouse_code, view.page, menu_colour(ctx), 0);
+  if (new_page != view.page) {
+    view.page = static_cast<int16_t>(new_page);
+    view.entry = 1;
+    return;
+  }
+
+  if (dispatch_help_keys(ctx, pass)) return;
+  if (dispatch_shell_keys(ctx, pass)) return;
+  if (dispatch_memo_keys(ctx, pass)) return;
+  if (dispatch_copy_delete_keys(ctx, pass)) return;
+  if (dispatch_environment_keys(ctx, pass)) return;
+  if (dispatch_registration_keys(ctx, pass)) return;
+  if (dispatch_launch_keys(ctx, pass)) return;
+  if (dispatch_scheduler_keys(ctx, pass)) return;
+  if (dispatch_machine_keys(ctx, pass)) return;
+  dispatch_mouse_keys(ctx, pass);
+}
+
+}  // namespace
+
+bool parse_key_macro(const char* command, int& key, int& argument) {
+  if (command[0] != '=') return false;
+  key = fold_key(static_cast<unsigned char>(command[1]));
+  argument = 0;
+  if (command[1] != '\0' && command[2] == '=') argument = fold_key(static_cast<unsigned char>(command[3]));
+  return true;
+}
+
+int step_entry(Context& ctx, int key, int entry, int page, int extra_slots, int attribute) {
+  const int count = entry_count(ctx, page);
+  if (count <= 0) return entry;
+  int last = count + extra_slots;
+  if (last > 9) last = 9;
+  int next = entry;
+  if (key == kKeyDown || key == 0x0A) {
+    next = entry >= last ? 1 : entry + 1;
+  } else if (key == kKeyUp || key == 0x0B) {
+    next = entry <= 1 ? last : entry - 1;
+  } else {
+    return entry;
+  }
+  highlight_entry(ctx, next, page, attribute);
+  return next;
+}
+
+int step_page(Context& ctx, int key, int mouse_code, int page, int attribute, int single_step) {
+  const bool calendar = ctx.model.view.window1_calendar;
+  int direction = 0;
+  if (key == kKeyRight || key == 0x0C || mouse_code == 31 || (key == kKeyRollUp && !calendar))
+    direction = 1;
+  else if (key == kKeyLeft || key == 0x08 || mouse_code == 30 || (key == kKeyRollDown && !calendar))
+    direction = -1;
+  if (direction == 0) return page;
+
+  int p = page;
+  for (int step = 0; step < 14; ++step) {
+    p += direction;
+    if (p > 14) p = 1;
+    if (p < 1) p = 14;
+    if (single_step || entry_count(ctx, p) > 0) break;
+  }
+  show_menu_page(ctx, p, 1, 1, attribute);
+  return p;
+}
+
+bool is_command(Context& ctx, int key, int letter, int mouse_code, int panel_code) {
+  return key == letter || (ctx.model.view.window2_help && mouse_code == panel_code);
+}
+
+bool dispatch_shell_keys(Context& ctx, LoopPass& pass) {
+  ViewState& view = ctx.model.view;
+  const int key = pass.key;
+  const int code = pass.mouse_code;
+
+  if (key == '0' || key == ' ' || code == 55 || is_command(ctx, key, 'P', code, 204)) {
+    choose_page(ctx, pass);
+    return true;
+  }
+  if (key == '~') {
+    measure_cpu_speed(ctx);
+    return true;
+  }
+  if (key == '@') {
+    view.fkeys_ten = !view.fkeys_ten;
+    draw_fkey_bar(ctx, 1);
+    show_function_key_labels(ctx, pass.shift_state);
+    return true;
+  }
+  if (!view.fkeys_ten && (key == kKeyTab || code == 25)) {
+    view.fkey_second_half = !view.fkey_second_half;
+    show_function_key_labels(ctx, pass.shift_state);
+    return true;
+  }
+  if (key == kKeyEscape || key == 'Q' || code == 56) {
+    quit(ctx);
+    return true;
+  }
+  return false;
+}
+
+void main_loop(Context& ctx, int run_start_reference) {
+  ViewState& view = ctx.model.view;
+  clear_window(ctx);
+  clock_tick(ctx, 1);
+  begin_menu_pointer(ctx);
+  show_menu_page(ctx, view.page, view.entry, 0, menu_colour(ctx));
+  if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
+  if (run_start_reference) run_program_reference(ctx, ctx.model.settings.startup_reference.c_str());
+
+  int shift_state = 0;
+  for (;;) {
+    LoopPass pass;
+    pass.key = fold_key(poll_key(ctx));
+    shift_state = track_shift_state(ctx, shift_state);
+    pass.shift_state = shift_state;
+    take_menu_click(ctx, pass);
+    if (pass.key == 0 && ctx.shell.pending_start_reference == 0) {
+      ctx.shell.loop_busy = 0;
+      continue;
+    }
+    ctx.shell.loop_busy = 1;
+    handle_key(ctx, pass);
+    settle_mouse_click(ctx);
+    ctx.shell.loop_busy = 0;
+  }
+}

@@ -1,0 +1,287 @@
+#include "app/startup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/context.h"
+#include "app/main_loop.h"
+#include "data/configuration.h"
+#include "data/launch_batch.h"
+#include "features/drive_info/disk_heads.h"
+#include "features/header/header.h"
+#include "features/mouse/mouse.h"
+#include "host/encoding.h"
+#include "screen/console_ops.h"
+#include "screen/dialogs.h"
+#include "screen/graphics.h"
+#include "screen/keyboard.h"
+#include "screen/panels.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+// "ﾒﾓﾘｰｴﾗｰ!"
+constexpr char kMemoryErrorText[] = "\xd2\xd3\xd8\xb0\xb4\xd7\xb0!";
+// "ﾃﾞｰﾀﾌｧｲﾙが見つかりません." and a bell
+constexpr char kNoDataFileText[] =
+    "\xc3\xde\xb0\xc0\xcc\xa7\xb2\xd9\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1.\a";
+// "\n何かキーを押してください."
+constexpr char kPressAKeyText[] =
+    "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
+// "Ｑuit  Ｍenu"
+constexpr char kQuitTitle[] = "\x82puit  \x82lenu";
+// "Korvexを終了しますか？"
+constexpr char kQuitQuestion[] = "Korvex\x82\xf0\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H";
+
+[[noreturn]] void memory_exhausted(Context& ctx) {
+  screen_restore(ctx, true);
+  std::string message = sjis_to_utf8(kMemoryErrorText);
+  std::fwrite(message.data(), 1, message.size(), stderr);
+  std::fflush(stderr);
+  ctx.host.exit_process(ctx.machine, 1);
+  std::abort();  // a host's exit_process never returns
+}
+
+template <std::size_t N>
+void charge(Context& ctx, const FixedText<N>&) {
+  alloc_zeroed(ctx, N + 1);
+}
+
+void charge_entry(Context& ctx, const MenuEntry& e) {
+  charge(ctx, e.title);
+  charge(ctx, e.comment);
+  charge(ctx, e.directory);
+  charge(ctx, e.command);
+}
+
+// The shared work buffers: the number text of the utilities, the file readers' line buffer
+// and the dialogs' input line.
+constexpr std::size_t kNumberScratchBytes = 20;
+constexpr std::size_t kLineScratchBytes = 256;
+constexpr std::size_t kInputScratchBytes = 128;
+// A day list holds twelve schedule lines of at most 59 bytes each.
+constexpr std::size_t kDayListItems = 12;
+constexpr std::size_t kScheduleLineBytes = 60;
+
+int colour_role(const Context& ctx, int role) { return ctx.side.colours.role[role]; }
+
+// The directory part of a host path, absolute and without the final slash.
+std::string host_directory_of(const std::string& host_path) {
+  std::error_code error;
+  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(host_path), error);
+  if (error) p = host_path;
+  p = p.lexically_normal();
+  std::string dir = p.parent_path().string();
+  return dir.empty() ? std::string("/") : dir;
+}
+
+}  // namespace
+
+void delete_data_file(Context& ctx, const char* name) {
+  std::string dos_path = std::string(ctx.process.data_directory.c_str()) + name;
+  std::string host_path = dos_to_host_path(ctx.machine.dos, dos_path);
+  if (!host_path.empty()) std::remove(host_path.c_str());
+}
+
+void* alloc_zeroed(Context& ctx, std::size_t count, std::size_t size) {
+  HeapBudget& heap = ctx.machine.heap;
+  std::size_t left = heap.limit > heap.used ? heap.limit - heap.used : 0;
+  if (size != 0 && count > left / size) memory_exhausted(ctx);
+  std::size_t bytes = count * size;
+  heap.used += bytes;
+  // A block of at least one byte, so that even an empty request gets a distinct pointer.
+  heap.blocks.emplace_back(bytes == 0 ? 1 : bytes, '\0');
+  return heap.blocks.back().data();
+}
+
+void reset_start_switches(Context& ctx) {
+  Settings& s = ctx.model.settings;
+  ViewState& v = ctx.model.view;
+  v.schedule_second_half = {};
+  s.english = {};
+  s.mouse = s.fep = s.time_signal = s.weekday_colours = s.resume = s.swap_schedule_windows = false;
+  s.fep_belt = s.confirm_quit = s.holidays = true;
+}
+
+void allocate_model(Context& ctx) {
+  MenuData& m = ctx.model;
+  charge(ctx, ctx.process.configuration_name);
+  charge(ctx, ctx.process.data_directory);
+  const Settings& s = m.settings;
+  charge(ctx, s.saver_command);
+  charge(ctx, s.startup_reference);
+  charge(ctx, s.search_file);
+  charge(ctx, s.memo_directory);
+  charge(ctx, s.mirror_directory);
+  charge(ctx, s.colour_tool_directory);
+  charge(ctx, s.password);
+  for (int p = 1; p <= 14; ++p) {
+    charge(ctx, m.page(p).title);
+    for (int e = 1; e <= 9; ++e) charge_entry(ctx, m.page(p).entry(e));
+  }
+  for (int k = 1; k <= 20; ++k) {
+    charge(ctx, m.function_key(k).label);
+    charge(ctx, m.function_key(k).directory);
+    charge(ctx, m.function_key(k).command);
+  }
+  for (int c = 1; c <= 14; ++c) charge(ctx, m.command(c));
+  alloc_zeroed(ctx, kNumberScratchBytes);
+  alloc_zeroed(ctx, kLineScratchBytes);
+  alloc_zeroed(ctx, kInputScratchBytes);
+  alloc_zeroed(ctx, kDayListItems, kScheduleLineBytes);
+  alloc_zeroed(ctx, kDayListItems, kScheduleLineBytes);
+}
+
+void find_data_directory(Context& ctx) {
+  ProcessState& p = ctx.process;
+  const auto& args = p.arguments;
+  std::string found;
+  p.returned = !args.empty();
+  if (p.returned) {
+    p.configuration_name.assign(args[0].c_str(), 11);
+    if (!p.configuration_name.empty()) found = dos_search_path(p.configuration_name.c_str());
+  }
+  if (found.empty()) {
+    p.configuration_name = "KV_DATA.DAT";
+    found = dos_search_path("KV_DATA.DAT");
+  }
+  if (found.empty()) {
+    // The program file itself: the running executable, else a search for it.
+    std::error_code error;
+    if (!p.host_executable.empty() && std::filesystem::is_regular_file(p.host_executable, error))
+      found = p.host_executable;
+    else
+      found = dos_search_path("korvex");
+  }
+  p.data_directory.clear();
+  if (found.empty()) {
+    dos_load_drives(ctx.machine.dos, std::string());
+    return;
+  }
+  std::string host_dir = host_directory_of(found);
+  dos_load_drives(ctx.machine.dos, host_dir);
+  std::string dos_dir = host_to_dos_path(ctx.machine.dos, host_dir);
+  if (dos_dir.empty()) return;
+  if (dos_dir.back() != '\\') dos_dir += '\\';
+  p.data_directory = dos_dir.c_str();
+}
+
+void screen_restore(Context& ctx, bool cursor_on) {
+  flush_keys(ctx);
+  ctx.machine.beeper.on = false;
+  console_write(ctx, "\x1b[2J");
+  set_text_colour(ctx, 7, 0);
+  if (ctx.model.settings.mouse) release_mouse(ctx);
+  fep_close(ctx);
+  exchange_key_definitions(ctx, KeyTableDirection::write, ctx.input.saved_key_definitions);
+  restore_graphics(ctx);
+  if (cursor_on) {
+    console_write(ctx, "\x1b[>1l");
+    console_write(ctx, "\x1b[>5l");
+  }
+  ctx.machine.console.full_screen = false;
+}
+
+void quit_program(Context& ctx, int exit_code) {
+  screen_restore(ctx, true);
+  ctx.host.exit_process(ctx.machine, exit_code);
+  std::abort();  // a host's exit_process never returns
+}
+
+void screen_setup(Context& ctx) {
+  fep_open(ctx);
+  exchange_key_definitions(ctx, KeyTableDirection::read, ctx.input.saved_key_definitions);
+  install_key_codes(ctx);
+  exchange_key_definitions(ctx, KeyTableDirection::write, ctx.input.own_key_definitions);
+  ctx.machine.console.full_screen = true;
+  console_write(ctx, "\x1b[>5h");
+  console_write(ctx, "\x1b[>1h");
+  console_write(ctx, "\x1b)0");
+  set_window(ctx, 1, 1, 80, 25);
+  console_write(ctx, "\x1b[>3l");
+  console_write(ctx, "\x1b[2J");
+  init_graphics(ctx);
+  ctx.header.clock_drawn = false;
+  draw_screen_background(ctx);
+  draw_header(ctx);
+  if (ctx.model.settings.mouse) set_mouse_position(ctx, ctx.model.view.mouse_x, ctx.model.view.mouse_y);
+  // One tick now draws the clock: the key loops tick only after their first wait for a key, and
+  // the host shows the screen when it starts that wait, so the first frame would lack the clock.
+  clock_tick(ctx, 0);
+}
+
+void confirm_quit(Context& ctx) {
+  constexpr int left = 14, top = 10, right = 48, bottom = 15;
+  open_window(ctx, left, top, right, bottom);
+  put_text_in_window(ctx, 11, 1, colour_role(ctx, kRoleWindowTitle), kQuitTitle);
+  put_text_in_window(ctx, 3, 3, colour_role(ctx, kRoleWindowText), kQuitQuestion);
+  if (ctx.model.settings.retract == 2) {
+    retract_disk_heads(ctx);
+    put_text_in_window(ctx, 5, 5, colour_role(ctx, kRoleWindowTitle), "Retract");
+  }
+  if (ask_yes_no(ctx, 15, 5, 1) == 1) quit_program(ctx, 1);
+  close_window(ctx, left, top, right, bottom);
+}
+
+void program_main(Context& ctx) {
+  ProcessState& p = ctx.process;
+  ViewState& view = ctx.model.view;
+  const Settings& settings = ctx.model.settings;
+
+  reset_start_switches(ctx);
+  allocate_model(ctx);
+  find_data_directory(ctx);
+  p.resume_code = static_cast<int16_t>(read_resume_state(ctx));
+  if (!p.returned) view.maxim_number = 0;
+
+  flush_keys(ctx);
+  console_write(ctx, "\x1b[>5h");
+  // The launched program's output is still on the screen; the note goes under it.
+  const bool paused = p.resume_code == 3 && p.returned;
+  if (paused) console_write(ctx, kPressAKeyText);
+
+  if (!load_configuration(ctx)) {
+    console_write(ctx, kNoDataFileText);
+    wait_key(ctx, false);
+  }
+  start_of_day(ctx);
+
+  p.current_drive = static_cast<int16_t>(ctx.machine.dos.current_drive);
+  p.drive_count = static_cast<int16_t>(std::clamp(ctx.machine.dos.count(), 1, 16));
+
+  const bool second_argument = p.arguments.size() >= 2;
+  if (p.resume_code < 2 || second_argument) {
+    view.page = 1;
+    view.entry = 1;
+    bool keep_windows = second_argument && !p.arguments[1].empty() && p.arguments[1][0] == '1';
+    if (!keep_windows) {
+      view.drive_shown = p.current_drive;
+      view.window2_help = settings.window2_help;
+      view.window1_calendar = settings.window1_calendar;
+      view.window3_sysinfo = settings.window3_sysinfo;
+      view.schedule_windows_swapped = settings.swap_schedule_windows;
+      view.fkeys_ten = settings.fkeys_ten;
+      view.calendar_month = static_cast<int16_t>(ctx.header.today.month);
+      view.calendar_year = static_cast<int16_t>(ctx.header.today.year);
+      view.maxim_number = 0;
+    }
+  }
+
+  if (settings.mouse) init_mouse(ctx);
+  if (paused) wait_key(ctx, false);
+
+  if (!settings.resume) delete_data_file(ctx, "KV_EXE.BAT");
+  delete_data_file(ctx, "KV_EXE2.BAT");
+
+  if (!p.returned && !ctx.scheduler.days.event_text.empty()) {
+    view.event_text_shown = true;
+    view.window3_sysinfo = false;
+  }
+
+  screen_setup(ctx);
+  flush_keys(ctx);
+  main_loop(ctx, p.returned ? 0 : 1);
+}

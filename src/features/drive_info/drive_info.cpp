@@ -1,0 +1,140 @@
+#include "features/drive_info/drive_info.h"
+
+#include "app/context.h"
+#include "app/main_loop.h"
+#include "features/drive_info/disk_heads.h"
+#include "features/header/header.h"
+#include "features/saver/screen_saver.h"
+#include "screen/console_ops.h"
+#include "screen/keyboard.h"
+#include "screen/panels.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+constexpr const char* kTitle =
+    "\x82"
+    "cisk \x82hnformation";  // Ｄisk Ｉnformation
+constexpr const char* kHeadings =
+    "\x91S\x97"
+    "e\x97\xca    \x8eg\x97p\x97"
+    "e\x97\xca    \x8e"
+    "c\x82\xe8\x97"
+    "e\x97\xca  S/C  B/S";  // 全容量    使用容量    残り容量  S/C  B/S
+constexpr const char* kKindNames[8] = {"etc", "SASI", "SCSI", "2HD", "2DD", "2D", "FD", "RAM"};
+constexpr int kDiskNotReady = 2;  // the critical-error code of a drive that cannot be read
+
+int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
+
+int window_bottom(const Context& ctx) { return ctx.process.drive_count + 8; }
+
+}  // namespace
+
+DriveSpace drive_space_record(uint64_t free_bytes, uint64_t total_bytes) {
+  constexpr uint64_t kSector = 512, kMaxClusters = 65535;
+  DriveSpace d;
+  d.bytes_per_sector = kSector;
+  uint64_t per_cluster = 1;
+  while (per_cluster < 64 && total_bytes / (per_cluster * kSector) > kMaxClusters) per_cluster *= 2;
+  const uint64_t cluster = per_cluster * kSector;
+  const bool capped = total_bytes / cluster > kMaxClusters;
+  const uint64_t total = capped ? kMaxClusters : total_bytes / cluster;
+  // A disk larger than the counts can hold is shown at their limit with its free share kept, so
+  // that the used figure and the bar still say how full it is.
+  uint64_t available = capped ? free_bytes * kMaxClusters / total_bytes : free_bytes / cluster;
+  if (available > total) available = total;
+  d.sectors_per_cluster = static_cast<uint16_t>(per_cluster);
+  d.total_clusters = static_cast<uint16_t>(total);
+  d.available_clusters = static_cast<uint16_t>(available);
+  return d;
+}
+
+int critical_error_handler(Context& ctx, int /*error_code*/, int ax, int /*bp*/, int /*si*/) {
+  if (ax & 0x8000) {
+    console_write(ctx, "device errors");
+    return -1;
+  }
+  return 0;
+}
+
+bool query_drive_space(Context& ctx, int drive, DriveSpace* space) {
+  uint64_t free_bytes = 0, total_bytes = 0;
+  *space = DriveSpace{};
+  if (dos_drive_space(ctx.machine.dos, drive - 1, &free_bytes, &total_bytes)) {
+    *space = drive_space_record(free_bytes, total_bytes);
+    return true;
+  }
+  // A disk error: AL names the drive (0 = A), bit 15 of AX is clear.
+  critical_error_handler(ctx, kDiskNotReady, (drive - 1) & 0xFF, 0, 0);
+  return false;
+}
+
+void draw_drive_line(Context& ctx, int i, int kind, int status, const DriveSpace& space) {
+  const int row = i + 3;
+  const int text = role(ctx, kRoleWindowText);
+  const char letter[3] = {'\x82', static_cast<char>(0x5F + i), 0};  // Ａ .. Ｐ
+  put_text_in_window(ctx, 3, row, role(ctx, kRoleWindowTitle), letter);
+  put_text_in_window(ctx, 6, row, text, kKindNames[kind >= 0 && kind <= 7 ? kind : 0]);
+  if (status == 1) put_text_in_window(ctx, 9, row, text, "_");
+  if (status == 2) {
+    put_text_in_window(ctx, 33, row, text, "empty");
+    return;
+  }
+  // Both products stay below 2^31: at most 64 x 65535 x 512 bytes.
+  const long free_bytes =
+      static_cast<long>(space.sectors_per_cluster) * space.available_clusters * space.bytes_per_sector;
+  const long total =
+      static_cast<long>(space.sectors_per_cluster) * space.total_clusters * space.bytes_per_sector;
+  if (total == 0) {
+    put_text_in_window(ctx, 31, row, text, "unformat");
+    return;
+  }
+  draw_level_bar(ctx, i, total / 100, (total - free_bytes) / 100);
+  move_cursor(ctx, 16, row);
+  set_text_colour(ctx, text, 0);
+  print_grouped_number(ctx, total);
+  print_grouped_number(ctx, total - free_bytes);
+  print_grouped_number(ctx, free_bytes);
+  print_at_cursor(ctx, "%4ld  %4ld", static_cast<long>(space.sectors_per_cluster),
+                  static_cast<long>(space.bytes_per_sector));
+}
+
+void show_drive_information(Context& ctx) {
+  open_window(ctx, 14, 4, 78, window_bottom(ctx));
+  put_text_in_window(ctx, 25, 1, role(ctx, kRoleWindowTitle), kTitle);
+  put_text_in_window(ctx, 22, 3, role(ctx, kRoleWindowTitle), kHeadings);
+  for (int i = 1; i <= ctx.process.drive_count; ++i) {
+    const int status = floppy_state(ctx, i);
+    DriveSpace space;
+    // A drive without a medium is recognised first and never queried.
+    if (status != 2) query_drive_space(ctx, i, &space);
+    draw_drive_line(ctx, i, drive_kind(ctx, i), status, space);
+  }
+  if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
+  wait_key(ctx, true);
+  close_window(ctx, 14, 4, 78, window_bottom(ctx));
+}
+
+void change_drive(Context& ctx, int letter) {
+  draw_drive_box(ctx, true);
+  int key = letter;
+  while (key == 0) key = poll_key(ctx);
+  const int index = fold_key(key) - 'A';
+  if (index >= 0 && index < ctx.process.drive_count) ctx.model.view.drive_shown = static_cast<int16_t>(index);
+  draw_drive_box(ctx, false);
+}
+
+bool dispatch_machine_keys(Context& ctx, LoopPass& pass) {
+  const int key = pass.key;
+  if (key == '.') {
+    ctx.shell.loop_busy = 0;
+    run_screen_saver(ctx);
+  } else if (key == 'L') {
+    change_drive(ctx, pass.argument);
+  } else if (is_command(ctx, key, 'I', pass.mouse_code, 202) || pass.mouse_code == 58) {
+    show_drive_information(ctx);
+  } else {
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,122 @@
+#include "features/menu/menu_page.h"
+
+#include <cstring>
+
+#include "app/context.h"
+#include "screen/console_ops.h"
+#include "screen/panels.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
+
+bool page_has(const Context& ctx, int page, int entry) {
+  return entry >= 1 && entry <= ctx.model.page(page).entry_count;
+}
+
+// The comment is shown as "(comment)" in the 26 cells from column 21 to the window's right
+// edge; a longer one would run on into the next entry's row, so it is cut at 24 bytes without
+// splitting a double-byte character.
+constexpr std::size_t kCommentCells = 24;
+
+void cut_comment(const char* comment, char* out) {
+  std::size_t i = 0;
+  while (comment[i] != '\0') {
+    unsigned char c = static_cast<unsigned char>(comment[i]);
+    bool lead = (c >= 0x81 && c <= 0x9F) || c >= 0xE0;
+    std::size_t n = (lead && comment[i + 1] != '\0') ? 2 : 1;
+    if (i + n > kCommentCells) break;
+    i += n;
+  }
+  std::memcpy(out, comment, i);
+  out[i] = '\0';
+}
+
+}  // namespace
+
+void draw_entry_line(Context& ctx, int entry, int page, int attribute) {
+  const int row = 2 * entry + 2;
+  put_text(ctx, 15, row, attribute, " \x81y \x81z ");  //  【 】
+  const char digit[2] = {static_cast<char>('0' + entry), '\0'};
+  put_text(ctx, 18, row, attribute, digit);
+  put_text(ctx, 22, row, attribute, ctx.model.page(page).entry(entry).title.c_str());
+}
+
+void highlight_entry(Context& ctx, int entry, int page, int attribute) {
+  int& shown = ctx.shell.highlighted_entry;
+  if (page_has(ctx, page, shown)) draw_entry_line(ctx, shown, page, attribute);
+  if (entry != 0 && page_has(ctx, page, entry)) {
+    draw_entry_line(ctx, entry, page, attribute + 8);
+    shown = entry;
+  }
+}
+
+void show_menu_page(Context& ctx, int page, int selected, int clear, int attribute) {
+  const MenuPage& p = ctx.model.page(page);
+  const int title = role(ctx, kRolePageTitle);
+  fill_blanks(ctx, 19, 2, title, 15);
+  put_text(ctx, 19, 2, title, p.title.c_str());
+  put_text(ctx, 35, 2, title, "\x81s");  // 《
+  const char number[2] = {static_cast<char>(page <= 9 ? '0' + page : page + 55), '\0'};
+  put_text(ctx, 37, 2, title, number);
+  put_text(ctx, 38, 2, title, "\x81t");  // 》
+
+  set_text_colour(ctx, attribute & 7, 0);
+  select_menu_window(ctx);
+  if (clear) clear_window(ctx);
+
+  for (int e = 1; e <= p.entry_count && e <= 9; ++e) {
+    if (e != selected) draw_entry_line(ctx, e, page, attribute);
+    fill_blanks_in_window(ctx, 7, 2 * e + 1, attribute, 24);
+    const MenuEntry& entry = p.entry(e);
+    if (!entry.comment.empty()) {
+      char shown[kCommentCells + 1];
+      cut_comment(entry.comment.c_str(), shown);
+      set_text_colour(ctx, attribute & 7, 0);
+      move_cursor(ctx, 7, 2 * e + 1);
+      print_at_cursor(ctx, "(%s)", shown);
+    }
+  }
+  highlight_entry(ctx, selected, page, attribute);
+}
+
+void show_function_key_labels(Context& ctx, int shift_state) {
+  const ViewState& view = ctx.model.view;
+  const int colour = role(ctx, kRoleFunctionKeys);
+  const int h = shift_state ? 1 : 0;
+  if (view.fkeys_ten) {
+    for (int i = 1; i <= 10; ++i) {
+      const int x = 7 * i - 2 + (i > 5 ? 5 : 0);
+      const FixedText<8>& label = ctx.model.function_key(i + 10 * h).label;
+      if (label.empty()) {
+        put_text(ctx, x, 24, colour, "     ");
+      } else {
+        // The digit and "." do not fit in a ten-key box; the title starts at the third byte.
+        put_text(ctx, x, 24, colour, label.size() > 2 ? label.c_str() + 2 : "");
+        put_text(ctx, x + 5, 24, colour, " ");
+      }
+    }
+    return;
+  }
+  const int g = view.fkey_second_half ? 1 : 0;
+  for (int i = 1; i <= 5; ++i) {
+    const int x = 11 * i - 7;
+    const FixedText<8>& label = ctx.model.function_key(i + 5 * g + 10 * h).label;
+    put_text(ctx, x, 24, colour, label.empty() ? "      " : label.c_str());
+  }
+  put_text(ctx, 62, 24, role(ctx, kRoleVersion), "Korvex Ver3.05  ");
+}
+
+int track_shift_state(Context& ctx, int shown) {
+  const bool held = ctx.machine.keys.shift_held;
+  if (held && shown == 0) {
+    show_function_key_labels(ctx, 1);
+    return 1;
+  }
+  if (!held && shown == 1) {
+    show_function_key_labels(ctx, 0);
+    return 0;
+  }
+  return shown;
+}

@@ -1,0 +1,72 @@
+#include "app/context.h"
+#include "app/main_loop.h"
+#include "features/header/header.h"
+#include "features/menu/menu_page.h"
+#include "features/mouse/mouse.h"
+
+namespace {
+
+constexpr int kClickKey = '|';
+constexpr int kReturn = 0x0D;
+
+int entry_count(const Context& ctx) { return ctx.model.page(ctx.model.view.page).entry_count; }
+
+void highlight(Context& ctx, int entry) {
+  highlight_entry(ctx, entry, ctx.model.view.page, ctx.side.colours.role[kRoleMenu]);
+}
+
+}  // namespace
+
+void begin_menu_pointer(Context& ctx) {
+  if (!ctx.model.settings.mouse) return;
+  poll_mouse(ctx, false);
+  ctx.mouse.menu_seen_x = ctx.model.view.mouse_x;
+  ctx.mouse.menu_seen_y = ctx.model.view.mouse_y;
+}
+
+void take_menu_click(Context& ctx, LoopPass& pass) {
+  pass.mouse_code = 0;
+  if (!ctx.model.settings.mouse) return;
+  ViewState& v = ctx.model.view;
+  MouseState& m = ctx.mouse;
+  int code = menu_hit_code(ctx);
+  const bool on_entry = code >= 1 && code <= 9 && code <= entry_count(ctx);
+  if (v.mouse_x != m.menu_seen_x || v.mouse_y != m.menu_seen_y) {
+    m.menu_seen_x = v.mouse_x;
+    m.menu_seen_y = v.mouse_y;
+    if (on_entry && code != v.entry) {
+      v.entry = static_cast<int16_t>(code);
+      highlight(ctx, code);
+    }
+  }
+  if (!m.left && !m.right) return;
+  clock_tick(ctx, 1);  // a click is activity for the screen saver
+  if (code <= 0) return;
+  if (code <= 9) {
+    if (!on_entry) return;  // an empty entry line
+    if (code != v.entry) {
+      v.entry = static_cast<int16_t>(code);
+      highlight(ctx, code);
+    }
+    pass.key = kReturn;
+    return;
+  }
+  // The title bars count only with the left button.
+  if (!m.left && (code == 26 || code == 30 || code == 31)) code = 0;
+  pass.key = kClickKey;
+  pass.mouse_code = code;
+}
+
+bool dispatch_mouse_keys(Context& ctx, LoopPass& pass) {
+  const int code = pass.mouse_code;
+  const bool left = ctx.mouse.left;
+  const bool box = left && (code == 51 || code == 52);
+  const bool panel = ctx.model.view.window2_help && code == 203;
+  if (!box && !panel) return false;
+  const int count = ctx.process.drive_count > 0 ? ctx.process.drive_count : 1;
+  ViewState& v = ctx.model.view;
+  const int step = (code == 51 || !left) ? -1 : 1;
+  v.drive_shown = static_cast<int16_t>(((v.drive_shown + step) % count + count) % count);
+  draw_drive_box(ctx, false);
+  return true;
+}

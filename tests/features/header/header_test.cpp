@@ -1,0 +1,199 @@
+#include "features/header/header.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/context.h"
+#include "screen/panels.h"
+#include "screen/text_screen.h"
+#include "support/screen_reading.h"
+#include "support/test_host.h"
+
+namespace {
+
+struct HeaderFixture : ::testing::Test {
+  Machine machine;
+  TestHost host;
+  Context ctx{machine, host};
+
+  void at(const char* when) {
+    int64_t us = 0;
+    ASSERT_TRUE(parse_clock_text(when, &us));
+    set_test_clock(machine, us);
+  }
+  // Row 7 columns 4-11 read back as text: a half-width two-byte glyph (cell low byte 09h)
+  // shows as its ASCII character, a single-byte cell as itself.
+  std::string clock_row() const {
+    std::string s;
+    for (int c = 4; c <= 11; ++c) {
+      uint16_t code = machine.text.code[TextVram::index(c, 7)];
+      s += (code & 0xFF) == 0x09 ? static_cast<char>(code >> 8) : static_cast<char>(code & 0xFF);
+    }
+    return s;
+  }
+};
+
+TEST_F(HeaderFixture, TwelveHourClockShowsNoonAsZeroAndMidnightAsTwelve) {
+  ctx.model.settings.clock_12h = true;
+  ctx.model.settings.clock_seconds = false;
+  const struct {
+    const char* when;
+    const char* shown;
+  } cases[] = {{"2026-05-03 12:30:00", "00:30 PM"},
+               {"2026-05-03 00:10:00", "12:10 AM"},
+               {"2026-05-03 23:59:00", "11:59 PM"},
+               {"2026-05-03 11:05:00", "11:05 AM"}};
+  for (const auto& c : cases) {
+    at(c.when);
+    ctx.header = HeaderState{};
+    clock_tick(ctx, 0);
+    EXPECT_EQ(clock_row(), c.shown) << c.when;
+  }
+}
+
+TEST_F(HeaderFixture, TwentyFourHourClockWritesTheSecondsEverySecond) {
+  ctx.model.settings.clock_12h = false;
+  ctx.model.settings.clock_seconds = false;
+  at("2026-05-03 13:07:58");
+  clock_tick(ctx, 0);
+  EXPECT_EQ(clock_row(), "13:07:58");
+  machine.clock.virtual_us += 1000000;
+  clock_tick(ctx, 0);
+  EXPECT_EQ(clock_row(), "13:07:59");
+  // Mode 2 runs the tick but leaves the once-a-second redraw out.
+  machine.clock.virtual_us += 1000000;
+  clock_tick(ctx, 2);
+  EXPECT_EQ(clock_row(), "13:07:59");
+}
+
+TEST_F(HeaderFixture, IdleTicksWithinTheSameSecondWriteNothing) {
+  ctx.model.settings.clock_12h = false;
+  ctx.model.settings.clock_seconds = true;
+  at("2026-05-03 13:07:58");
+  clock_tick(ctx, 0);
+  const uint64_t text = machine.text.generation, graphics = machine.graphics.generation;
+  for (int i = 0; i < 40; ++i) {
+    machine.clock.virtual_us += kRetraceMicros;
+    if (clock_now(machine.clock).second != 58) break;
+    clock_tick(ctx, 0);
+  }
+  EXPECT_EQ(machine.text.generation, text);
+  EXPECT_EQ(machine.graphics.generation, graphics);
+}
+
+TEST_F(HeaderFixture, HandsAreDrawnAndTheOldOnesErasedWhenTheMinuteChanges) {
+  ctx.model.settings.clock_seconds = false;
+  at("2026-05-03 03:00:00");
+  clock_tick(ctx, 0);
+  const HandPoint long0 = clock_hand_end(0, 0), short15 = clock_hand_end(15, 1);
+  EXPECT_EQ(machine.graphics.at(long0.x, long0.y), 12);
+  EXPECT_EQ(machine.graphics.at(short15.x, short15.y), 12);
+  // A minute later the long hand has moved on and its old end point is the clock panel colour.
+  machine.clock.virtual_us += 60 * 1000000LL;
+  clock_tick(ctx, 0);  // a jump: the whole clock panel is redrawn
+  machine.clock.virtual_us += 1000000;
+  clock_tick(ctx, 0);
+  const HandPoint long1 = clock_hand_end(1, 0);
+  EXPECT_EQ(machine.graphics.at(long1.x, long1.y), 12);
+  EXPECT_EQ(machine.graphics.at(long0.x, long0.y), 14);
+}
+
+TEST_F(HeaderFixture, SecondHandMovesEverySecondWithTheSecondsSetting) {
+  ctx.model.settings.clock_seconds = true;
+  at("2026-05-03 03:00:20");
+  clock_tick(ctx, 0);
+  const HandPoint at20 = clock_hand_end(20, 0), at21 = clock_hand_end(21, 0);
+  EXPECT_EQ(machine.graphics.at(at20.x, at20.y), 13);
+  machine.clock.virtual_us += 1000000;
+  clock_tick(ctx, 0);
+  EXPECT_EQ(machine.graphics.at(at21.x, at21.y), 13);
+  EXPECT_EQ(machine.graphics.at(at20.x, at20.y), 14);
+}
+
+TEST_F(HeaderFixture, HourlySignalSoundsFromTheFullHourUntilSecondOne) {
+  ctx.model.settings.time_signal = true;
+  at("2026-05-03 10:59:57");
+  const uint64_t starts = machine.beeper.starts;
+  clock_tick(ctx, 0);  // a short beep at 59:57 ...
+  EXPECT_EQ(machine.beeper.starts, starts + 1);
+  EXPECT_FALSE(machine.beeper.on);
+  at("2026-05-03 11:00:00");
+  clock_tick(ctx, 0);  // ... the tone switched on at the full hour ...
+  EXPECT_TRUE(machine.beeper.on);
+  EXPECT_EQ(machine.beeper.frequency_hz, 840);
+  machine.clock.virtual_us += kRetraceMicros;
+  clock_tick(ctx, 0);  // ... stays on through second 0 ...
+  EXPECT_TRUE(machine.beeper.on);
+  at("2026-05-03 11:00:01");
+  clock_tick(ctx, 0);  // ... and stops at the first tick of second 1.
+  EXPECT_FALSE(machine.beeper.on);
+  EXPECT_EQ(machine.beeper.frequency_hz, 2000);
+  // Without SIGNAL the full hour is silent.
+  ctx.model.settings.time_signal = false;
+  at("2026-05-03 12:00:00");
+  clock_tick(ctx, 0);
+  EXPECT_FALSE(machine.beeper.on);
+}
+
+TEST_F(HeaderFixture, SystemInformationShowsDosProcessorAndMemory) {
+  machine.heap.limit = 600000;
+  machine.heap.used = 100000;
+  show_system_info(ctx);
+  EXPECT_EQ(screen_cells(machine.text, 5, 15, 6), "MS-DOS");
+  EXPECT_EQ(screen_cells(machine.text, 6, 16, 4), "5.00");
+  EXPECT_EQ(screen_cells(machine.text, 5, 17, 3), "CPU");
+  EXPECT_EQ(screen_cells(machine.text, 6, 18, 5), "80486");  // half-width two-byte letters
+  EXPECT_EQ(machine.text.code[TextVram::index(6, 18)] & 0xFF, 0x09);
+  EXPECT_EQ(screen_cells(machine.text, 6, 20, 5), "640Kb");
+  EXPECT_EQ(screen_cells(machine.text, 6, 21, 5), "668Kb");  // 500 000 / 1000 + 168
+}
+
+TEST_F(HeaderFixture, BoxTextRunsTopToBottomAndRightToLeft) {
+  std::string text;
+  for (int i = 0; i < 9; ++i) text += "\x82" + std::string(1, static_cast<char>(0x60 + i));  // Ａ..Ｉ
+  ctx.side.maxim = text.c_str();
+  show_box_text(ctx, 0);
+  const TextVram& t = machine.text;
+  EXPECT_EQ(t.code[TextVram::index(10, 15)], sjis_cell_code(0x82, 0x60));  // 1st: column 9, row 1
+  EXPECT_EQ(t.code[TextVram::index(10, 21)], sjis_cell_code(0x82, 0x66));  // 7th: column 9, row 7
+  EXPECT_EQ(t.code[TextVram::index(8, 15)], sjis_cell_code(0x82, 0x67));   // 8th: column 7, row 1
+  EXPECT_EQ(t.code[TextVram::index(8, 16)], sjis_cell_code(0x82, 0x68));
+  EXPECT_EQ(t.code[TextVram::index(8, 17)], 0x20);
+}
+
+TEST_F(HeaderFixture, DateBlockInJapaneseAndEnglish) {
+  at("2026-05-03 10:00:00");
+  start_of_day(ctx);
+  draw_date_block(ctx);
+  EXPECT_EQ(screen_cells(machine.text, 5, 2, 4), "2026");
+  EXPECT_EQ(screen_cells(machine.text, 4, 4, 2), " 5");  // no leading zero
+  EXPECT_EQ(screen_cells(machine.text, 8, 4, 2), " 3");
+  EXPECT_EQ(machine.text.code[TextVram::index(5, 5)], sjis_cell_code(0x93, 0xFA));  // 日(曜日)
+  ctx.model.settings.english = {false, false, false, true, true, true};
+  draw_date_block(ctx);
+  EXPECT_EQ(screen_cells(machine.text, 6, 2, 5), "2026 ");
+  EXPECT_EQ(screen_cells(machine.text, 5, 4, 7), "May. 3 ");
+  EXPECT_EQ(machine.text.code[TextVram::index(5, 4)], sjis_cell_code(0x85, 'M' + 0x1F));
+  EXPECT_EQ(machine.text.code[TextVram::index(6, 5)], sjis_cell_code(0x82, 0x72));  // Ｓun
+  EXPECT_EQ(screen_cells(machine.text, 8, 5, 2), "un");
+}
+
+TEST_F(HeaderFixture, ChangeOfDayWaitsUntilNoWindowCoversTheScreen) {
+  at("2026-05-03 23:59:59");
+  start_of_day(ctx);
+  clock_tick(ctx, 0);
+  ctx.screen.main_screen_clear = 0;
+  machine.clock.virtual_us += 1000000;
+  EXPECT_FALSE(clock_tick(ctx, 0));
+  EXPECT_EQ(ctx.header.today.day, 3);
+  ctx.screen.main_screen_clear = 1;
+  machine.clock.virtual_us += kRetraceMicros;
+  EXPECT_TRUE(clock_tick(ctx, 0));
+  EXPECT_EQ(ctx.header.today.day, 4);
+  EXPECT_STREQ(ctx.header.today.today_key.c_str(), "2026/05/04");
+  EXPECT_EQ(ctx.header.today.weekday, 1);
+  EXPECT_FALSE(clock_tick(ctx, 0));
+}
+
+}  // namespace
