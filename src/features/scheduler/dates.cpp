@@ -6,14 +6,6 @@ namespace {
 
 constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-struct MonthDay {
-  int month, day;
-};
-// The national holidays the calendar marks by itself. There is no vernal equinox, and the
-// autumnal equinox is taken as 23 September; 4 May counts from 1988 on (below).
-constexpr MonthDay kNationalHolidays[] = {{1, 1},  {1, 15}, {2, 11},  {4, 29}, {5, 3},   {5, 4},  {5, 5},
-                                          {9, 15}, {9, 23}, {10, 10}, {11, 3}, {11, 23}, {12, 23}};
-
 int year_length(int year) { return is_leap_year(year) ? 366 : 365; }
 
 int holiday_colour(const Context& ctx) { return ctx.side.colours.role[kRoleHoliday]; }
@@ -98,15 +90,6 @@ void tomorrow_key(int year, int month, int day, char* key) {
     at += part[1];
   }
   key[at] = '\0';
-}
-
-bool is_national_holiday(int year, int month, int day) {
-  for (const MonthDay& h : kNationalHolidays) {
-    if (h.month != month || h.day != day) continue;
-    if (month == 5 && day == 4 && year < 1988) return false;
-    return true;
-  }
-  return false;
 }
 
 int lookup_day_colour(Context& ctx, int year, int month, int day, int weekday) {

@@ -3,6 +3,7 @@
 // colour of a calendar day from the event file's holiday tables and the national holidays.
 #include <cstdint>
 
+#include "features/scheduler/national_holidays.h"
 #include "features/scheduler/scheduler_state.h"
 
 struct Context;
@@ -39,11 +40,9 @@ bool month_is_displayable(int year, int month);
 // The key "YYYY/MM/DD" of the day after year/month/day (a valid date), into key (11 bytes).
 void tomorrow_key(int year, int month, int day, char* key);
 
-// True when month/day of year is a built-in national holiday (whatever HOLIDAY says).
-bool is_national_holiday(int year, int month, int day);
-
 // The user tables first (a holiday line, then a weekday line), then, with HOLIDAY on, the
-// national holidays: an AttributeIndex, NATIONAL_HOLIDAY or NO_DAY_COLOUR.
+// national holidays of national_holiday (a substitute or citizens' holiday included): an AttributeIndex,
+// NATIONAL_HOLIDAY or NO_DAY_COLOUR.
 int lookup_day_colour(Context& ctx, int year, int month, int day, int weekday);
 // The AttributeIndex with which a calendar grid shows the day. In month drawing the Sunday of
 // each week row must come first: it decides whether the Monday is a substitute holiday.

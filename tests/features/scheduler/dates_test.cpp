@@ -207,4 +207,40 @@ TEST_F(ColourFixture, TheTwoModesDifferForAColouredSubstituteMonday) {
   EXPECT_EQ(redrawn(1990, 4, 30), 6);
 }
 
+TEST_F(ColourFixture, ASubstituteHolidayAfterTwoHolidaysIsColouredInBothModes) {
+  // 4 May 2008 is a Sunday and 5 May a holiday: the substitute is Tuesday 6 May.
+  EXPECT_EQ(drawn(2008, 5, 6), kHoliday);
+  EXPECT_EQ(redrawn(2008, 5, 6), kHoliday);
+  // 3 May 2026 is a Sunday: 4 and 5 May are holidays, Wednesday 6 May the substitute.
+  EXPECT_EQ(drawn(2026, 5, 6), kHoliday);
+  EXPECT_EQ(redrawn(2026, 5, 6), kHoliday);
+  EXPECT_EQ(drawn(2026, 5, 7), kWindowText);
+}
+
+TEST_F(ColourFixture, The2026CalendarMarksTheHolidaysOfTheLaw) {
+  const struct {
+    int month, day;
+    bool holiday;
+  } cases[] = {
+      {1, 12, true},  {2, 23, true},   {3, 20, true},   {5, 6, true},   {7, 20, true},
+      {8, 11, true},  {9, 21, true},   {9, 22, true},   {10, 12, true}, {1, 15, false},
+      {9, 15, false}, {10, 10, false}, {12, 23, false}, {3, 21, false},
+  };
+  for (const auto& c : cases) {
+    const int expected = c.holiday ? kHoliday : kWindowText;
+    EXPECT_EQ(drawn(2026, c.month, c.day), expected) << c.month << "/" << c.day;
+    EXPECT_EQ(redrawn(2026, c.month, c.day), expected) << c.month << "/" << c.day;
+  }
+}
+
+TEST_F(ColourFixture, AUserLineStillComesBeforeTheHolidaysOfTheLaw) {
+  add_holiday(5, 6, 5);
+  add_weekday(1, 2, 3);  // the second Monday
+  EXPECT_EQ(lookup(2026, 5, 6), 5);
+  EXPECT_EQ(lookup(2026, 1, 12), 3);  // Coming of Age Day
+  EXPECT_EQ(lookup(2026, 7, 20), NATIONAL_HOLIDAY);
+  ctx.model.settings.holidays = false;
+  EXPECT_EQ(lookup(2026, 7, 20), NO_DAY_COLOUR);
+}
+
 }  // namespace
