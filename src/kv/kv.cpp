@@ -1,6 +1,7 @@
 // kv: how a user starts Korvex. Runs korvex with the given arguments; when it ends with exit
 // code 0 it runs KV_EXE.BAT of the data directory, whose last line ("KV name") starts the loop
 // again. Any other exit code ends kv with that code, and KV_EXE.BAT is then never run.
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +18,28 @@
 #include "platform/dos.h"
 
 namespace {
+
+constexpr const char* kUsage =
+    "usage: kv [korvex options] [CONFIGURATION [1]]\n"
+    "\n"
+    "Starts the Korvex menu and runs the program chosen in it; when that program ends, the menu\n"
+    "comes back on the same page with the same entry highlighted. Quitting the menu ends kv.\n"
+    "\n"
+    "  CONFIGURATION   the configuration file (default KV_DATA.DAT), looked for in the current\n"
+    "                  directory, then along PATH; its directory is the data directory\n"
+    "  1               keep the windows as they were (as the menu's own restart does)\n"
+    "  korvex options  passed on to every start of korvex (see korvex --help); --keys only to\n"
+    "                  the first\n"
+    "  --help          this text\n"
+    "  --version       the version\n"
+    "\n"
+    "After each launch kv runs KV_EXE.BAT, which korvex writes into the data directory: ECHO,\n"
+    "CD, drive letters, PAUSE and %1..%9 as DOS has them; other lines start as commands (through\n"
+    "$COMSPEC or /bin/sh -c where a line needs the interpreter). A command that cannot be\n"
+    "started is reported and kv waits for a key. While a launched program runs, kv rings the\n"
+    "terminal bell at the alarms of today's schedule.\n"
+    "\n"
+    "Exit status: that of korvex when it ends other than by a launch (1 after quitting).\n";
 
 bool is_file(const std::string& p) {
   struct stat st {};
@@ -95,6 +118,50 @@ std::string find_data_directory_host(const std::vector<std::string>& program_arg
   return directory_of(found);
 }
 
+// What kv knows of a launch file before korvex starts. korvex rewrites the file for each launch;
+// one that it did not write in this run (it may have written elsewhere, or a launch failed on
+// the way) is a leftover of an earlier launch and must not run again.
+struct LaunchFileMark {
+  bool existed = false;
+  bool backdated = false;  // the modification time was set to `backdated_to`
+  struct stat before {};
+  timespec backdated_to{};
+};
+
+// Sets the modification time of an existing launch file two seconds back: any write gives it the
+// time of that write, which is later, so a rewrite shows even within the file system's time
+// resolution. Where the time cannot be set, the file's identity, size and times are compared.
+LaunchFileMark mark_launch_file(const std::string& path) {
+  LaunchFileMark mark;
+  if (stat(path.c_str(), &mark.before) != 0) return mark;
+  mark.existed = true;
+  timespec times[2] = {{0, UTIME_OMIT}, mark.before.st_mtim};
+  times[1].tv_sec -= 2;
+  times[1].tv_nsec = 0;
+  struct stat after {};
+  if (utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 && stat(path.c_str(), &after) == 0) {
+    mark.backdated = true;
+    mark.backdated_to = after.st_mtim;
+    mark.before = after;
+  }
+  return mark;
+}
+
+bool same_time(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// True when the launch file at path was written after mark was taken.
+bool written_since(const std::string& path, const LaunchFileMark& mark) {
+  struct stat now {};
+  if (stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
+  if (!mark.existed) return true;
+  if (now.st_dev != mark.before.st_dev || now.st_ino != mark.before.st_ino) return true;
+  if (mark.backdated) return !same_time(now.st_mtim, mark.backdated_to);
+  return now.st_size != mark.before.st_size || !same_time(now.st_mtim, mark.before.st_mtim) ||
+         !same_time(now.st_ctim, mark.before.st_ctim);
+}
+
 int run_program(const std::string& binary, const std::vector<std::string>& args) {
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -107,9 +174,11 @@ int run_program(const std::string& binary, const std::vector<std::string>& args)
 int main(int argc, char** argv) {
   std::vector<std::string> all(argv + 1, argv + argc);
   if (!all.empty() && (all[0] == "-h" || all[0] == "--help")) {
-    std::printf(
-        "usage: kv [host options] [configuration file] [1]\n"
-        "Starts the Korvex menu and runs the programs chosen in it; the menu comes back after each.\n");
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (!all.empty() && all[0] == "--version") {
+    std::printf("kv (Korvex) %s\n", KORVEX_VERSION);
     return 0;
   }
   std::string korvex = find_korvex();
@@ -121,11 +190,15 @@ int main(int argc, char** argv) {
   for (;;) {
     std::vector<std::string> run_args = args.host_options;
     run_args.insert(run_args.end(), args.program.begin(), args.program.end());
-    int code = run_program(korvex, run_args);
-    if (code != 0) return code;
     std::string data_dir = find_data_directory_host(args.program, korvex);
     std::string batch = (data_dir.empty() ? std::string(".") : data_dir) + "/KV_EXE.BAT";
-    if (!is_file(batch)) return 0;
+    const LaunchFileMark mark = mark_launch_file(batch);
+    int code = run_program(korvex, run_args);
+    if (code != 0) return code;
+    if (!written_since(batch, mark)) {
+      std::fprintf(stderr, "kv: %s was not written by this run of korvex; it is not run\n", batch.c_str());
+      return 0;
+    }
     BatchSession session;
     dos_load_drives(session.dos, data_dir);
     BatchOutcome outcome = run_batch_file(session, batch, {"KV_EXE"});

@@ -1,6 +1,6 @@
 #include "host/posix/batch_runner.h"
-#include "support/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 namespace fs = std::filesystem;
 
@@ -59,8 +61,9 @@ TEST_F(BatchRunner, RunsALaunchFileAndAsksForTheRestart) {
   EXPECT_EQ(out.arguments, (std::vector<std::string>{"KV_DATA.DAT", "1"}));
   ASSERT_EQ(commands_.size(), 1u);
   EXPECT_EQ(commands_[0], (root_ / "b" / "Tools").string() + " $ run.sh -x");
-  // Only the ECHO OFF line itself is echoed (blank line and prompt), which the escape hides.
-  EXPECT_EQ(output_, "\nA:\\kv>ECHO OFF\n\x1b[2A\x1b[0J\n");
+  // Nothing of the launch file's own shows: the ECHO OFF line is not echoed, so the menu's
+  // erasing of echoed lines has nothing to erase and is left out too.
+  EXPECT_EQ(output_, "");
   EXPECT_EQ(dos_current_directory(session_.dos), "A:\\kv");
   EXPECT_EQ(dos_current_directory(session_.dos, 1), "B:\\Tools");  // one directory per drive
 }
@@ -97,7 +100,28 @@ TEST_F(BatchRunner, EchoLabelsRemAndPause) {
 
 TEST_F(BatchRunner, EchoOnShowsEachCommandWithThePrompt) {
   run("ECHO OFF\nECHO ON\nls\n");
-  EXPECT_NE(output_.find("\nA:\\kv>ls\n"), std::string::npos) << output_;
+  EXPECT_EQ(output_, "\nA:\\kv>ls\n");
+}
+
+TEST_F(BatchRunner, EchoedLinesAreErasedOnlyWhenThereAreAny) {
+  // A file without ECHO OFF echoes its lines, and the erasing escape then goes out as written;
+  // once that has erased them and nothing more was echoed, a second one is left out.
+  run("ls\nECHO \x1b[2A\x1b[0J\n@ECHO OFF\nECHO \x1b[2A\x1b[0J\n");
+  EXPECT_EQ(output_, "\nA:\\kv>ls\n\nA:\\kv>ECHO \x1b[2A\x1b[0J\n\x1b[2A\x1b[0J\n");
+}
+
+TEST_F(BatchRunner, ACommandThatDidNotStartIsReportedAndWaitsForAKey) {
+  std::vector<int> statuses = {127, 126, 1, 0};
+  session_.run_command = [&](const std::string&, const std::string&) {
+    int s = statuses.front();
+    statuses.erase(statuses.begin());
+    return s;
+  };
+  run("ECHO OFF\nmissing\nnot_executable\nfails\nworks\nKV\n");
+  EXPECT_EQ(keys_waited_, 2);
+  EXPECT_EQ(output_,
+            "Bad command or file name\nPress any key to continue . . .\n"
+            "Cannot run the program\nPress any key to continue . . .\n");
 }
 
 TEST_F(BatchRunner, MissingFileEndsWithoutRestart) {
@@ -129,6 +153,73 @@ TEST(BatchParameters, ShiftJisIsShownAsUtf8) {
                                "a"),
             "\xff"
             "a");
+}
+
+TEST(BatchCommands, PlainLinesAreTheOnesTheInterpreterReadsAsWords) {
+  struct {
+    const char* line;
+    bool plain;
+  } cases[] = {
+      {"true", true},
+      {"run.sh -x --level=3", false},  // "=" could be an assignment
+      {"./tools/run.sh -x a,b +c 50% user@host:path", true},
+      {"\xe4\xbd\x95 file", true},  // UTF-8 text is a word like any other
+      {"echo 'quoted'", false},
+      {"echo \"quoted\"", false},
+      {"echo a\\ b", false},
+      {"ls > out", false},
+      {"ls | wc", false},
+      {"a && b", false},
+      {"a; b", false},
+      {"(a)", false},
+      {"echo $HOME", false},
+      {"echo `date`", false},
+      {"ls *.txt", false},
+      {"ls file?", false},
+      {"ls [ab]", false},
+      {"ls ~", false},
+      {"echo a #comment", false},
+      {"FOO=1 run", false},
+      {"! run", false},
+      {"{ run; }", false},
+      {"exit 3", false},
+      {"export A", false},
+      {"if", false},
+      {"cd /tmp", false},
+      {"   ", false},
+      {"run\x1b", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(is_plain_command(c.line), c.plain) << c.line;
+}
+
+// Real processes: a plain command starts directly (words split, the directory and the status as
+// through the interpreter), a line that needs the interpreter still gets it, and the names that
+// cannot be run give the interpreter's statuses.
+TEST(BatchCommands, RunDirectlyOrThroughTheInterpreterWithTheSameResults) {
+  char templ[] = "/tmp/kv_cmd_XXXXXX";
+  fs::path dir = mkdtemp(templ);
+  write_file(dir / "probe.sh", "#!/bin/sh\necho \"$#:$1:$2\" > args.txt\nexit 5\n");
+  fs::permissions(dir / "probe.sh", fs::perms::owner_all);
+  write_file(dir / "plain.txt", "not a program\n");
+  EXPECT_EQ(run_batch_command("./probe.sh  one\ttwo", dir.string()), 5);
+  EXPECT_EQ(read_file(dir / "args.txt"), "2:one:two\n");
+  EXPECT_EQ(run_batch_command("./probe.sh 'one two' > /dev/null", dir.string()), 5);
+  EXPECT_EQ(read_file(dir / "args.txt"), "1:one two:\n");
+  EXPECT_EQ(run_batch_command("true", dir.string()), 0);
+  EXPECT_EQ(run_batch_command("false", dir.string()), 1);
+  EXPECT_EQ(run_batch_command("no_such_program_kv_test 2>/dev/null", dir.string()), 127);
+  EXPECT_EQ(run_batch_command("./plain.txt 2>/dev/null", dir.string()), 126);
+  // The same names as plain lines: the interpreter reports them (its message on stderr).
+  int saved = dup(2), null = open("/dev/null", O_WRONLY);
+  dup2(null, 2);
+  int missing = run_batch_command("no_such_program_kv_test", dir.string());
+  int not_executable = run_batch_command("./plain.txt", dir.string());
+  dup2(saved, 2);
+  close(saved);
+  close(null);
+  EXPECT_EQ(missing, 127);
+  EXPECT_EQ(not_executable, 126);
+  fs::remove_all(dir);
 }
 
 TEST(CommandInterpreter, RunsInTheGivenDirectoryAndReturnsTheStatus) {

@@ -69,4 +69,54 @@ TEST_F(KvWrapper, NeverRunsTheLaunchFileAfterAnotherExitCode) {
   EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt"));
 }
 
+TEST_F(KvWrapper, NeverRunsALaunchFileThatThisRunOfKorvexDidNotWrite) {
+  // A leftover of an earlier launch; korvex ends with 0 without writing a new one (it wrote
+  // elsewhere), so the leftover must not run again.
+  write_file(root_ / "data" / "KV_EXE.BAT", "ECHO OFF\necho stale > marker.txt\nKV\n");
+  std::ofstream(root_ / "bin" / "korvex")
+      << "#!/bin/sh\necho run >> '" << (root_ / "log").string() << "'\nexit 0\n";
+  fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
+  std::string out;
+  EXPECT_EQ(run_kv("", &out), 0);
+  EXPECT_EQ(read_file(root_ / "log"), "run\n");
+  EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt"));
+  EXPECT_NE(out.find("not written by this run"), std::string::npos) << out;
+}
+
+TEST_F(KvWrapper, RunsALaunchFileRewrittenWithTheSameBytesAtOnce) {
+  // The same entry launched twice in quick succession: the second file is byte for byte the
+  // first, rewritten in place within the file system's time resolution, and still runs.
+  std::ofstream(root_ / "bin" / "korvex")
+      << "#!/bin/sh\n"
+      << "n=$(cat count 2>/dev/null || echo 0); n=$((n + 1)); echo $n > count\n"
+      << "[ $n -le 2 ] || exit 1\n"
+      << "printf 'ECHO OFF\\necho x >> marker.txt\\nKV\\n' > KV_EXE.BAT\n";
+  fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
+  std::string out;
+  EXPECT_EQ(run_kv("", &out), 1) << out;
+  EXPECT_EQ(read_file(root_ / "data" / "marker.txt"), "x\nx\n");
+}
+
+TEST_F(KvWrapper, ACommandThatDoesNotStartIsShownUntilAKey) {
+  std::ofstream(root_ / "bin" / "korvex")
+      << "#!/bin/sh\n"
+      << "[ -e once ] && exit 1; : > once\n"
+      << "printf 'ECHO OFF\\nno_such_program_kv_test\\nKV\\n' > KV_EXE.BAT\n";
+  fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
+  std::string out;
+  EXPECT_EQ(run_kv("", &out), 1);
+  EXPECT_NE(out.find("no_such_program_kv_test: not found"), std::string::npos) << out;
+  EXPECT_NE(out.find("Bad command or file name\nPress any key to continue . . ."), std::string::npos) << out;
+}
+
+TEST_F(KvWrapper, HelpAndVersionPrintAndExitZero) {
+  std::string out;
+  EXPECT_EQ(run_kv("--help", &out), 0);
+  EXPECT_EQ(out.rfind("usage: kv", 0), 0u) << out;
+  EXPECT_NE(out.find("KV_EXE.BAT"), std::string::npos);
+  EXPECT_EQ(run_kv("--version", &out), 0);
+  EXPECT_EQ(out.rfind("kv (Korvex) ", 0), 0u) << out;
+  EXPECT_FALSE(fs::exists(root_ / "log")) << "korvex is not started";
+}
+
 }  // namespace

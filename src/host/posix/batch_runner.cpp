@@ -109,6 +109,15 @@ void change_directory(BatchSession& s, const std::string& argument) {
 
 std::string prompt(const BatchSession& s) { return dos_current_directory(s.dos) + ">"; }
 
+// The menu's launch files hide the lines echoed before ECHO OFF with an ECHO of "cursor up n
+// lines, erase below"; with nothing echoed it would erase the user's own lines instead.
+bool erases_echoed_lines(const std::string& text) {
+  if (text.size() < 8 || text.compare(0, 2, "\x1b[") != 0) return false;
+  std::size_t i = 2;
+  while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+  return i > 2 && text.substr(i) == "A\x1b[0J";
+}
+
 }  // namespace
 
 std::string substitute_parameters(const std::string& line, const std::vector<std::string>& parameters) {
@@ -175,12 +184,22 @@ std::string sjis_to_utf8_lossy(const std::string& sjis) {
   return out;
 }
 
-int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
+namespace {
+
+int blocking_wait(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return 0;
+  }
+  return status;
+}
+
+// Forks, runs start_child in the child (which must not return) and waits with wait. Ctrl-C
+// belongs to the child while it runs: the runner (and the menu behind it) carries on.
+template <typename StartChild>
+int fork_and_wait(const std::string& dir, const ChildWaiter& wait, StartChild start_child) {
   std::fflush(stdout);
-  // Ctrl-C belongs to the child while it runs: the runner (and the menu behind it) carries on.
+  std::fflush(stderr);
   struct sigaction ignore {
   }, old_int{}, old_quit{};
   ignore.sa_handler = SIG_IGN;
@@ -194,15 +213,11 @@ int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
     if (!dir.empty() && chdir(dir.c_str()) != 0) {
       // Runs where the runner stands when the directory is gone.
     }
-    execv(args[0], args.data());
-    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
+    start_child();
     _exit(127);
   }
   int status = 0;
-  if (pid > 0) {
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (pid > 0) status = wait ? wait(pid) : blocking_wait(pid);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   if (pid < 0) return -1;
@@ -210,11 +225,107 @@ int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-int run_command_interpreter(const std::string& command, const std::string& dir) {
+std::vector<char*> pointers(const std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (const std::string& a : strings) out.push_back(const_cast<char*>(a.c_str()));
+  out.push_back(nullptr);
+  return out;
+}
+
+std::string interpreter() {
   const char* comspec = std::getenv("COMSPEC");
-  std::string shell = comspec != nullptr && comspec[0] != '\0' ? comspec : "/bin/sh";
+  return comspec != nullptr && comspec[0] != '\0' ? comspec : "/bin/sh";
+}
+
+// Interpreters that read a plain command line as its words; another COMSPEC sees every line.
+bool interpreter_splits_plainly(const std::string& shell) {
+  std::size_t slash = shell.rfind('/');
+  std::string name = slash == std::string::npos ? shell : shell.substr(slash + 1);
+  for (const char* known : {"sh", "dash", "bash", "ksh", "mksh", "zsh"})
+    if (name == known) return true;
+  return false;
+}
+
+// Where a command name is looked for: the name itself when it holds a slash, else each
+// directory of PATH (an empty entry is the current directory), as the interpreter searches.
+std::vector<std::string> candidates(const std::string& name) {
+  if (name.find('/') != std::string::npos) return {name};
+  std::vector<std::string> out;
+  const char* path = std::getenv("PATH");
+  if (path == nullptr) return out;
+  std::string all = path;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t colon = all.find(':', start);
+    std::string dir = all.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    out.push_back((dir.empty() ? std::string(".") : dir) + "/" + name);
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
+  std::vector<char*> args = pointers(argv);
+  return fork_and_wait(dir, {}, [&] {
+    execv(args[0], args.data());
+    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
+  });
+}
+
+int run_command_interpreter(const std::string& command, const std::string& dir) {
+  std::string shell = interpreter();
   if (command.empty()) return run_and_wait({shell}, dir);
   return run_and_wait({shell, "-c", command}, dir);
+}
+
+bool is_plain_command(const std::string& line) {
+  bool any = false;
+  for (unsigned char c : line) {
+    if (c >= 0x80 || std::isalnum(c) || is_blank(static_cast<char>(c))) {
+      any = any || !is_blank(static_cast<char>(c));
+      continue;
+    }
+    if (std::strchr("-_./,+:@%", c) == nullptr || c == '\0') return false;
+    any = true;
+  }
+  if (!any) return false;
+  // Words the interpreter reads as its own grammar or that change the interpreter itself.
+  static const char* const kOwnWords[] = {
+      "if",      "then",  "else", "elif",     "fi",     "case",   "esac",    "for",      "while",    "until",
+      "do",      "done",  "in",   "function", "select", "time",   "exit",    "export",   "readonly", "unset",
+      "set",     "shift", "trap", "eval",     "exec",   "return", "break",   "continue", "source",   "alias",
+      "unalias", "local", "wait", "read",     "umask",  "ulimit", "command", "type",     "hash",     "times",
+      "getopts", "jobs",  "fg",   "bg",       "cd",     "pwd"};
+  std::vector<std::string> words = split_arguments(line);
+  for (const char* w : kOwnWords)
+    if (words[0] == w) return false;
+  return true;
+}
+
+int run_batch_command(const std::string& line, const std::string& dir, const ChildWaiter& wait) {
+  const std::string shell = interpreter();
+  const std::vector<std::string> shell_argv = {shell, "-c", line};
+  std::vector<char*> shell_args = pointers(shell_argv);
+  std::vector<std::string> words;
+  std::vector<std::string> paths;
+  if (interpreter_splits_plainly(shell) && is_plain_command(line)) {
+    words = split_arguments(line);
+    paths = candidates(words[0]);
+  }
+  std::vector<char*> args = pointers(words);
+  return fork_and_wait(dir, wait, [&] {
+    for (const std::string& p : paths) {
+      execv(p.c_str(), args.data());
+      // A name not found here is looked for further; any other failure (no permission, not a
+      // program) is the interpreter's to report in its own words.
+      if (errno != ENOENT && errno != ENOTDIR) break;
+    }
+    execv(shell_args[0], shell_args.data());
+    std::fprintf(stderr, "cannot start %s: %s\n", shell_args[0], std::strerror(errno));
+  });
 }
 
 void batch_session_defaults(BatchSession& s) {
@@ -244,7 +355,12 @@ void batch_session_defaults(BatchSession& s) {
       }
     };
   }
-  if (!s.run_command) s.run_command = run_command_interpreter;
+  if (!s.run_command) {
+    ChildWaiter wait = s.wait_child;
+    s.run_command = [wait](const std::string& command, const std::string& host_dir) {
+      return run_batch_command(command, host_dir, wait);
+    };
+  }
 }
 
 BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
@@ -262,7 +378,8 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
       s.print("Batch file missing\n");
       return outcome;
     }
-    s.echo = true;  // every batch file starts with echo on
+    s.echo = true;        // every batch file starts with echo on
+    bool echoed = false;  // a line was echoed since the last erasing of echoed lines
     bool chained = false;
     for (const std::string& raw : lines) {
       std::string line = substitute_parameters(raw, parameters);
@@ -276,20 +393,29 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
       }
       if (line.empty() || line[0] == ':') continue;
       std::string word = first_word(line);
-      if (s.echo && !quiet) s.print("\n" + prompt(s) + trim_right(line) + "\n");
-      if (word == "REM") continue;
       // ECHO with a redirection or a pipe is left to the command interpreter, which knows them.
-      if (word == "ECHO" && line.find_first_of("<>|") == std::string::npos) {
+      const bool own_echo = word == "ECHO" && line.find_first_of("<>|") == std::string::npos;
+      const bool echo_off =
+          own_echo && line.size() > 4 && is_blank(line[4]) && upper(trim_right(line.substr(5))) == "OFF";
+      if (s.echo && !quiet && !echo_off) {
+        s.print("\n" + prompt(s) + trim_right(line) + "\n");
+        echoed = true;
+      }
+      if (word == "REM") continue;
+      if (own_echo) {
         if (line.size() == 4) {
           s.print(s.echo ? "ECHO is on\n" : "ECHO is off\n");
           continue;
         }
         std::string text = line.substr(5);  // the separator after ECHO is not printed
         std::string verb = upper(trim_right(text));
-        if (is_blank(line[4]) && verb == "OFF") {
+        if (echo_off) {
           s.echo = false;
         } else if (is_blank(line[4]) && verb == "ON") {
           s.echo = true;
+        } else if (erases_echoed_lines(text)) {
+          if (echoed) s.print(text + "\n");
+          echoed = false;
         } else {
           s.print(text + "\n");
         }
@@ -324,7 +450,14 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
         break;
       }
       std::string host_dir = dos_to_host_path(s.dos, dos_current_directory(s.dos));
-      s.run_command(sjis_to_utf8_lossy(trimmed), host_dir);
+      const int status = s.run_command(sjis_to_utf8_lossy(trimmed), host_dir);
+      if (status == 126 || status == 127) {
+        // The interpreter's message is on the screen; it stays there until a key.
+        s.print(status == 127 ? "Bad command or file name\n" : "Cannot run the program\n");
+        s.print("Press any key to continue . . .");
+        s.wait_key();
+        s.print("\n");
+      }
     }
     if (!chained) return outcome;
   }

@@ -3,13 +3,25 @@
 // meanings. ECHO OFF/ON/text, ":" labels and REM are handled here, "X:" selects a drive, "CD"
 // changes one drive's current directory, PAUSE waits for a key, "KV args" ends the file and asks
 // for a restart of the menu, "KV_EXE2 args" goes on in KV_EXE2.BAT of the same directory with
-// %1..%9 bound. %0-%9 are substituted in every line. Every other line goes to the command
-// interpreter (COMSPEC, else /bin/sh, with -c) in the host directory of the current DOS directory.
+// %1..%9 bound. %0-%9 are substituted in every line. Every other line runs in the host directory
+// of the current DOS directory: a plain command (words and nothing the interpreter would read
+// otherwise) starts directly, any other line goes to the command interpreter (COMSPEC, else
+// /bin/sh, with -c); either way one process is started per line. A line whose program could not be
+// started (exit status 126 or 127) is reported and waits for a key, so that the error stays
+// readable before the menu comes back. The line that turns echo off is not echoed, and the menu's
+// erasing of echoed lines is skipped when nothing was echoed: a launch file that starts with ECHO OFF
+// prints nothing of its own.
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
+
+// Waits until the child process pid has ended and returns its waitpid status. kv's waiter rings
+// the schedule's alarms meanwhile.
+using ChildWaiter = std::function<int(pid_t pid)>;
 
 struct BatchSession {
   DosDrives dos;
@@ -18,8 +30,11 @@ struct BatchSession {
   std::function<void(const std::string& sjis)> print;
   // Waits for one key (PAUSE); the default reads one byte of the terminal in raw mode.
   std::function<void()> wait_key;
-  // Runs one command line in a host directory; the default forks the command interpreter.
+  // Runs one command line (UTF-8) in a host directory and returns its exit status; the default is
+  // run_batch_command with wait_child.
   std::function<int(const std::string& command, const std::string& host_dir)> run_command;
+  // How the default run_command waits for its process; empty = a plain blocking wait.
+  ChildWaiter wait_child;
 };
 
 struct BatchOutcome {
@@ -37,12 +52,21 @@ BatchOutcome run_batch_file(BatchSession& session, const std::string& host_path,
 std::string substitute_parameters(const std::string& line, const std::vector<std::string>& parameters);
 // Splits a command tail at blanks and tabs.
 std::vector<std::string> split_arguments(const std::string& tail);
-// Runs a host command line through COMSPEC (or /bin/sh) with -c in dir; an empty command
-// starts the interpreter interactively. Interrupts reach the child only. Returns its status.
 // Runs argv[0] (a path) with the arguments in host directory dir (empty = here) and waits; the
 // runner ignores Ctrl-C meanwhile. Returns the exit status, 128 + signal, or -1 when no process started.
 int run_and_wait(const std::vector<std::string>& argv, const std::string& dir);
+// Runs a host command line through COMSPEC (or /bin/sh) with -c in dir; an empty command
+// starts the interpreter interactively. Interrupts reach the child only. Returns its status.
 int run_command_interpreter(const std::string& command, const std::string& dir);
+// True when the command interpreter would take line as nothing but words separated by blanks:
+// no quote, escape, redirection, pipe, separator, substitution, variable, pattern, comment,
+// tilde, assignment or reserved word. Such a line means the same when it is started directly.
+bool is_plain_command(const std::string& line);
+// Runs one batch command line (UTF-8) in dir with a single process: a plain command is looked
+// up along PATH and started directly, falling back to the interpreter (which then gives its own
+// message for a name it cannot run); every other line goes to the interpreter. wait (empty = a
+// blocking wait) waits for the process. Returns the exit status as run_and_wait does.
+int run_batch_command(const std::string& line, const std::string& dir, const ChildWaiter& wait = {});
 // Shift-JIS to UTF-8 for the host terminal and the command interpreter; bytes that do not
 // convert are passed on unchanged.
 std::string sjis_to_utf8_lossy(const std::string& sjis);
