@@ -12,6 +12,10 @@ struct ProcessState {
   // DOS form of the data directory ("A:\home\user\korvex\"), including the final backslash.
   // Host paths run deeper than the 49 bytes a PC-9801 directory needed, so the field is wider.
   FixedText<255> data_directory;
+  // The host directory that holds the configuration file, also when the drive table maps no
+  // drive onto it: the launch files live there, where kv looks for them. Empty when nothing
+  // was found.
+  std::string data_host_directory;
   bool returned = false;
   int16_t resume_code = 0;
   int16_t current_drive = 0;

@@ -157,11 +157,13 @@ void find_data_directory(Context& ctx) {
       found = dos_search_path("korvex");
   }
   p.data_directory.clear();
+  p.data_host_directory.clear();
   if (found.empty()) {
     dos_load_drives(ctx.machine.dos, std::string());
     return;
   }
   std::string host_dir = host_directory_of(found);
+  p.data_host_directory = host_dir;
   dos_load_drives(ctx.machine.dos, host_dir);
   std::string dos_dir = host_to_dos_path(ctx.machine.dos, host_dir);
   if (dos_dir.empty()) return;
@@ -273,8 +275,8 @@ void program_main(Context& ctx) {
   if (settings.mouse) init_mouse(ctx);
   if (paused) wait_key(ctx, false);
 
-  if (!settings.resume) delete_data_file(ctx, "KV_EXE.BAT");
-  delete_data_file(ctx, "KV_EXE2.BAT");
+  if (!settings.resume) delete_launch_file(ctx, "KV_EXE.BAT");
+  delete_launch_file(ctx, "KV_EXE2.BAT");
 
   if (!p.returned && !ctx.scheduler.days.event_text.empty()) {
     view.event_text_shown = true;

@@ -13,7 +13,11 @@
 #include "data/configuration.h"
 #include "data/side_files.h"
 #include "features/drive_info/disk_heads.h"
+#include "screen/console_ops.h"
 #include "screen/dialogs.h"
+#include "screen/keyboard.h"
+#include "screen/panels.h"
+#include "screen/text_screen.h"
 
 namespace {
 
@@ -66,6 +70,9 @@ bool select_drive(Context& ctx, int drive) {
   return true;
 }
 
+// The mouse position is the view state's, which the polls keep up to date while the mouse is
+// in use and which holds its start value (628, 0) while it is not: the driver's own position
+// says nothing then, and after a resident run it has been reset.
 void write_state(Context& ctx, DosFile& out, int pause_code) {
   const MenuData& m = ctx.model;
   const ViewState& v = m.view;
@@ -74,9 +81,40 @@ void write_state(Context& ctx, DosFile& out, int pause_code) {
   for (int n = 1; n <= 5; ++n) out.printf(":C%d>%s\n", n, m.command(n + 9).c_str());
   out.printf(":S>%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d\n\n", v.drive_shown, v.page,
              v.entry, v.fkey_second_half, v.window2_help, v.window1_calendar, v.window3_sysinfo,
-             v.schedule_windows_swapped, v.calendar_year, v.calendar_month, ctx.machine.mouse.x,
-             ctx.machine.mouse.y, v.maxim_number, pause_code, v.schedule_second_half[0],
-             v.schedule_second_half[1], m.settings.mouse, v.fkeys_ten, v.event_text_shown);
+             v.schedule_windows_swapped, v.calendar_year, v.calendar_month, v.mouse_x, v.mouse_y,
+             v.maxim_number, pause_code, v.schedule_second_half[0], v.schedule_second_half[1],
+             m.settings.mouse, v.fkeys_ten, v.event_text_shown);
+}
+
+bool open_launch_file(Context& ctx, const char* name, DosFile::Mode mode) {
+  DosFile& file = data_file_slot(ctx, mode == DosFile::Mode::read ? 0 : 1);
+  file.close();
+  const std::string path = launch_file_path(ctx, name);
+  return !path.empty() && file.open(path, mode);
+}
+
+// A byte below the blank or DEL: a line feed or carriage return would end the line in the
+// launch file, a Ctrl-Z its text, and the others have no place in a command line either.
+// (No byte of a double-byte character is one of these.)
+bool has_control_byte(const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
+    if (*p < 0x20 || *p == 0x7f) return true;
+  return false;
+}
+
+// ディレクトリ名に制御文字があり起動できません
+constexpr const char* kControlByteRefused =
+    "\x83"
+    "f\x83"
+    "B\x83\x8c\x83N\x83g\x83\x8a\x96\xbc\x82\xc9\x90\xa7\x8c\xe4\x95\xb6\x8e\x9a"
+    "\x82\xaa\x82\xa0\x82\xe8\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+
+void show_launch_refused(Context& ctx) {
+  open_message_area(ctx);
+  put_text(ctx, 16, 2, ctx.side.colours.role[kRoleInfoBox] + 16, kControlByteRefused);
+  console_write(ctx, "\a");
+  wait_key(ctx, true);
+  close_message_area(ctx);
 }
 
 bool is_regular_file(const std::string& path) {
@@ -147,6 +185,17 @@ void copy_named_block(Context& ctx, DosFile& out, const char* name) {
 
 }  // namespace
 
+std::string launch_file_path(const Context& ctx, const char* name) {
+  const std::string& host_dir = ctx.process.data_host_directory;
+  if (!host_dir.empty()) return host_dir == "/" ? "/" + std::string(name) : host_dir + "/" + name;
+  return dos_to_host_path(ctx.machine.dos, std::string(ctx.process.data_directory.c_str()) + name);
+}
+
+void delete_launch_file(Context& ctx, const char* name) {
+  const std::string path = launch_file_path(ctx, name);
+  if (!path.empty()) std::remove(path.c_str());
+}
+
 bool write_launch_batch(Context& ctx, int kind, bool with_command) {
   MenuData& m = ctx.model;
   const Settings& set = m.settings;
@@ -155,7 +204,7 @@ bool write_launch_batch(Context& ctx, int kind, bool with_command) {
   int pause_code = src.flags.pause || kind == kLaunchExecute ? 3 : 2;
 
   if (!with_command) {
-    if (!open_data_file(ctx, "KV_EXE.BAT", 1)) return false;
+    if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
     write_state(ctx, data_file_slot(ctx, 1), pause_code);
     return close_data_file(ctx, 1);
   }
@@ -165,6 +214,21 @@ bool write_launch_batch(Context& ctx, int kind, bool with_command) {
   std::snprintf(command, 100, "%s", kind == kLaunchExecute ? "" : src.command);
   const char* directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : src.directory;
 
+  // Where the menu stands now; the launch returns there. Host directories run deeper than the
+  // 48 bytes a DOS path could have, so the whole path is kept.
+  std::string here = dos_current_directory(dos);
+  std::string cd_line = "CD " + here;
+
+  // Every text that becomes part of a line of the launch file beside the command the user chose:
+  // the directory to go to, the one to come back to and the restart line's configuration name.
+  const bool goes_to_directory = kind <= 20 && has_drive(directory);
+  const bool comes_back = kind == kLaunchSaver || set.cd_back;
+  if ((goes_to_directory && has_control_byte(directory)) || (comes_back && has_control_byte(here.c_str())) ||
+      has_control_byte(ctx.process.configuration_name.c_str())) {
+    show_launch_refused(ctx);
+    return false;
+  }
+
   if ((kind <= 20 && src.flags.ask_options) || kind == kLaunchExecute) {
     if (kind != kLaunchExecute) std::strcat(command, " ");
     std::size_t typed_from = std::strlen(command);
@@ -173,10 +237,6 @@ bool write_launch_batch(Context& ctx, int kind, bool with_command) {
     record_recent_text(m, std::strlen(command) > typed_from ? command + typed_from : "");
   }
 
-  // Where the menu stands now; the launch returns there. Host directories run deeper than the
-  // 48 bytes a DOS path could have, so the whole path is kept.
-  std::string here = dos_current_directory(dos);
-  std::string cd_line = "CD " + here;
   char start_drive_line[4] = {static_cast<char>('A' + ctx.process.current_drive), ':', '\n', '\0'};
 
   bool fep = set.fep;
@@ -194,7 +254,7 @@ bool write_launch_batch(Context& ctx, int kind, bool with_command) {
                    : (std::strstr(command, ".bat") || std::strstr(command, ".BAT")) ? 1
                                                                                     : 0;
 
-  if (!open_data_file(ctx, "KV_EXE.BAT", 1)) return false;
+  if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
   bool written = true;
   write_state(ctx, data_file_slot(ctx, 1), pause_code);
 
@@ -206,14 +266,14 @@ bool write_launch_batch(Context& ctx, int kind, bool with_command) {
     first.write("\n");
     first.write(kHideEcho);
     written = close_data_file(ctx, 1) && written;
-    if (!open_data_file(ctx, "KV_EXE2.BAT", 1)) return false;
+    if (!open_launch_file(ctx, "KV_EXE2.BAT", DosFile::Mode::write)) return false;
     data_file_slot(ctx, 1).write("ECHO OFF\n");
     data_file_slot(ctx, 1).write(kHideEcho);
   }
   DosFile& out = data_file_slot(ctx, 1);
   if (fep_switch && mode != 0) copy_fep_commands(ctx, mode, true);
 
-  if (kind <= 20 && has_drive(directory)) {
+  if (goes_to_directory) {
     out.write(directory, 2);
     out.write("\n");
     out.printf("CD %s\n", directory);
@@ -285,10 +345,31 @@ bool read_whole_line(DosFile& in, std::string* line) {
   return any;
 }
 
+// The numbers of the ":S>" line as a formatted read takes them: blanks skipped, an optional
+// sign, at least one digit; the first thing that is not a number ends the read. A number too
+// long for any field is held at a value outside every range instead of wrapping round.
+int read_state_numbers(const char* line, int64_t (&v)[19]) {
+  if (std::strncmp(line, ":S>", 3) != 0) return 0;
+  constexpr int64_t kTooLarge = int64_t{1} << 40;
+  const char* p = line + 3;
+  int count = 0;
+  while (count < 19) {
+    while (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\v' || *p == '\f') ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') break;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+      if (value < kTooLarge) value = value * 10 + (*p - '0');
+    v[count++] = negative ? -value : value;
+  }
+  return count;
+}
+
 }  // namespace
 
 int16_t read_resume_state(Context& ctx) {
-  if (!open_data_file(ctx, "KV_EXE.BAT", 0)) return 0;
+  if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::read)) return 0;
   DosFile& in = data_file_slot(ctx, 0);
   std::string line;
   for (int i = 0; i < 2; ++i) read_whole_line(in, &line);
@@ -302,10 +383,8 @@ int16_t read_resume_state(Context& ctx) {
   close_data_file(ctx, 0);
   if (!have_state) return 0;
 
-  int v[19] = {};
-  int count = std::sscanf(line.c_str(), ":S>%d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d %d", &v[0],
-                          &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11],
-                          &v[12], &v[13], &v[14], &v[15], &v[16], &v[17], &v[18]);
+  int64_t v[19] = {};
+  const int count = read_state_numbers(line.c_str(), v);
   if (count < 1) return 0;
   // The menu never writes a value outside these ranges; a line that holds one is not ours, and
   // nothing of it is taken (the start then uses the settings, as without a launch file).

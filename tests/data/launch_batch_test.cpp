@@ -209,6 +209,72 @@ TEST_F(LaunchBatch, UnwritableDataDirectoryReportsFailure) {
   EXPECT_FALSE(write_launch_batch(ctx_, 0, true));
 }
 
+// A control byte in a directory that would go into a line of the launch file: the launch is
+// refused with a message (one key closes it), nothing is written and the old file stays.
+TEST_F(LaunchBatch, ControlByteInADirectoryLineRefusesTheLaunch) {
+  struct Case {
+    const char* what;
+    std::string entry_directory;
+    std::string menu_directory;  // the current directory of drive A:, the one to come back to
+    bool cd_back;
+    int kind;
+    bool launched;
+  } cases[] = {
+      {"line feed in the entry's directory", "A:\\PROG\nrm -rf x", "work", true, 0, false},
+      {"carriage return in the entry's directory", "A:\\PROG\rx", "work", true, 0, false},
+      {"Ctrl-Z in the entry's directory", "A:\\PR\x1aOG", "work", true, 0, false},
+      {"tab in the entry's directory", "A:\\PR\tOG", "work", true, 0, false},
+      {"DEL in the entry's directory", "A:\\PR\x7fOG", "work", true, 0, false},
+      {"line feed in the directory to come back to", "A:\\PROG", "wo\nrk", true, 0, false},
+      {"the saver comes back there even with CD_BACK OFF", "", "wo\nrk", false, kLaunchSaver, false},
+      {"with CD_BACK OFF the directory to come back to is not written", "A:\\PROG", "wo\nrk", false, 0, true},
+      {"a directory without a drive is not written", "PR\nOG", "work", true, 0, true},
+      {"double-byte names hold no control byte", "A:\\\x83\x5c\x83t\x83g", "\x95\x5c", true, 0, true},
+  };
+  for (const Case& c : cases) {
+    write_file(data("KV_EXE.BAT"), "old\n");
+    entry().directory = c.entry_directory.c_str();
+    entry().command = "hello.sh";
+    machine_.dos.drives[0].current = c.menu_directory;
+    ctx_.model.settings.cd_back = c.cd_back;
+    ctx_.model.settings.saver_command = "saver.sh";
+    host_.keys.clear();
+    host_.type(" ");
+    EXPECT_EQ(write_launch_batch(ctx_, c.kind, true), c.launched) << c.what;
+    const std::string written = read_file(data("KV_EXE.BAT"));
+    if (c.launched) {
+      EXPECT_NE(written, "old\n") << c.what;
+      EXPECT_EQ(written.find('\r'), std::string::npos) << c.what;
+      EXPECT_EQ(written.find("\nrk"), std::string::npos) << c.what;
+      EXPECT_EQ(host_.keys.size(), 1u) << c.what << ": no message was shown";
+    } else {
+      EXPECT_EQ(written, "old\n") << c.what;
+      EXPECT_TRUE(host_.keys.empty()) << c.what << ": the message waits for a key";
+    }
+    EXPECT_EQ(machine_.dos.current_drive, 0) << c.what;
+  }
+}
+
+// The launch files live in the host directory of the configuration, whatever the drive table
+// maps: here no drive reaches the data directory at all, and the DOS form of it is empty.
+TEST_F(LaunchBatch, LaunchFilesLiveInTheConfigurationsHostDirectoryEvenOffEveryDrive) {
+  char templ[] = "/tmp/kv_unmapped_XXXXXX";
+  const fs::path unmapped = mkdtemp(templ);
+  ctx_.process.data_host_directory = unmapped.string();
+  ctx_.process.data_directory = "";
+  write_file(root_ / "work" / "KV_EXE.BAT", "stale\n");  // where the DOS form would lead
+  entry().command = "hello.sh";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  EXPECT_NE(read_file(unmapped / "KV_EXE.BAT").find("hello.sh"), std::string::npos);
+  EXPECT_EQ(read_file(root_ / "work" / "KV_EXE.BAT"), "stale\n");
+  EXPECT_EQ(read_resume_state(ctx_), 2) << "the state is read back from the same place";
+
+  delete_launch_file(ctx_, "KV_EXE.BAT");
+  EXPECT_FALSE(fs::exists(unmapped / "KV_EXE.BAT"));
+  EXPECT_TRUE(fs::exists(root_ / "work" / "KV_EXE.BAT"));
+  fs::remove_all(unmapped);
+}
+
 // The resume round trip: what a launch writes, the next start reads back.
 TEST_F(LaunchBatch, ResumeStateRoundTrip) {
   ViewState& v = ctx_.model.view;
@@ -218,8 +284,10 @@ TEST_F(LaunchBatch, ResumeStateRoundTrip) {
   v.schedule_windows_swapped = true;
   v.schedule_second_half = {true, false};
   v.event_text_shown = true;
-  machine_.mouse.x = 300;
-  machine_.mouse.y = 200;
+  v.mouse_x = 300;
+  v.mouse_y = 200;
+  machine_.mouse.x = 5;  // the driver's own position is not what the line carries
+  machine_.mouse.y = 6;
   ctx_.model.settings.mouse = true;
   entry().flags.pause = true;
   ASSERT_TRUE(write_launch_batch(ctx_, 0, false));
@@ -253,6 +321,16 @@ TEST_F(LaunchBatch, ResumeStateRoundTrip) {
   for (int i = 0; i < 5; ++i) EXPECT_STREQ(fresh.model.command(10 + i).c_str(), recent[i]);
 }
 
+TEST_F(LaunchBatch, MouseOffCarriesTheViewStatesStartPosition) {
+  // Without the mouse the driver reports 0, 0; the view state keeps its start value 628, 0.
+  machine_.mouse.x = 0;
+  machine_.mouse.y = 0;
+  ctx_.model.settings.mouse = false;
+  entry().flags.pause = true;
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, false));
+  expect_matches_fixture(data("KV_EXE.BAT"), "state_only.KV_EXE.BAT");
+}
+
 TEST_F(LaunchBatch, MissingLaunchFileChangesNothing) {
   EXPECT_EQ(read_resume_state(ctx_), 0);
   EXPECT_EQ(ctx_.model.view.page, 2);
@@ -279,6 +357,19 @@ TEST_F(LaunchBatch, TruncatedOrForeignLaunchFileGivesTheDefaults) {
        "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 7 0 0 0 0 0\n", 0, 2},
       {"a user's own batch file", "@echo off\r\ncd \\games\r\nplay.exe\r\n", 0, 2},
       {"binary", std::string("\x00\xff\x1b>\x80\n\n\n\n\n\n\n\n:S>", 17) + std::string(300, '9'), 0, 2},
+      // 4294967300 is 4 once cut to 32 bits, -4294967295 is 1: neither may pass as a page.
+      {"page beyond 32 bits",
+       "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 4294967300 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 "
+       "0\n",
+       0, 2},
+      {"negative page beyond 32 bits",
+       "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 -4294967295 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 "
+       "0\n",
+       0, 2},
+      {"pause code beyond 64 bits",
+       "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 "
+       "18446744073709551618 0 0 0 0 0\n",
+       0, 2},
       {"whole state",
        "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 5 3 0 0 0 0 0 2026 1 0 0 0 2 0 0 0 0 0\n", 2, 5},
   };

@@ -6,6 +6,7 @@
 #include "app/main_loop.h"
 #include "app/startup.h"
 #include "data/configuration_writer.h"
+#include "data/launch_batch.h"
 #include "data/schedule_files.h"
 #include "data/side_files.h"
 #include "features/header/header.h"
@@ -525,7 +526,7 @@ Aftermath store_page2(Context& ctx, const Form& f) {
   Aftermath after;
   if (s.weekday_colours != static_cast<bool>(v[kWeekColours])) after.reload_colours = true;
   // Without resuming, the next start must not find the state of this one.
-  if (s.resume && !v[kResume]) delete_data_file(ctx, "KV_EXE.BAT");
+  if (s.resume && !v[kResume]) delete_launch_file(ctx, "KV_EXE.BAT");
 
   s.clock_12h = v[kClock12];
   s.old_schedule_by_day = v[kOldByDay];
