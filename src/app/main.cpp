@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/context.h"
+#include "app/one_shot.h"
 #include "app/startup.h"
 #include "host/frontend.h"
 #include "platform/machine.h"
@@ -25,6 +26,7 @@ std::string running_executable(const char* argv0) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (int code = 0; run_one_shot_command(argc, argv, &code)) return code;
   // The machine is large (text VRAM, graphics planes); it lives on the heap.
   auto machine = std::make_unique<Machine>();
   HostSetup setup = make_host(*machine, argc, argv);

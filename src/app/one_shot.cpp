@@ -1,0 +1,190 @@
+#include "app/one_shot.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/context.h"
+#include "app/startup.h"
+#include "data/configuration.h"
+#include "features/scheduler/agenda.h"
+#include "host/encoding.h"
+#include "host/null_host.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr char kIcsHelper[] = "korvex-ics";
+
+bool parse_days(const std::string& text, int* days) {
+  if (text.empty() || text.size() > 3) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 1 || v > kAgendaMaxDays) return false;
+  *days = v;
+  return true;
+}
+
+bool all_digits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+std::string running_executable() {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.string();
+}
+
+int run_agenda(const OneShotOptions& options) {
+  auto machine = std::make_unique<Machine>();
+  NullHost host;
+  auto ctx = std::make_unique<Context>(*machine, host);
+  prepare_one_shot(*ctx, options);
+  const DateTime now = clock_now(machine->clock);
+  CalendarDate today;
+  today.year = static_cast<int16_t>(now.year);
+  today.month = static_cast<int16_t>(now.month);
+  today.day = static_cast<int16_t>(now.day);
+  if (day_number(today.year, today.month, today.day) == kInvalidDayNumber) {
+    std::fprintf(stderr, "korvex: the schedule holds the years %d to %d only\n", kFirstYear, kLastYear);
+    return 1;
+  }
+  std::string text;
+  for (const std::string& line : agenda_lines(*ctx, today, options.days)) {
+    text += sjis_to_utf8(line);
+    text += '\n';
+  }
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// Replaces this process with the helper beside the executable; returns only when it cannot.
+void exec_ics_helper(char** argv) {
+  const std::string self = running_executable();
+  if (self.empty()) return;
+  const std::string helper = (std::filesystem::path(self).parent_path() / kIcsHelper).string();
+  argv[0] = const_cast<char*>(helper.c_str());
+  execv(helper.c_str(), argv);
+}
+
+}  // namespace
+
+bool parse_one_shot_options(const std::vector<std::string>& args, OneShotOptions* o, std::string* error) {
+  *o = OneShotOptions{};
+  if (!args.empty()) o->args.push_back(args[0]);
+  std::string other;  // a host option seen, refused when a command is given
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a.rfind("--", 0) != 0 || a == "--") {
+      o->args.push_back(a);
+      continue;
+    }
+    std::string name = a, value;
+    bool has_value = false;
+    if (const std::size_t eq = a.find('='); eq != std::string::npos) {
+      name = a.substr(0, eq);
+      value = a.substr(eq + 1);
+      has_value = true;
+    }
+    const OneShotKind kind = name == "--agenda"       ? OneShotKind::agenda
+                             : name == "--export-ics" ? OneShotKind::export_ics
+                             : name == "--import-ics" ? OneShotKind::import_ics
+                                                      : OneShotKind::none;
+    if (kind != OneShotKind::none) {
+      if (o->kind != OneShotKind::none) {
+        *error = "only one of --agenda, --export-ics and --import-ics at a time";
+        return false;
+      }
+      o->kind = kind;
+      if (kind == OneShotKind::agenda) {
+        // DAYS is optional: a following argument counts only when it is a number.
+        if (!has_value && i + 1 < args.size() && all_digits(args[i + 1])) {
+          value = args[++i];
+          has_value = true;
+        }
+        if (has_value && !parse_days(value, &o->days)) {
+          *error = "--agenda takes a number of days from 1 to 366";
+          return false;
+        }
+        continue;
+      }
+      if (!has_value) {
+        if (i + 1 >= args.size()) {
+          *error = name + " needs a file name";
+          return false;
+        }
+        value = args[++i];
+      }
+      if (value.empty()) {
+        *error = name + " needs a file name";
+        return false;
+      }
+      o->file = value;
+      continue;
+    }
+    if (name == "--clock") {
+      if (!has_value && i + 1 < args.size()) value = args[++i];
+      if (!parse_clock_text(value.c_str(), &o->clock_us)) {
+        *error = "--clock needs \"YYYY-MM-DD HH:MM:SS\"";
+        return false;
+      }
+      o->has_clock = true;
+      continue;
+    }
+    if (other.empty()) other = name;
+  }
+  if (o->kind != OneShotKind::none && !other.empty()) {
+    *error = other + " cannot be used with --agenda, --export-ics or --import-ics";
+    return false;
+  }
+  if (o->kind == OneShotKind::none) *o = OneShotOptions{};
+  return true;
+}
+
+void prepare_one_shot(Context& ctx, const OneShotOptions& options) {
+  if (options.has_clock) {
+    ctx.machine.clock.is_virtual = true;
+    ctx.machine.clock.virtual_us = options.clock_us;
+  }
+  if (options.args.size() > 1) ctx.process.arguments.assign(options.args.begin() + 1, options.args.end());
+  ctx.process.host_executable = running_executable();
+  reset_start_switches(ctx);
+  find_data_directory(ctx);
+  load_configuration(ctx);
+}
+
+bool run_one_shot_command(int argc, char** argv, int* exit_code) {
+  const std::vector<std::string> args(argv, argv + argc);
+  OneShotOptions options;
+  std::string error;
+  if (!parse_one_shot_options(args, &options, &error)) {
+    std::fprintf(stderr, "korvex: %s\n", error.c_str());
+    *exit_code = 2;
+    return true;
+  }
+  switch (options.kind) {
+    case OneShotKind::none:
+      return false;
+    case OneShotKind::agenda:
+      *exit_code = run_agenda(options);
+      return true;
+    case OneShotKind::export_ics:
+    case OneShotKind::import_ics:
+      exec_ics_helper(argv);
+      std::fprintf(
+          stderr,
+          "korvex: --export-ics and --import-ics are not available: %s was not built (it needs libical)\n",
+          kIcsHelper);
+      *exit_code = 2;
+      return true;
+  }
+  return false;
+}

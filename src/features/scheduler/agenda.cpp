@@ -1,0 +1,81 @@
+#include "features/scheduler/agenda.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/context.h"
+#include "data/schedule_files.h"
+#include "features/scheduler/day_window.h"
+
+namespace {
+
+constexpr char kSubstituteName[] = "\x90U\x91\xd6\x8bx\x93\xfa";  // 振替休日
+constexpr char kUserHolidayName[] = "\x8bx\x93\xfa";              // 休日
+constexpr char kNoTime[] = "     ";
+
+bool ends_with(const char* text, const char* tail) {
+  const std::size_t n = std::strlen(text), t = std::strlen(tail);
+  return n >= t && std::memcmp(text + n - t, tail, t) == 0;
+}
+
+std::string line_of(const char* key, const char* time, const char* text) {
+  std::string line(key);
+  line += ' ';
+  line += time;
+  line += ' ';
+  line += text;
+  return line;
+}
+
+// The holiday name of a day, or null: the national holiday with HOLIDAY on (up to 1995 with
+// the Monday after a Sunday holiday, as the calendar draws it), else a user holiday line
+// without a colour of its own.
+const char* holiday_name(Context& ctx, DayNumber n, CalendarDate d) {
+  if (ctx.model.settings.holidays) {
+    const NationalHoliday h = national_holiday(d.year, d.month, d.day);
+    if (h.name != nullptr) return h.name;
+    if (d.year < kLawComputedFromYear && weekday_of(n) == 1 && n > 0) {
+      const CalendarDate sunday = date_of_day_number(static_cast<DayNumber>(n - 1));
+      if (is_national_holiday(sunday.year, sunday.month, sunday.day)) return kSubstituteName;
+    }
+  }
+  for (const HolidayEntry& h : ctx.scheduler.holidays.holidays)
+    if (h.month == d.month && h.day == d.day && h.colour == HOLIDAY_COLOUR) return kUserHolidayName;
+  return nullptr;
+}
+
+void add_items(Context& ctx, const char* key, const DayList& list, std::vector<std::string>& out) {
+  for (int i = 0; i < list.count && i < DayList::kCapacity; ++i) {
+    const DayListItem& item = list.items[static_cast<std::size_t>(i)];
+    const char* text = item.text.c_str();
+    // Hidden as on the panels: a program reference that runs silently.
+    if (ends_with(text, "!") || ends_with(text, "!*")) continue;
+    char display[43];
+    split_item_text(ctx, text, display);
+    const char* time = item.time.c_str();
+    out.push_back(line_of(key, time[0] == '*' ? kNoTime : time, display));
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> agenda_lines(Context& ctx, CalendarDate first, int days) {
+  std::vector<std::string> out;
+  const DayNumber start = day_number(first.year, first.month, first.day);
+  if (start == kInvalidDayNumber) return out;
+  DayList following;  // the list of the day after the one loaded last
+  for (int i = 0; i < days && start + i <= day_number(kLastYear, 12, 31); ++i) {
+    const DayNumber n = static_cast<DayNumber>(start + i);
+    const CalendarDate d = date_of_day_number(n);
+    char key[32];
+    std::snprintf(key, sizeof key, "%04d/%02d/%02d", d.year, d.month, d.day);
+    ctx.header.today.today_key = key;
+    load_day_lists(ctx);
+    if (const char* name = holiday_name(ctx, n, d)) out.push_back(line_of(key, kNoTime, name));
+    if (!ctx.scheduler.days.event_text.empty())
+      out.push_back(line_of(key, kNoTime, ctx.scheduler.days.event_text.c_str()));
+    add_items(ctx, key, i == 0 ? ctx.scheduler.days.today : following, out);
+    following = ctx.scheduler.days.tomorrow;
+  }
+  return out;
+}

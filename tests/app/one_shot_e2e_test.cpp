@@ -1,0 +1,84 @@
+// The real program's one-shot commands: the agenda on the standard output.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "host/encoding.h"
+#include "support/files.h"
+#include "support/headless_run.h"
+#include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct AgendaEndToEnd : ::testing::Test {
+  TempDir temp{"korvex_agenda_"};
+  const fs::path dir = temp.path;
+  AgendaEndToEnd() {
+    write_file(dir / "KV_DATA.DAT", "*** Switch ***\n");
+    write_file(dir / "KV_SCHED.DAT", utf8_to_sjis("2026/09/21 09:30 Dentist*\n"
+                                                  "2026/09/21 ***** 買い物[A]\n"
+                                                  "2026/09/22 14:00 Review\n"));
+    write_file(dir / "KV_EVENT.DAT", utf8_to_sjis("<Tue> 16:00 週報\n"));
+  }
+  // Runs korvex with arguments in dir (PATH empty); the standard output, and the exit code.
+  std::string run(const std::string& arguments, int* exit_code) {
+    const std::string command = "cd " + shell_quoted(dir.string()) +
+                                " && PATH= " + shell_quoted(KORVEX_BINARY) + " " + arguments +
+                                " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return read_file(dir / "out.txt");
+  }
+};
+
+TEST_F(AgendaEndToEnd, PrintsTheDaysAsUtf8LinesAndWritesNothing) {
+  const auto before = fs::last_write_time(dir / "KV_SCHED.DAT");
+  int code = -1;
+  const std::string out = run("--agenda 2 --clock '2026-09-21 08:00:00'", &code);
+  EXPECT_EQ(code, 0) << read_file(dir / "err.txt");
+  EXPECT_EQ(out,
+            "2026/09/21       敬老の日\n"
+            "2026/09/21 09:30 Dentist\n"
+            "2026/09/21       買い物\n"
+            "2026/09/22       国民の休日\n"
+            "2026/09/22 14:00 Review\n"
+            "2026/09/22 16:00 週報\n");
+  EXPECT_EQ(fs::last_write_time(dir / "KV_SCHED.DAT"), before);
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  EXPECT_EQ(names.size(), 5u);  // the three data files, out.txt and err.txt
+}
+
+TEST_F(AgendaEndToEnd, TheItemsAreThoseOfTheHeadlessScreensDayLists) {
+  int code = -1;
+  const std::string out = run("--agenda 2 --clock '2026-09-21 08:00:00'", &code);
+  ASSERT_EQ(code, 0);
+  ASSERT_EQ(run_headless(dir, "--clock '2026-09-21 08:00:00' --keys '' --dump-text screen.txt"), 3);
+  const std::string screen = read_file(dir / "screen.txt");
+  int items = 0;
+  for (const std::string& line : lines_of(out)) {
+    if (line.find("の日") != std::string::npos || line.find("休日") != std::string::npos) continue;
+    const std::string time = line.substr(11, 5), text = line.substr(17);
+    const std::string shown = time == "     " ? text : time + " " + text;
+    EXPECT_NE(screen.find(shown), std::string::npos) << shown << "\n" << screen;
+    ++items;
+  }
+  EXPECT_EQ(items, 4);
+}
+
+TEST_F(AgendaEndToEnd, AWrongNumberOfDaysOrAScreenOptionIsRefused) {
+  int code = -1;
+  run("--agenda 400", &code);
+  EXPECT_EQ(code, 2);
+  EXPECT_NE(read_file(dir / "err.txt").find("1 to 366"), std::string::npos);
+  run("--agenda --headless", &code);
+  EXPECT_EQ(code, 2);
+}
+
+}  // namespace
