@@ -1,11 +1,10 @@
 #include "host/encoding.h"
 
-#include <iconv.h>
-
-#include <array>
-#include <memory>
+#include <algorithm>
+#include <iterator>
 
 #include "platform/text_vram.h"
+#include "sjis_tables.h"
 
 namespace {
 
@@ -14,26 +13,31 @@ constexpr char32_t kUnknownWide = 0xFF1F;  // full-width question mark: keeps th
 
 constexpr int kFirstRow = 0x21;  // JIS row codes 21h.. (lead 81h) up to 98h (lead FCh)
 constexpr int kLastRow = 0x98;
-constexpr int kRowCells = 94;
 
-struct IconvHandle {
-  iconv_t cd;
-  IconvHandle(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-  ~IconvHandle() {
-    if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-  }
-  bool ok() const { return cd != reinterpret_cast<iconv_t>(-1); }
-  // Converts one whole input; false when any byte of it does not convert.
-  bool convert(const char* in, std::size_t n, char* out, std::size_t* out_n) {
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    char* src = const_cast<char*>(in);
-    std::size_t left = n, room = *out_n;
-    char* dst = out;
-    if (iconv(cd, &src, &left, &dst, &room) == static_cast<std::size_t>(-1) || left != 0) return false;
-    *out_n = *out_n - room;
-    return true;
-  }
-};
+constexpr int kFirstLead2 = 0xE0;  // the second range of lead bytes, after 81h-9Fh
+constexpr int kTrails = sjis_tables::kLastTrail - sjis_tables::kFirstTrail + 1;
+
+// The character of a double-byte pair in code page 932; 0 when it has none.
+char32_t pair_unicode(uint8_t lead, uint8_t trail) {
+  if (!is_sjis_lead_byte(lead) || lead > 0xFC || trail < sjis_tables::kFirstTrail ||
+      trail > sjis_tables::kLastTrail)
+    return 0;
+  const int lead_index = lead <= 0x9F ? lead - 0x81 : lead - kFirstLead2 + (0x9F - 0x81 + 1);
+  return sjis_tables::kDouble[lead_index * kTrails + (trail - sjis_tables::kFirstTrail)];
+}
+
+// The bytes of a Unicode character beyond ASCII in code page 932; empty when it has none.
+std::string unicode_bytes(char32_t ch) {
+  if (ch > 0xFFFF) return {};
+  const auto* begin = std::begin(sjis_tables::kFromUnicode);
+  const auto* end = std::end(sjis_tables::kFromUnicode);
+  const auto* found = std::lower_bound(begin, end, ch, [](const sjis_tables::FromUnicode& e, char32_t c) {
+    return static_cast<char32_t>(e.unicode) < c;
+  });
+  if (found == end || found->unicode != ch) return {};
+  if (found->sjis < 0x100) return std::string(1, static_cast<char>(found->sjis));
+  return std::string{static_cast<char>(found->sjis >> 8), static_cast<char>(found->sjis & 0xFF)};
+}
 
 // The machine's half-width glyphs in JIS rows 9 to 11: row 9 holds the ASCII characters,
 // rows 10 and 11 the katakana of the one-byte range A1h to DFh.
@@ -45,35 +49,11 @@ char32_t half_glyph_unicode(int row, int cell) {
 
 bool is_half_glyph_row(int row) { return row >= 0x29 && row <= 0x2B; }
 
-using WideTable = std::array<char32_t, (kLastRow - kFirstRow + 1) * kRowCells>;
-
-// Every double-byte character of code page 932, decoded once.
-const WideTable& wide_table() {
-  static const std::unique_ptr<WideTable> table = [] {
-    auto t = std::make_unique<WideTable>();
-    t->fill(0);
-    IconvHandle cd("UTF-32LE", "CP932");
-    if (!cd.ok()) return t;
-    for (int row = kFirstRow; row <= kLastRow; ++row) {
-      for (int cell = 0x21; cell <= 0x7E; ++cell) {
-        uint16_t sj = cell_to_sjis(static_cast<uint16_t>((row - 0x20) | (cell << 8)));
-        char in[2] = {static_cast<char>(sj >> 8), static_cast<char>(sj & 0xFF)};
-        unsigned char out[8];
-        std::size_t out_n = sizeof out;
-        if (cd.convert(in, 2, reinterpret_cast<char*>(out), &out_n) && out_n == 4)
-          (*t)[(row - kFirstRow) * kRowCells + (cell - 0x21)] =
-              out[0] | (out[1] << 8) | (out[2] << 16) | (static_cast<char32_t>(out[3]) << 24);
-      }
-    }
-    return t;
-  }();
-  return *table;
-}
-
 // 0 when code page 932 has no such character.
 char32_t wide_unicode(int row, int cell) {
   if (row < kFirstRow || row > kLastRow || cell < 0x21 || cell > 0x7E) return 0;
-  return wide_table()[(row - kFirstRow) * kRowCells + (cell - 0x21)];
+  const uint16_t sj = cell_to_sjis(static_cast<uint16_t>((row - 0x20) | (cell << 8)));
+  return pair_unicode(static_cast<uint8_t>(sj >> 8), static_cast<uint8_t>(sj & 0xFF));
 }
 
 char32_t single_unicode(uint8_t b) {
@@ -209,37 +189,38 @@ std::string sjis_to_utf8(std::string_view sjis) {
 std::string unicode_to_sjis(char32_t ch) {
   if (ch < 0x80) return std::string(1, static_cast<char>(ch));
   if (ch >= 0xFF61 && ch <= 0xFF9F) return std::string(1, static_cast<char>(0xA1 + (ch - 0xFF61)));
-  IconvHandle cd("CP932", "UTF-32LE");
-  if (!cd.ok()) return {};
-  char in[4] = {static_cast<char>(ch & 0xFF), static_cast<char>((ch >> 8) & 0xFF),
-                static_cast<char>((ch >> 16) & 0xFF), static_cast<char>(ch >> 24)};
-  char out[8];
-  std::size_t out_n = sizeof out;
-  if (!cd.convert(in, 4, out, &out_n)) return {};
-  return std::string(out, out_n);
+  return unicode_bytes(ch);
 }
 
 std::string utf8_to_sjis(std::string_view utf8) {
   std::string out;
-  IconvHandle cd("CP932", "UTF-32LE");
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const char32_t ch = decode_utf8(utf8, &pos);
     if (ch == kReplacement) continue;  // malformed input (code page 932 has no U+FFFD either)
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
+    out += unicode_to_sjis(ch);
+  }
+  return out;
+}
+
+std::string sjis_to_utf8_passing(std::string_view sjis) {
+  std::string out;
+  out.reserve(sjis.size() * 3 / 2);
+  for (std::size_t i = 0; i < sjis.size(); ++i) {
+    const uint8_t b = static_cast<uint8_t>(sjis[i]);
+    const char32_t single = sjis_tables::kSingle[b];
+    if (single == sjis_tables::kLead && i + 1 < sjis.size()) {
+      const char32_t ch = pair_unicode(b, static_cast<uint8_t>(sjis[i + 1]));
+      if (ch != 0) {
+        append_utf8(out, ch);
+        ++i;
+        continue;
+      }
+    } else if (single != sjis_tables::kLead && single != sjis_tables::kInvalid) {
+      append_utf8(out, single);
       continue;
     }
-    if (ch >= 0xFF61 && ch <= 0xFF9F) {
-      out += static_cast<char>(0xA1 + (ch - 0xFF61));
-      continue;
-    }
-    if (!cd.ok()) continue;
-    char in[4] = {static_cast<char>(ch & 0xFF), static_cast<char>((ch >> 8) & 0xFF),
-                  static_cast<char>((ch >> 16) & 0xFF), static_cast<char>(ch >> 24)};
-    char buf[8];
-    std::size_t n = sizeof buf;
-    if (cd.convert(in, 4, buf, &n)) out.append(buf, n);
+    out += static_cast<char>(b);
   }
   return out;
 }

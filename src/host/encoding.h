@@ -1,7 +1,8 @@
 #pragma once
 // Shift-JIS (code page 932) <-> UTF-8 at the edges of the program (terminal output, typed
 // text, dumps), and the way back from a text VRAM cell code to the character it shows.
-// Inside, every text stays Shift-JIS.
+// Inside, every text stays Shift-JIS. The tables are built into the program at build time from
+// the system's code page 932 conversion, so that no conversion module is loaded.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,11 @@ std::string sjis_to_utf8(std::string_view sjis);
 // UTF-8 text as Shift-JIS bytes. Characters that code page 932 cannot hold, and malformed
 // UTF-8, are dropped.
 std::string utf8_to_sjis(std::string_view utf8);
+
+// Shift-JIS bytes as UTF-8 for a text that may hold other bytes too (a command line): what code
+// page 932 defines is converted, and every byte that is no character of it (or starts no whole
+// pair) passes unchanged.
+std::string sjis_to_utf8_passing(std::string_view sjis);
 
 // One Unicode character as Shift-JIS (one or two bytes); empty when code page 932 has none.
 std::string unicode_to_sjis(char32_t ch);

@@ -1,6 +1,11 @@
 #include "host/encoding.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
 
 #include "platform/text_vram.h"
 
@@ -107,4 +112,100 @@ TEST(Encoding, DecodeUtf8ReportsACutCharacter) {
   EXPECT_EQ(decode_utf8(s, &pos, &complete), 0xFFFDu);
   EXPECT_FALSE(complete);
   EXPECT_EQ(pos, 1u);
+}
+
+// The built-in tables against the system's code page 932 conversion, which they were made from:
+// every byte, every pair and every Unicode character converts exactly as the system converts it.
+namespace {
+
+struct SystemConversion {
+  iconv_t cd;
+  SystemConversion(const char* to, const char* from) : cd(iconv_open(to, from)) {}
+  ~SystemConversion() { iconv_close(cd); }
+  // Converts the whole input; false when any byte does not convert.
+  bool convert(std::string in, std::string* out) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = in.data();
+    std::size_t left = in.size();
+    char buf[64];
+    char* dst = buf;
+    std::size_t room = sizeof buf;
+    bool ok = iconv(cd, &src, &left, &dst, &room) != static_cast<std::size_t>(-1) && left == 0;
+    out->assign(buf, sizeof buf - room);
+    return ok;
+  }
+};
+
+// Code page 932 to UTF-8 with the bytes that do not convert passed on, as the system does it.
+std::string system_passing(SystemConversion& c, const std::string& sjis) {
+  std::string out;
+  std::vector<char> in_buf(sjis.begin(), sjis.end());
+  char* in = in_buf.data();
+  std::size_t in_left = in_buf.size();
+  while (in_left > 0) {
+    char chunk[256];
+    char* o = chunk;
+    std::size_t o_left = sizeof chunk;
+    std::size_t r = iconv(c.cd, &in, &in_left, &o, &o_left);
+    out.append(chunk, static_cast<std::size_t>(o - chunk));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      out += *in;
+      ++in;
+      --in_left;
+      iconv(c.cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(EncodingTables, EveryByteAndPairConvertsAsTheSystemConvertsIt) {
+  SystemConversion utf8("UTF-8", "CP932");
+  ASSERT_NE(utf8.cd, reinterpret_cast<iconv_t>(-1));
+  for (int a = 0; a < 256; ++a) {
+    const std::string one(1, static_cast<char>(a));
+    ASSERT_EQ(sjis_to_utf8_passing(one), system_passing(utf8, one)) << a;
+    for (int b = 0; b < 256; ++b) {
+      const std::string two = {static_cast<char>(a), static_cast<char>(b), 'x'};
+      ASSERT_EQ(sjis_to_utf8_passing(two), system_passing(utf8, two)) << a << " " << b;
+    }
+  }
+}
+
+TEST(EncodingTables, EveryCellShowsTheCharacterTheSystemGivesItsPair) {
+  SystemConversion utf32("UTF-32LE", "CP932");
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!is_sjis_lead_byte(static_cast<uint8_t>(lead))) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const uint16_t cell = sjis_cell_code(static_cast<uint8_t>(lead), static_cast<uint8_t>(trail));
+      if (cell_kind(cell) == CellKind::half_glyph) continue;  // the machine's own glyphs
+      std::string out;
+      char32_t want = U'\uFF1F';
+      if (utf32.convert({static_cast<char>(lead), static_cast<char>(trail)}, &out) && out.size() == 4)
+        want = static_cast<uint8_t>(out[0]) | (static_cast<uint8_t>(out[1]) << 8) |
+               (static_cast<uint8_t>(out[2]) << 16) |
+               (static_cast<char32_t>(static_cast<uint8_t>(out[3])) << 24);
+      ASSERT_EQ(cell_to_unicode(cell), want) << std::hex << lead << " " << trail;
+    }
+  }
+}
+
+TEST(EncodingTables, EveryUnicodeCharacterBecomesTheBytesTheSystemGivesIt) {
+  SystemConversion sjis("CP932", "UTF-32LE");
+  for (char32_t ch = 0; ch <= 0x10FFFF; ++ch) {
+    if (ch >= 0xD800 && ch <= 0xDFFF) continue;
+    std::string want;
+    if (!sjis.convert({static_cast<char>(ch & 0xFF), static_cast<char>((ch >> 8) & 0xFF),
+                       static_cast<char>((ch >> 16) & 0xFF), static_cast<char>(ch >> 24)},
+                      &want))
+      want.clear();
+    ASSERT_EQ(unicode_to_sjis(ch), want) << std::hex << static_cast<uint32_t>(ch);
+  }
+  std::string utf8;
+  for (char32_t ch : {U'漢', U'¥', U'ｱ', U'≒', U'①', U'\U0001F600', U'A'}) append_utf8(utf8, ch);
+  EXPECT_EQ(utf8_to_sjis(utf8),
+            "\x8a\xbf\x5c\xb1\x81\xe0\x87\x40"
+            "A");
 }

@@ -1,6 +1,5 @@
 #include "host/posix/batch_runner.h"
 
-#include <iconv.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -11,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "host/encoding.h"
 
 namespace {
 
@@ -155,34 +156,7 @@ std::vector<std::string> split_arguments(const std::string& tail) {
   return out;
 }
 
-std::string sjis_to_utf8_lossy(const std::string& sjis) {
-  bool plain = true;
-  for (unsigned char c : sjis)
-    if (c >= 0x80) plain = false;
-  if (plain) return sjis;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return sjis;
-  std::string out;
-  std::vector<char> in_buf(sjis.begin(), sjis.end());
-  char* in = in_buf.data();
-  std::size_t in_left = in_buf.size();
-  char chunk[256];
-  while (in_left > 0) {
-    char* o = chunk;
-    std::size_t o_left = sizeof chunk;
-    std::size_t r = iconv(cd, &in, &in_left, &o, &o_left);
-    out.append(chunk, static_cast<std::size_t>(o - chunk));
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      // A byte that is no Shift-JIS goes out as it is.
-      out += *in;
-      ++in;
-      --in_left;
-      iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-  }
-  iconv_close(cd);
-  return out;
-}
+std::string sjis_to_utf8_lossy(const std::string& sjis) { return sjis_to_utf8_passing(sjis); }
 
 namespace {
 
