@@ -10,6 +10,7 @@
 #include "data/side_files.h"
 #include "features/help/help.h"
 #include "features/menu/menu_page.h"
+#include "features/mouse/mouse.h"
 #include "features/saver/screen_saver.h"
 #include "features/scheduler/archive.h"
 #include "features/scheduler/calendar.h"
@@ -58,6 +59,7 @@ void put_half_width_letter(Context& ctx, int column, int row, int attr, char c) 
 }  // namespace
 
 void draw_clock(Context& ctx, bool full) {
+  const QuietPointer quiet(ctx);
   HeaderState& h = ctx.header;
   const Settings& s = ctx.model.settings;
   const int attr = role(ctx, kRoleDateClock);
@@ -98,6 +100,7 @@ void draw_clock(Context& ctx, bool full) {
 }
 
 void redraw_clock(Context& ctx) {
+  const QuietPointer quiet(ctx);
   HeaderState& h = ctx.header;
   draw_clock_panel(ctx);
   h.second_hand_drawn = false;  // the panel was painted over the old hands

@@ -140,12 +140,18 @@ void draw_mouse_cursor(Context& ctx, int mode) {
   m.drawn_y = y;
   // The tick may repaint the clock panel, which hides and shows the pointer again: that
   // inner show must not tick once more.
-  if (!m.in_tick) {
-    m.in_tick = true;
+  if (!m.activity_off) {
+    m.activity_off = true;
     clock_tick(ctx, 1);
-    m.in_tick = false;
+    m.activity_off = false;
   }
 }
+
+QuietPointer::QuietPointer(Context& ctx) : ctx_(ctx), was_off_(ctx.mouse.activity_off) {
+  ctx.mouse.activity_off = true;
+}
+
+QuietPointer::~QuietPointer() { ctx_.mouse.activity_off = was_off_; }
 
 MouseCode menu_hit_code(Context& ctx) {
   return menu_hit_code_at(ctx.model.view.mouse_x, ctx.model.view.mouse_y, ctx.model.view.fkeys_ten);

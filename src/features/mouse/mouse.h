@@ -25,8 +25,23 @@ void poll_mouse(Context& ctx, bool draw);
 
 // The arrow pointer. mode 0: follow the position; 1: hide (the pixels under it come back);
 // 2: show again after a drawing that hid it. Drawing the arrow counts as activity for the
-// screen saver.
+// screen saver (clock_tick 1), except while a QuietPointer lives.
 void draw_mouse_cursor(Context& ctx, int mode);
+
+// While one lives, the arrow drawn again is no activity and does not restart the saver's
+// count-down: the idle tick draws the clock's hands under the pointer every second, and the
+// pointer that comes back after them would otherwise keep the saver away for good.
+class QuietPointer {
+ public:
+  explicit QuietPointer(Context& ctx);
+  ~QuietPointer();
+  QuietPointer(const QuietPointer&) = delete;
+  QuietPointer& operator=(const QuietPointer&) = delete;
+
+ private:
+  Context& ctx_;
+  bool was_off_;
+};
 
 // The region of the main screen under the pointer (the function-key boxes of the current
 // five- or ten-key mode, entries, title bars, header boxes, panels, key-help lines).

@@ -19,7 +19,9 @@ struct MouseState {
   int drawn_y = 0;
   bool need_save = true;
   std::array<uint8_t, MouseDriver::kArrowWidth * MouseDriver::kArrowHeight> save_under{};
-  bool in_tick = false;  // the arrow's activity tick is running
+  // Drawing the arrow now is no activity of the user: the arrow's own activity tick is running,
+  // or the clock's hands are being drawn under it (QuietPointer).
+  bool activity_off = false;
 
   // The pointer position the main loop saw at its previous pass (the bar follows the pointer
   // only when it moves).

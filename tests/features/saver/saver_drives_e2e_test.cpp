@@ -56,6 +56,33 @@ TEST_F(SaverDrivesEndToEnd, TimeOutCountsFromTheMenuStartAndIsOffWithZero) {
   EXPECT_FALSE(has(dump("dot"), "Disk")) << "the \".\" key starts the saver even with the time-out off";
 }
 
+// With the mouse on, the pointer is shown again after every step of the clock's hands; that
+// is no activity, so the saver starts on time. Moving the mouse still keeps it away.
+TEST_F(SaverDrivesEndToEnd, WithTheMouseOnTheClockHandsDoNotKeepTheSaverAway) {
+  const struct {
+    const char* what;
+    const char* clock;
+    const char* seconds_hand;
+    const char* keys;
+    bool saver;
+  } cases[] = {
+      {"second hand", "2026-05-03 10:20:00", "ON", "{WAIT 4}{DUMP early}{WAIT 3}{DUMP late}", true},
+      {"minute hand", "2026-05-03 10:20:57", "OFF", "{WAIT 4}{DUMP early}{WAIT 3}{DUMP late}", true},
+      {"pointer moved", "2026-05-03 10:20:00", "ON", "{WAIT 4}{DUMP early}{MOVE 300 200}{WAIT 3}{DUMP late}",
+       false},
+  };
+  for (const auto& c : cases) {
+    write("KV_DATA.DAT", std::string("*** Switch ***\nMOUSE    = ON\nTM_SECON = ") + c.seconds_hand +
+                             "\nTM_12/24 = 24\nCRT_SHUT = 5\nCRT_DISP = OFF\n*** Menu ***\n");
+    ASSERT_EQ(run_headless(dir, clock_and_keys(c.clock, c.keys) + " --dump-dir .", ">out.txt 2>err.txt",
+                           "/usr/bin:/bin"),
+              3)
+        << c.what;
+    EXPECT_TRUE(has(dump("early"), "Disk")) << c.what;
+    EXPECT_EQ(!has(dump("late"), "Disk"), c.saver) << c.what;
+  }
+}
+
 TEST_F(SaverDrivesEndToEnd, ChildSaverRunsAfterTheTimeOutAndTheMenuComesBack) {
   configure("CRT_SHUT = 5\nCRT_DISP = PRG_B\nCRT_PRG  = $echo >>ran.txt day\n");
   ASSERT_EQ(run("{DOWN}{WAIT 8}{DUMP after}"), 3);
