@@ -62,6 +62,8 @@ void copy_whole_characters(char* out, const char* text, int limit) {
   out[n] = '\0';
 }
 
+bool changed(const char* edited, const char* loaded) { return std::strcmp(edited, loaded) != 0; }
+
 // One text field of the form.
 struct FormField {
   char* text;
@@ -310,16 +312,21 @@ void edit_menu_entry(Context& ctx, int entry) {
   put_text_in_window(ctx, 41, 5, role(ctx, kRoleWindowTitle), "TAB \x81\xa8");  // TAB →
   draw_resident_value(ctx, flags, 1);
 
+  const LaunchTexts loaded = texts;
   if (edit_launch_form(ctx, texts, flags, 1) == kKeyReturn) {
     if (is_new) page.entry_count = static_cast<int16_t>(page.entry_count + 1);
     MenuEntry& stored = page.entry(entry);
-    char title[kTitleBytes + 1] = {};
-    std::memcpy(title, texts.name, std::strlen(texts.name));
-    pad_with_blanks(title, kTitleBytes);
-    stored.title.assign(title, kTitleBytes);
-    stored.comment.assign(texts.comment);
-    stored.directory.assign(texts.directory);
-    stored.command.assign(texts.command);
+    // The form's fields are shorter than the stored texts: a field the user left as it was
+    // keeps the stored text whole, and only an edited one is cut to the form.
+    if (is_new || changed(texts.name, loaded.name)) {
+      char title[kTitleBytes + 1] = {};
+      std::memcpy(title, texts.name, std::strlen(texts.name));
+      pad_with_blanks(title, kTitleBytes);
+      stored.title.assign(title, kTitleBytes);
+    }
+    if (is_new || changed(texts.comment, loaded.comment)) stored.comment.assign(texts.comment);
+    if (is_new || changed(texts.directory, loaded.directory)) stored.directory.assign(texts.directory);
+    if (is_new || changed(texts.command, loaded.command)) stored.command.assign(texts.command);
     store_form_flags(stored.flags, flags);
     save_configuration(ctx);
     close_window(ctx, 14, 4, 70, 16);
@@ -353,10 +360,14 @@ void edit_function_key(Context& ctx, int key) {
   put_text_in_window(ctx, 46, 3, role(ctx, kRoleWindowTitle), "\x81\xa9 TAB");  // ← TAB
   draw_resident_value(ctx, flags, 0);
 
+  const LaunchTexts loaded = texts;
   if (edit_launch_form(ctx, texts, flags, 0) == kKeyReturn) {
-    set_function_key_label(stored, key, texts.name, static_cast<int>(std::strlen(texts.name)));
-    stored.directory.assign(texts.directory);
-    stored.command.assign(texts.command);
+    // As for an entry, only an edited field is taken from the form; an unassigned key gets its
+    // label in any case.
+    if (stored.label.empty() || changed(texts.name, loaded.name))
+      set_function_key_label(stored, key, texts.name, static_cast<int>(std::strlen(texts.name)));
+    if (changed(texts.directory, loaded.directory)) stored.directory.assign(texts.directory);
+    if (changed(texts.command, loaded.command)) stored.command.assign(texts.command);
     store_form_flags(stored.flags, flags);
     save_configuration(ctx);
   }

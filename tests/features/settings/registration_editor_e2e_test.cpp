@@ -116,20 +116,35 @@ TEST(RegistrationEditor, EscapeChangesNothing) {
   EXPECT_EQ(run_program("+New{ESC}").screen.find("【4】"), std::string::npos);
 }
 
+// The form's fields hold less than the stored texts (comment 22 bytes of 32, directory and
+// command 37 of 38): a field left as it was keeps its whole stored text; an edited one is what
+// the form holds.
+TEST(RegistrationEditor, FieldsLeftAsTheyWereKeepTheirWholeStoredText) {
+  const std::string comment = "0123456789012345678901234567890X";  // 32 bytes
+  const std::string directory = "C:\\" + std::string(35, 'd');     // 38 bytes
+  const std::string command = "run" + std::string(35, 'x');        // 38 bytes
+  const std::string entry = replaced(kOriginal, "[1]Editor\n{edit a file\n/vi\n",
+                                     "[1]Editor\n{" + comment + "\n<" + directory + "\n/" + command + "\n");
+  EXPECT_EQ(run_program("D{ENTER}", entry).config, entry);
+  // One byte rubbed out at the end of the comment as the form shows it (its first 22 bytes).
+  const Outcome edited = run_program("D{DOWN}{BS}{ENTER}", entry);
+  EXPECT_EQ(edited.config, replaced(entry, "{" + comment + "\n", "{012345678901234567890\n"));
+
+  const std::string key = replaced(kOriginal, "<C:\\TOOLS\n/vi\n", "<" + directory + "\n/" + command + "\n");
+  EXPECT_EQ(run_program("F{F1}{ENTER}", key).config, key);
+  const Outcome key_edited = run_program("F{F1}{DOWN}{BS}{ENTER}", key);
+  EXPECT_EQ(key_edited.config, replaced(key, "<" + directory + "\n", "<C:\\" + std::string(33, 'd') + "\n"));
+}
+
 TEST(RegistrationEditor, FlagsRoundTrip) {
   // Entry 2 carries all five marks; stored unchanged they come back as they were, password
-  // included. Only its comment is cut to the 21 bytes before the kanji that would not fit whole
-  // in the 22-byte field.
-  const std::string comment_cut = replaced(kOriginal,
-                                           "{012345678901234567890\x8a\xbf"
-                                           "2345\n",
-                                           "{012345678901234567890\n");
-  EXPECT_EQ(run_program("{DOWN}D{ENTER}").config, comment_cut);
+  // included, and so does its comment, which is longer than the form's field.
+  EXPECT_EQ(run_program("{DOWN}D{ENTER}").config, kOriginal);
   EXPECT_EQ(run_program("D{ENTER}").config, kOriginal) << "an entry without marks is written back as it was";
 
   // Pause switched off on the entry with a password: the password mark stays.
   EXPECT_EQ(run_program(std::string("{DOWN}D") + kToFlags + " {ENTER}").config,
-            replaced(comment_cut, "-@ -? -$ -& -%1", "-? -$ -& -%1"));
+            replaced(kOriginal, "-@ -? -$ -& -%1", "-? -$ -& -%1"));
 
   // Entry 3 "Shell -%0": pause, options and FEP mode 0 -> 1 with the space bar; TAB on the FEP
   // item does nothing; back on options TAB makes it resident, which hides the FEP item.
