@@ -1,24 +1,46 @@
 #!/usr/bin/env bash
-# Writes the demo schedule file with items dated today and tomorrow, so that both schedule
-# panels of the demo menu have content on whatever day it starts. The carried-forward items
+# Adds the demo's items for today and tomorrow to the schedule file of a demo data directory
+# (default build/demo-data), so that both schedule panels have content on whatever day the demo
+# starts. Only items that are missing are added, each before the first later item; every other
+# line of the file (the user's own items included) stays as it is. The carried-forward items
 # ("@") and the event file give content on any day by themselves.
+# Usage: scripts/demo_schedule.sh [data directory]
 set -euo pipefail
-cd "$(dirname "$0")/../demo"
+dir=${1:-$(cd "$(dirname "$0")/.." && pwd)/build/demo-data}
 today=$(date +%Y/%m/%d)
 tomorrow=$(date -d tomorrow +%Y/%m/%d)
-python3 - "$today" "$tomorrow" <<'PY'
-import sys
-today, tomorrow = sys.argv[1], sys.argv[2]
-lines = [
-    "*** Korvex schedule ***",
-    "",
-    "2020/01/01 ***** @パスポートの期限を確かめる[2]",
+python3 - "$dir/KV_SCHED.DAT" "$today" "$tomorrow" <<'PY'
+import os, sys
+path, today, tomorrow = sys.argv[1], sys.argv[2], sys.argv[3]
+demo = [
     f"{today} 10:00 チーム打ち合わせ(第二会議室)",
     f"{today} 15:30 見積書を送る[D]",
     f"{today} 17:45 日報を書く*",
     f"{tomorrow} 09:00 歯医者の予約",
     f"{tomorrow} 14:00 設計レビュー[B]",
 ]
-with open("KV_SCHED.DAT", "wb") as f:
-    f.write(("\n".join(lines) + "\n").encode("cp932"))
+try:
+    with open(path, "rb") as f:
+        data = f.read()
+except FileNotFoundError:
+    data = "*** Korvex schedule ***\n\n".encode("cp932")
+lines = data.split(b"\n")
+if lines and lines[-1] == b"":
+    lines.pop()
+
+def is_record(line):
+    return len(line) >= 17 and line[4:5] == b"/" and line[7:8] == b"/" and line[:4].isdigit()
+
+added = False
+for item in (d.encode("cp932") for d in demo):
+    if item in (l.rstrip(b"\r") for l in lines):
+        continue
+    at = next((i for i, l in enumerate(lines) if is_record(l) and l[:16] > item[:16]), len(lines))
+    lines.insert(at, item)
+    added = True
+if added:
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(b"\n".join(lines) + b"\n")
+    os.replace(tmp, path)
 PY

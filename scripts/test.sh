@@ -3,8 +3,8 @@
 # bounded fuzzing run of the configuration reader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh --test
+bash scripts/build.sh -DKORVEX_TESTS=ON
 # Tests that drive a real terminal or X display pace themselves with short waits; they run one at a
 # time after the rest, so that a loaded machine cannot make them miss a frame.
 real_terminal='WindowUnderXvfb|InTmux'

@@ -14,6 +14,7 @@
 #include "features/header/header.h"
 #include "features/mouse/mouse.h"
 #include "host/encoding.h"
+#include "host/posix/data_directory.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
 #include "screen/graphics.h"
@@ -45,6 +46,21 @@ constexpr char kQuitQuestion[] = "Korvex\x82\xf0\x8fI\x97\xb9\x82\xb5\x82\xdc\x8
   std::abort();  // a host's exit_process never returns
 }
 
+// After a start without a configuration file: where it was looked for and where the data
+// are kept, on the normal screen (the host path as the console shows it, in Shift-JIS).
+void report_data_directory(Context& ctx) {
+  const ProcessState& p = ctx.process;
+  ctx.host.present(ctx.machine);  // leaves the full screen first
+  std::error_code error;
+  const std::string cwd = std::filesystem::current_path(error).string();
+  const std::string kept =
+      p.data_host_directory.empty() ? std::string("the current directory") : p.data_host_directory;
+  const std::string note = "\nKorvex found no " + std::string(p.configuration_name.c_str()) +
+                           " in the current directory (" + cwd + ") or along PATH;\n" +
+                           "it keeps its data in " + kept + ".\n";
+  console_write(ctx, utf8_to_sjis(note).c_str());
+}
+
 template <std::size_t N>
 void charge(Context& ctx, const FixedText<N>&) {
   alloc_zeroed(ctx, N + 1);
@@ -67,16 +83,6 @@ constexpr std::size_t kDayListItems = 12;
 constexpr std::size_t kScheduleLineBytes = 60;
 
 int colour_role(const Context& ctx, int role) { return ctx.side.colours.role[role]; }
-
-// The directory part of a host path, absolute and without the final slash.
-std::string host_directory_of(const std::string& host_path) {
-  std::error_code error;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(host_path), error);
-  if (error) p = host_path;
-  p = p.lexically_normal();
-  std::string dir = p.parent_path().string();
-  return dir.empty() ? std::string("/") : dir;
-}
 
 }  // namespace
 
@@ -137,35 +143,16 @@ void allocate_model(Context& ctx) {
 
 void find_data_directory(Context& ctx) {
   ProcessState& p = ctx.process;
-  const auto& args = p.arguments;
-  std::string found;
-  p.returned = !args.empty();
-  if (p.returned) {
-    p.configuration_name.assign(args[0].c_str(), 11);
-    if (!p.configuration_name.empty()) found = dos_search_path(p.configuration_name.c_str());
-  }
-  if (found.empty()) {
-    p.configuration_name = "KV_DATA.DAT";
-    found = dos_search_path("KV_DATA.DAT");
-  }
-  if (found.empty()) {
-    // The program file itself: the running executable, else a search for it.
-    std::error_code error;
-    if (!p.host_executable.empty() && std::filesystem::is_regular_file(p.host_executable, error))
-      found = p.host_executable;
-    else
-      found = dos_search_path("korvex");
-  }
+  p.returned = !p.arguments.empty();
+  const DataDirectorySearch search = search_data_directory(p.arguments);
+  p.configuration_name = search.configuration_name.c_str();
   p.data_directory.clear();
-  p.data_host_directory.clear();
-  if (found.empty()) {
-    dos_load_drives(ctx.machine.dos, std::string());
-    return;
-  }
-  std::string host_dir = host_directory_of(found);
-  p.data_host_directory = host_dir;
-  dos_load_drives(ctx.machine.dos, host_dir);
-  std::string dos_dir = host_to_dos_path(ctx.machine.dos, host_dir);
+  p.data_host_directory = search.host_directory;
+  p.configuration_not_found = search.found_file.empty();
+  p.make_data_directory_first = p.configuration_not_found && !search.host_directory.empty();
+  dos_load_drives(ctx.machine.dos, search.host_directory);
+  if (search.host_directory.empty()) return;
+  std::string dos_dir = host_to_dos_path(ctx.machine.dos, search.host_directory);
   if (dos_dir.empty()) return;
   if (dos_dir.back() != '\\') dos_dir += '\\';
   p.data_directory = dos_dir.c_str();
@@ -189,6 +176,7 @@ void screen_restore(Context& ctx, bool cursor_on) {
 
 void quit_program(Context& ctx, int exit_code) {
   screen_restore(ctx, true);
+  if (exit_code == 1 && ctx.process.configuration_missing) report_data_directory(ctx);
   ctx.host.exit_process(ctx.machine, exit_code);
   std::abort();  // a host's exit_process never returns
 }
@@ -246,6 +234,7 @@ void program_main(Context& ctx) {
   if (paused) console_write(ctx, kPressAKeyText);
 
   if (!load_configuration(ctx)) {
+    p.configuration_missing = p.configuration_not_found;
     console_write(ctx, kNoDataFileText);
     wait_key(ctx, false);
   }

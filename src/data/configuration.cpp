@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/side_files.h"
+#include "host/posix/data_directory.h"
 
 DosFile& data_file_slot(Context& ctx, int mode) { return mode >= 4 ? ctx.files.b : ctx.files.a; }
 
@@ -18,7 +19,15 @@ bool open_data_file(Context& ctx, const char* name, int mode) {
   if (host_path.empty()) return false;
   static constexpr DosFile::Mode kModes[] = {DosFile::Mode::read, DosFile::Mode::write,
                                              DosFile::Mode::append};
+  if (mode % 4 != 0) make_data_directory_before_writing(ctx);
   return file.open(host_path, kModes[mode % 4]);
+}
+
+void make_data_directory_before_writing(Context& ctx) {
+  // The user data directory comes into being with the first file written into it.
+  if (!ctx.process.make_data_directory_first) return;
+  make_data_directory(ctx.process.data_host_directory);
+  ctx.process.make_data_directory_first = false;
 }
 
 bool close_data_file(Context& ctx, int mode) { return data_file_slot(ctx, mode).close(); }

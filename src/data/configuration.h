@@ -8,6 +8,9 @@
 // 4, 5, 6 do the same with name taken unchanged (a full DOS path) into slot B. Returns whether
 // the file was opened; any other mode opens nothing.
 bool open_data_file(Context& ctx, const char* name, int mode);
+// Makes the user data directory when this life keeps its data there and has not made it yet;
+// every write into the data directory comes first through here.
+void make_data_directory_before_writing(Context& ctx);
 // The slot that a mode of open_data_file uses (0-2: slot A, 4-6: slot B).
 DosFile& data_file_slot(Context& ctx, int mode);
 // Closes the slot that mode opened. For a rewrite or an append, false when a write or the

@@ -89,6 +89,7 @@ void write_state(Context& ctx, DosFile& out, int pause_code) {
 bool open_launch_file(Context& ctx, const char* name, DosFile::Mode mode) {
   DosFile& file = data_file_slot(ctx, mode == DosFile::Mode::read ? 0 : 1);
   file.close();
+  if (mode != DosFile::Mode::read) make_data_directory_before_writing(ctx);
   const std::string path = launch_file_path(ctx, name);
   return !path.empty() && file.open(path, mode);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/posix/batch_runner.h"
+#include "host/posix/data_directory.h"
 #include "platform/dos.h"
 
 namespace {
@@ -105,19 +106,6 @@ std::vector<std::string> without_key_script(const std::vector<std::string>& opti
   return out;
 }
 
-// The data directory as the program finds it: the configuration name given (cut to 11 bytes)
-// along the current directory and PATH, else KV_DATA.DAT the same way, else the directory of
-// the korvex program. Empty when nothing is found (the current directory is used then).
-std::string find_data_directory_host(const std::vector<std::string>& program_args,
-                                     const std::string& korvex) {
-  std::string found;
-  if (!program_args.empty()) found = dos_search_path(program_args[0].substr(0, 11));
-  if (found.empty()) found = dos_search_path("KV_DATA.DAT");
-  if (found.empty()) found = korvex;
-  if (found.empty()) return std::string();
-  return directory_of(found);
-}
-
 // What kv knows of a launch file before korvex starts. korvex rewrites the file for each launch;
 // one that it did not write in this run (it may have written elsewhere, or a launch failed on
 // the way) is a leftover of an earlier launch and must not run again.
@@ -190,7 +178,7 @@ int main(int argc, char** argv) {
   for (;;) {
     std::vector<std::string> run_args = args.host_options;
     run_args.insert(run_args.end(), args.program.begin(), args.program.end());
-    std::string data_dir = find_data_directory_host(args.program, korvex);
+    std::string data_dir = search_data_directory(args.program).host_directory;
     std::string batch = (data_dir.empty() ? std::string(".") : data_dir) + "/KV_EXE.BAT";
     const LaunchFileMark mark = mark_launch_file(batch);
     int code = run_program(korvex, run_args);

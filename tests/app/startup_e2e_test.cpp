@@ -1,9 +1,12 @@
 // The real program, headless: the missing-configuration message, the exhausted allocation
 // budget and the start-up deletion of the launch batch files.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/headless_run.h"
@@ -70,6 +73,38 @@ TEST_F(StartupEndToEnd, ResumeOnKeepsTheLaunchBatchFileButNotTheSecond) {
   run("--keys ''");
   EXPECT_TRUE(fs::exists(dir / "KV_EXE.BAT"));
   EXPECT_FALSE(fs::exists(dir / "KV_EXE2.BAT"));
+}
+
+// Every file under a directory, as paths relative to it.
+std::vector<std::string> files_under(const fs::path& top) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(top))
+    if (!e.is_directory()) out.push_back(fs::relative(e.path(), top).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(StartWithoutConfiguration, WritesOnlyIntoTheUserDataDirectoryAndSaysWhereAfterTheQuit) {
+  TempDir temp{"korvex_xdg_"};
+  for (const char* d : {"cwd", "home", "xdg"}) fs::create_directories(temp / d);
+  // The missing-file message takes a key; a daily memo line is saved; ESC and RETURN quit.
+  const std::string command =
+      "cd " + shell_quoted((temp / "cwd").string()) + " && HOME=" + shell_quoted((temp / "home").string()) +
+      " XDG_DATA_HOME=" + shell_quoted((temp / "xdg").string()) + " PATH= " + shell_quoted(KORVEX_BINARY) +
+      " --headless --clock '1992-12-19 10:00:00' --keys '{ENTER}w{ENTER}one{F5}{ESC}{ESC}{ENTER}'"
+      " >../out.txt 2>../err.txt";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1) << read_file(temp / "err.txt");
+  EXPECT_TRUE(files_under(temp / "cwd").empty());
+  EXPECT_TRUE(files_under(temp / "home").empty());
+  EXPECT_EQ(files_under(temp / "xdg"), std::vector<std::string>{"korvex/QD921219.DAY"});
+  const std::string out = read_file(temp / "out.txt");
+  EXPECT_NE(out.find("ﾃﾞｰﾀﾌｧｲﾙが見つかりません."), std::string::npos) << out;
+  EXPECT_NE(out.find("Korvex found no KV_DATA.DAT in the current directory (" + (temp / "cwd").string() +
+                     ") or along PATH;\nit keeps its data in " + (temp / "xdg" / "korvex").string() + "."),
+            std::string::npos)
+      << out;
 }
 
 }  // namespace

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/context.h"
+#include "data/configuration.h"
+#include "host/posix/data_directory.h"
 #include "support/test_host.h"
 
 namespace fs = std::filesystem;
@@ -102,12 +105,18 @@ TEST_F(StartupTest, StartSwitchesAreClearedAndThreeSetOn) {
   EXPECT_FALSE(ctx.model.view.schedule_second_half[1]);
 }
 
-// A scratch tree: cwd/ is the working directory, path1/ and path2/ are on PATH, bin/ holds the
-// program. Working directory and PATH are put back afterwards.
+// A scratch tree: cwd/ is the working directory, path1/ and path2/ are on PATH, bin/ (on PATH
+// too) holds the program, home/ is HOME and xdg/ is XDG_DATA_HOME. The working directory and
+// the environment are put back afterwards.
 struct DataDirectoryTest : StartupTest {
-  fs::path root, cwd, path1, path2, bin;
+  fs::path root, cwd, path1, path2, bin, home, xdg;
   fs::path old_cwd = fs::current_path();
-  std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  struct SavedVariable {
+    const char* name;
+    bool set;
+    std::string value;
+  };
+  std::vector<SavedVariable> saved;
 
   void SetUp() override {
     char tmpl[] = "/tmp/korvex_dd_XXXXXX";
@@ -116,15 +125,22 @@ struct DataDirectoryTest : StartupTest {
     path1 = root / "path1";
     path2 = root / "path2";
     bin = root / "bin";
-    for (const auto& d : {cwd, path1, path2, bin}) fs::create_directories(d);
+    home = root / "home";
+    xdg = root / "xdg";
+    for (const auto& d : {cwd, path1, path2, bin, home, xdg}) fs::create_directories(d);
     touch(bin / "korvex");
     fs::current_path(cwd);
-    setenv("PATH", (path1.string() + ":" + path2.string()).c_str(), 1);
-    ctx.process.host_executable = (bin / "korvex").string();
+    for (const char* name : {"PATH", "HOME", "XDG_DATA_HOME"}) {
+      const char* v = std::getenv(name);
+      saved.push_back({name, v != nullptr, v != nullptr ? v : ""});
+    }
+    setenv("PATH", (path1.string() + ":" + path2.string() + ":" + bin.string()).c_str(), 1);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   }
   void TearDown() override {
     fs::current_path(old_cwd);
-    setenv("PATH", old_path.c_str(), 1);
+    for (const SavedVariable& v : saved) v.set ? setenv(v.name, v.value.c_str(), 1) : unsetenv(v.name);
     fs::remove_all(root);
   }
   static void touch(const fs::path& p, const std::string& text = "") { std::ofstream(p) << text; }
@@ -176,22 +192,55 @@ TEST_F(DataDirectoryTest, UnknownNameFallsBackToTheDefaultConfigurationButStillC
   EXPECT_EQ(dir(), dos_of(path1));
 }
 
-TEST_F(DataDirectoryTest, WithoutAnyConfigurationTheProgramDirectoryIsUsed) {
+TEST_F(DataDirectoryTest, WithoutAnyConfigurationTheUserDataDirectoryIsUsedAndNotYetMade) {
+  // The program's own directory (bin/, on PATH) is no place for the user's data.
   find_data_directory(ctx);
   EXPECT_FALSE(ctx.process.returned);
   EXPECT_EQ(name(), "KV_DATA.DAT");
-  EXPECT_EQ(dir(), dos_of(bin));
+  EXPECT_EQ(dir(), dos_of(xdg / "korvex"));
+  EXPECT_TRUE(ctx.process.configuration_not_found);
+  EXPECT_FALSE(fs::exists(xdg / "korvex"));
 }
 
-TEST_F(DataDirectoryTest, ProgramIsSearchedAlongPathWhenItsOwnPathIsUnknown) {
-  ctx.process.host_executable.clear();
-  touch(path2 / "korvex");
+TEST_F(DataDirectoryTest, UserDataDirectoryFollowsXdgDataHomeElseHome) {
+  struct Case {
+    const char* xdg_data_home;  // nullptr = unset
+    bool home_set;
+    std::string expected;  // the host directory; empty = none
+  };
+  const Case cases[] = {
+      {xdg.c_str(), true, (xdg / "korvex").string()},
+      {nullptr, true, (home / ".local/share/korvex").string()},
+      {"", true, (home / ".local/share/korvex").string()},
+      {"relative/data", true, (home / ".local/share/korvex").string()},
+      {nullptr, false, ""},
+  };
+  for (const Case& c : cases) {
+    c.xdg_data_home ? setenv("XDG_DATA_HOME", c.xdg_data_home, 1) : unsetenv("XDG_DATA_HOME");
+    c.home_set ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+    EXPECT_EQ(user_data_directory(), c.expected) << (c.xdg_data_home ? c.xdg_data_home : "(unset)");
+  }
+}
+
+TEST_F(DataDirectoryTest, ConfigurationInTheUserDataDirectoryIsUsedWhenNoneIsOnPath) {
+  fs::create_directories(xdg / "korvex");
+  touch(xdg / "korvex" / "KV_DATA.DAT");
   find_data_directory(ctx);
-  EXPECT_EQ(dir(), dos_of(path2));
+  EXPECT_EQ(dir(), dos_of(xdg / "korvex"));
 }
 
-TEST_F(DataDirectoryTest, NothingFoundLeavesTheDirectoryEmpty) {
-  ctx.process.host_executable.clear();
+TEST_F(DataDirectoryTest, FirstWriteMakesTheUserDataDirectory) {
+  find_data_directory(ctx);
+  ASSERT_TRUE(open_data_file(ctx, "KV_EXE.BAT", 1));
+  ctx.files.a.write("ECHO OFF\n");
+  EXPECT_TRUE(close_data_file(ctx, 1));
+  EXPECT_TRUE(fs::is_regular_file(xdg / "korvex" / "KV_EXE.BAT"));
+  EXPECT_EQ(fs::status(xdg / "korvex").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(DataDirectoryTest, NothingFoundAndNoHomeLeavesTheDirectoryEmpty) {
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
   ctx.process.arguments = {"NOSUCH.DAT"};
   ctx.process.data_directory = "stale";
   find_data_directory(ctx);

@@ -1,0 +1,55 @@
+// korvex --help and --version: the texts and the exit codes, from the real program.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "support/headless_run.h"
+
+namespace {
+
+struct Outcome {
+  int exit_code = -1;
+  std::string out;
+};
+
+Outcome run_korvex(const std::string& arguments) {
+  Outcome o;
+  const std::string command = shell_quoted(KORVEX_BINARY) + " " + arguments + " 2>&1 </dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return o;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
+  const int status = pclose(pipe);
+  o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return o;
+}
+
+TEST(CommandLineHelp, HelpAnywhereAmongTheOptionsPrintsTheUsageAndExitsZero) {
+  for (const char* arguments :
+       {"--help", "-h", "--window --help", "--headless --keys x --help KV_DATA.DAT"}) {
+    const Outcome o = run_korvex(arguments);
+    EXPECT_EQ(o.exit_code, 0) << arguments;
+    EXPECT_EQ(o.out.rfind("usage: korvex ", 0), 0u) << arguments << "\n" << o.out;
+    // the key-script words, the data directory search and the keys
+    for (const char* part :
+         {"{ROLLUP}", "{DUMP name}", "--dump-dir", "$XDG_DATA_HOME/korvex", "~/.local/share/korvex",
+          "along PATH", "HELP = End or F11", "ROLL UP = PageDown", "HOME CLR = Home", "ESC or Q quits"})
+      EXPECT_NE(o.out.find(part), std::string::npos) << arguments << ": " << part;
+  }
+}
+
+TEST(CommandLineHelp, VersionPrintsTheProjectVersionAndExitsZero) {
+  const Outcome o = run_korvex("--version");
+  EXPECT_EQ(o.exit_code, 0);
+  EXPECT_EQ(o.out, std::string("korvex ") + KORVEX_VERSION + "\n");
+}
+
+TEST(CommandLineHelp, AnUnknownOptionIsStillRefusedWithExitCodeTwo) {
+  const Outcome o = run_korvex("--hepl");
+  EXPECT_EQ(o.exit_code, 2);
+  EXPECT_EQ(o.out, "korvex: unknown option --hepl\n");
+}
+
+}  // namespace
