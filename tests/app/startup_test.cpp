@@ -12,6 +12,7 @@
 
 #include "app/context.h"
 #include "data/configuration.h"
+#include "data/launch_batch.h"
 #include "host/posix/data_directory.h"
 #include "support/test_host.h"
 
@@ -231,11 +232,17 @@ TEST_F(DataDirectoryTest, ConfigurationInTheUserDataDirectoryIsUsedWhenNoneIsOnP
 
 TEST_F(DataDirectoryTest, FirstWriteMakesTheUserDataDirectory) {
   find_data_directory(ctx);
-  ASSERT_TRUE(open_data_file(ctx, "KV_EXE.BAT", 1));
-  ctx.files.a.write("ECHO OFF\n");
+  ASSERT_TRUE(open_data_file(ctx, "KV_MEMO1.DAT", 1));
+  ctx.files.a.write("memo\n");
   EXPECT_TRUE(close_data_file(ctx, 1));
-  EXPECT_TRUE(fs::is_regular_file(xdg / "korvex" / "KV_EXE.BAT"));
+  EXPECT_TRUE(fs::is_regular_file(xdg / "korvex" / "KV_MEMO1.DAT"));
   EXPECT_EQ(fs::status(xdg / "korvex").permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(DataDirectoryTest, ALaunchAsTheFirstWriteMakesTheUserDataDirectoryToo) {
+  find_data_directory(ctx);
+  EXPECT_TRUE(write_launch_batch(ctx, kLaunchExecute, false));
+  EXPECT_TRUE(fs::is_regular_file(xdg / "korvex" / "KV_EXE.BAT"));
 }
 
 TEST_F(DataDirectoryTest, NothingFoundAndNoHomeLeavesTheDirectoryEmpty) {
