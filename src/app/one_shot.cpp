@@ -155,7 +155,6 @@ void prepare_one_shot(Context& ctx, const OneShotOptions& options) {
     ctx.machine.clock.virtual_us = options.clock_us;
   }
   if (options.args.size() > 1) ctx.process.arguments.assign(options.args.begin() + 1, options.args.end());
-  ctx.process.host_executable = running_executable();
   reset_start_switches(ctx);
   find_data_directory(ctx);
   load_configuration(ctx);
