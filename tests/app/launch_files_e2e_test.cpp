@@ -1,6 +1,8 @@
 // The real program, headless: where the launch files go and what may go into them.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -58,6 +60,25 @@ TEST(LaunchFiles, DriveTableThatLeavesTheDataDirectoryOutStillGetsThemThere) {
   EXPECT_EQ(run_in(dir, "{ENTER}Gecho hi{ENTER}"), 0);
   EXPECT_TRUE(has(read_file(dir / "KV_EXE.BAT"), "\necho hi\n")) << read_file(dir / "KV_EXE.BAT");
   EXPECT_EQ(read_file(other / "KV_EXE.BAT"), "stale\n");
+}
+
+TEST(LaunchFiles, KvRunsTheLaunchOfADataDirectoryOffEveryDrive) {
+  if (!fs::exists(KORVEX_KV_BINARY)) GTEST_SKIP() << "kv is not built";
+  const TempDir temp("korvex_kvnodrive_");
+  const fs::path dir = temp.path / "data", other = temp.path / "other";
+  fs::create_directories(dir);
+  fs::create_directories(other);
+  write_file(dir / "KV_DATA.DAT", kOneEntry);
+  write_file(dir / "KV_DRIVE.DAT", "A: " + other.string() + "\n");
+  // The typed command runs on the drive shown, A:; the menu then starts again and, with the
+  // key script used up, ends with code 3, which ends kv.
+  const std::string command = "cd " + shell_quoted(dir.string()) + " && PATH=/usr/bin:/bin " +
+                              shell_quoted(KORVEX_KV_BINARY) + " --headless " +
+                              clock_and_keys("2026-05-03 10:00:00", "{ENTER}Gecho ran >marker.txt{ENTER}") +
+                              " >out.txt 2>err.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << read_file(dir / "err.txt");
+  EXPECT_EQ(read_file(other / "marker.txt"), "ran\n") << read_file(dir / "err.txt");
 }
 
 }  // namespace
