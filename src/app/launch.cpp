@@ -126,6 +126,7 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
   if (slot.flags.pause) {
     console_write(ctx, kPressAKey);
     wait_key(ctx, false);
+    console_write(ctx, "\n");  // the key ends the line, as DOS's own pause does
   }
   if (kind <= 0) load_colours(ctx);
 

@@ -262,7 +262,10 @@ void program_main(Context& ctx) {
   }
 
   if (settings.mouse) init_mouse(ctx);
-  if (paused) wait_key(ctx, false);
+  if (paused) {
+    wait_key(ctx, false);
+    console_write(ctx, "\n");  // the key ends the line, as DOS's own pause does
+  }
 
   if (!settings.resume) delete_launch_file(ctx, "KV_EXE.BAT");
   delete_launch_file(ctx, "KV_EXE2.BAT");

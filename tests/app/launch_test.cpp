@@ -65,7 +65,8 @@ TEST_F(Launch, ResidentEntryWithPauseRunsTheChildAndRebuildsTheMenu) {
   EXPECT_FALSE(launch_entry(ctx_, 0));
   ASSERT_EQ(host_.children.size(), 1u);
   EXPECT_EQ(host_.children[0], (root_ / "prog").string() + " $ echo hi");
-  EXPECT_NE(host_.passthrough_bytes.find(kPressAKey), std::string::npos);
+  EXPECT_NE(host_.passthrough_bytes.find(kPressAKey + "\n"), std::string::npos)
+      << "the key ends the pause's line";
   EXPECT_TRUE(host_.keys.empty());            // the pause took its key
   EXPECT_TRUE(machine_.console.full_screen);  // the screen is the program's again
   EXPECT_EQ(dos_current_directory(machine_.dos), "A:\\work");
