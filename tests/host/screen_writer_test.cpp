@@ -14,21 +14,43 @@ void blue_panel(Machine& m) {
 
 }  // namespace
 
-TEST(TerminalFrame, BlankCellShowsTheGraphicsAsAnUpperHalfBlock) {
+TEST(TerminalFrame, BlankCellsShowTheGraphicsAsBlanksOrMosaics) {
   Machine m;
   blue_panel(m);
   for (int y = 16; y < 24; ++y)
-    for (int x = 8; x < 16; ++x) m.graphics.set(x, y, 2);  // upper half of cell (2, 2) red
-  m.graphics.set(8, 31, 2);  // one stray pixel does not change the lower half's colour
+    for (int x = 8; x < 16; ++x) m.graphics.set(x, y, 2);       // upper half of cell (2, 2) red
+  m.graphics.set(8, 31, 2);                                     // a stray pixel is no detail
+  for (int x = 16; x < 24; ++x) m.graphics.set(x, 16 + 10, 7);  // a thin white rule in cell (3, 2)
+  m.graphics.set(200, 40, 4);                                   // a stray pixel in cell (26, 3)
   TermFrame f;
   compose_terminal_frame(m, &f);
-  const TermCell& c = f.cells[TextVram::index(2, 2)];
-  EXPECT_EQ(c.ch, U'▀');
-  EXPECT_EQ(c.fg, 0xFF0000u);
-  EXPECT_EQ(c.bg, 0x0000FFu);
+  EXPECT_EQ(f.cells[TextVram::index(1, 1)], (TermCell{U' ', 0x0000FF, 0x0000FF, 0}))
+      << "a blank on one colour";
+  EXPECT_EQ(f.cells[TextVram::index(26, 3)], (TermCell{U' ', 0x0000FF, 0x0000FF, 0}));
+  // Upper red, lower blue; the cell on the left is blue, so blue is the background.
+  EXPECT_EQ(f.cells[TextVram::index(2, 2)], (TermCell{U'▀', 0xFF0000, 0x0000FF, kCellGraphicsFg}));
+  EXPECT_EQ(f.cells[TextVram::index(3, 2)], (TermCell{U'⠤', 0xFFFFFF, 0x0000FF, kCellGraphicsFg}));
   m.graphics.shown = false;
   compose_terminal_frame(m, &f);
-  EXPECT_EQ(f.cells[TextVram::index(2, 2)], (TermCell{U'▀', 0, 0, 0})) << "graphics off shows black";
+  EXPECT_EQ(f.cells[TextVram::index(2, 2)], (TermCell{U' ', 0, 0, 0})) << "graphics off shows black";
+}
+
+TEST(TerminalFrame, QuadrantsTakeTheNarrowFormAndTheBackgroundOnTheirLeft) {
+  Machine m;
+  blue_panel(m);
+  // Cell (2, 2): left half red; cell (4, 2): lower half red, with a red cell on its left.
+  for (int y = 16; y < 32; ++y)
+    for (int x = 8; x < 12; ++x) m.graphics.set(x, y, 2);
+  for (int y = 16; y < 32; ++y)
+    for (int x = 16; x < 24; ++x) m.graphics.set(x, y, 2);
+  for (int y = 24; y < 32; ++y)
+    for (int x = 24; x < 32; ++x) m.graphics.set(x, y, 2);
+  TermFrame f;
+  compose_terminal_frame(m, &f);
+  EXPECT_EQ(f.cells[TextVram::index(2, 2)], (TermCell{U'▐', 0x0000FF, 0xFF0000, kCellGraphicsFg}))
+      << "the left half block is ambiguous, the right one is not";
+  EXPECT_EQ(f.cells[TextVram::index(3, 2)], (TermCell{U' ', 0xFF0000, 0xFF0000, 0}));
+  EXPECT_EQ(f.cells[TextVram::index(4, 2)], (TermCell{U'▀', 0x0000FF, 0xFF0000, kCellGraphicsFg}));
 }
 
 TEST(TerminalFrame, GlyphAndReverseCells) {
@@ -41,9 +63,9 @@ TEST(TerminalFrame, GlyphAndReverseCells) {
   TermFrame f;
   compose_terminal_frame(m, &f);
   EXPECT_EQ(f.cells[0], (TermCell{U'A', 0xFFFF00, 0x0000FF, 0}));
-  EXPECT_EQ(f.cells[1], (TermCell{U'B', 0x0000FF, 0xFF0000, 0}));
+  EXPECT_EQ(f.cells[1], (TermCell{U'B', 0x0000FF, 0xFF0000, kCellGraphicsFg}));
   EXPECT_EQ(f.cells[2], (TermCell{U'C', 0xFFFFFF, 0x0000FF, kCellBlink}));
-  EXPECT_EQ(f.cells[3], (TermCell{U' ', 0x0000FF, 0x00FF00, 0}));
+  EXPECT_EQ(f.cells[3], (TermCell{U' ', 0x00FF00, 0x00FF00, 0}));
 }
 
 TEST(TerminalFrame, FullWidthPairsAndLostHalves) {
@@ -59,8 +81,8 @@ TEST(TerminalFrame, FullWidthPairsAndLostHalves) {
   EXPECT_EQ(f.cells[0].ch, U'あ');
   EXPECT_TRUE(f.cells[0].flags & kCellWide);
   EXPECT_TRUE(f.cells[1].flags & kCellContinuation);
-  EXPECT_EQ(f.cells[3].ch, U'▀') << "a padding cell without its lead is cleared";
-  EXPECT_EQ(f.cells[5].ch, U'▀');
+  EXPECT_EQ(f.cells[3], (TermCell{U' ', 0, 0, 0})) << "a padding cell without its lead is cleared";
+  EXPECT_EQ(f.cells[5], (TermCell{U' ', 0, 0, 0}));
   EXPECT_EQ(f.cells[6].ch, U'x');
   EXPECT_EQ(f.cells[7].ch, U'A');
   EXPECT_FALSE(f.cells[7].flags & kCellWide);
@@ -130,7 +152,7 @@ TEST(TerminalWriter, AmbiguousWidthCharactersAreFollowedByPositioning) {
   ASSERT_NE(times, std::string::npos);
   const std::size_t q = out.find('q', times);
   ASSERT_NE(q, std::string::npos);
-  EXPECT_NE(out.substr(times, q - times).find("\x1b[1;7H"), std::string::npos) << out;
+  EXPECT_NE(out.substr(times, q - times).find("\x1b[7G"), std::string::npos) << out;
 }
 
 TEST(TerminalWriter, CursorFollowsTheConsoleCursor) {
@@ -169,7 +191,7 @@ TEST(TerminalWriter, ColourModes) {
   } cases[] = {
       {ColourMode::truecolor, "38;2;255;255;0;48;2;0;0;0m"},
       {ColourMode::palette256, "38;5;226;48;5;16m"},
-      {ColourMode::basic16, "93;40m"},
+      {ColourMode::ansi16, "93;40m"},
   };
   for (const Case& c : cases) {
     TerminalWriter w(c.mode);
@@ -188,7 +210,7 @@ TEST(TerminalFrame, TheProgramsArrowPointerIsNotShown) {
     for (int x = 8; x < 19; ++x) m.graphics.set(x, y, 15);  // the arrow's pixels over cell (2, 2)
   TermFrame f;
   compose_terminal_frame(m, &f);
-  EXPECT_NE(f.cells[TextVram::index(2, 2)].fg, 0x0000FFu) << "drawn pixels show while no arrow is marked";
+  EXPECT_NE(f.cells[TextVram::index(2, 2)].bg, 0x0000FFu) << "drawn pixels show while no arrow is marked";
   m.mouse.arrow_drawn = true;
   m.mouse.arrow_x = 8;
   m.mouse.arrow_y = 16;
@@ -215,8 +237,8 @@ TEST(TerminalFrame, LaterDrawingIsPickedUpWhereverItLands) {
   for (int x = 0; x < 640; ++x)
     for (int y = 192; y < 208; ++y) m.graphics.set(x, y, 7);
   compose_terminal_frame(m, &f);
-  EXPECT_EQ(f.cells[TextVram::index(80, 1)], (TermCell{U'▀', 0x00FF00, 0x00FF00, 0}));
-  EXPECT_EQ(f.cells[TextVram::index(1, 25)], (TermCell{U'▀', 0xFF0000, 0xFF0000, 0}));
-  for (int col : {1, 40, 80}) EXPECT_EQ(f.cells[TextVram::index(col, 13)].fg, 0xFFFFFFu) << col;
-  EXPECT_EQ(f.cells[TextVram::index(40, 12)].fg, 0x0000FFu) << "an untouched cell keeps its colour";
+  EXPECT_EQ(f.cells[TextVram::index(80, 1)], (TermCell{U' ', 0x00FF00, 0x00FF00, 0}));
+  EXPECT_EQ(f.cells[TextVram::index(1, 25)], (TermCell{U' ', 0xFF0000, 0xFF0000, 0}));
+  for (int col : {1, 40, 80}) EXPECT_EQ(f.cells[TextVram::index(col, 13)].bg, 0xFFFFFFu) << col;
+  EXPECT_EQ(f.cells[TextVram::index(40, 12)].bg, 0x0000FFu) << "an untouched cell keeps its colour";
 }

@@ -12,11 +12,14 @@
 #include <string>
 #include <thread>
 
+#include "support/pane_cells.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string entry_number(int n) { return "\xe3\x80\x90" + std::to_string(n) + "\xe3\x80\x91"; }  // 【n】
 
 class KvInTmux : public ::testing::Test {
  protected:
@@ -35,24 +38,27 @@ class KvInTmux : public ::testing::Test {
   std::string screen() { return tmux_.screen(); }
   void keys(const std::string& k) { tmux_.keys(k); }
   bool wait_for(const std::string& text, int seconds = 15) { return tmux_.wait_for(text, true, seconds); }
+  // Entry n is on the selection bar: its number stands on another background than the page
+  // number "《" of the title bar, which is on the panel.
+  bool highlighted(int n) {
+    const std::string pane = tmux_.screen_with_colours();
+    const std::string entry = pane_background_at(pane, entry_number(n));
+    return !entry.empty() && entry != pane_background_at(pane, "\xe3\x80\x8a");
+  }
+  bool wait_highlighted(int n) {
+    return tmux_.wait_until([&] { return highlighted(n); });
+  }
 
   TmuxSession tmux_;
   fs::path root_;
 };
 
-// The highlighted entry line shows its number between blanks; the others sit on the panel.
 const char* kPage4Title =
     "\xe8\xb5\xb7\xe5\x8b\x95\xe3\x81\xae\xe3\x81\x84\xe3\x82\x8d\xe3\x81\x84\xe3\x82\x8d";  // 起動のいろいろ
-const char* kEntry1Highlighted =
-    " \xe3\x80\x90"
-    "1\xe3\x80\x91 ";  // " 【1】 "
-const char* kEntry3Highlighted =
-    " \xe3\x80\x90"
-    "3\xe3\x80\x91 ";  // " 【3】 "
-const char*
-    kHelloOutput =
-        "Korvex "
-        "\xe3\x81\x8b\xe3\x82\x89\xe5\x91\xbc\xe3\x81\xb0\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f";  // Korvex から呼ばれました
+const char* kHelloOutput =
+    "Korvex "
+    "\xe3\x81\x8b\xe3\x82\x89\xe5\x91\xbc\xe3\x81\xb0\xe3\x82\x8c\xe3\x81\xbe\xe3\x81\x97\xe3\x81\x9f";  // Korvex
+                                                                                                         // から呼ばれました
 const char* kPressAKey = "\xe4\xbd\x95\xe3\x81\x8b\xe3\x82\xad\xe3\x83\xbc\xe3\x82\x92";  // 何かキーを
 
 TEST_F(KvInTmux, ChosenProgramRunsAndTheMenuComesBackOnTheSamePageAndEntry) {
@@ -70,7 +76,7 @@ TEST_F(KvInTmux, ChosenProgramRunsAndTheMenuComesBackOnTheSamePageAndEntry) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_TRUE(fs::exists(marker)) << screen();
   ASSERT_TRUE(wait_for(kPage4Title)) << screen();
-  EXPECT_TRUE(wait_for(kEntry1Highlighted)) << screen();
+  EXPECT_TRUE(wait_highlighted(1)) << screen();
 
   // Entry 3, a batch file with arguments and the pause flag: its output stays until a key.
   keys("3");
@@ -83,8 +89,8 @@ TEST_F(KvInTmux, ChosenProgramRunsAndTheMenuComesBackOnTheSamePageAndEntry) {
                       "4\xe3\x80\x8b"),
             std::string::npos)
       << menu;  // 《4》
-  EXPECT_TRUE(wait_for(kEntry3Highlighted)) << menu;
-  EXPECT_EQ(menu.find(kEntry1Highlighted), std::string::npos) << menu;
+  EXPECT_TRUE(wait_highlighted(3)) << menu;
+  EXPECT_FALSE(highlighted(1)) << menu;
 
   // Quitting ends kv with exit code 1 and runs no launch file.
   keys("q");

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -14,13 +15,14 @@ inline bool tmux_installed() { return std::system("command -v tmux >/dev/null 2>
 
 class TmuxSession {
  public:
-  // Starts command in an 80x25 session; false when tmux would not start it.
-  bool start(const std::string& name, const std::string& command) {
+  // Starts command in a session of the size (80x25 unless told); false when tmux would not
+  // start it.
+  bool start(const std::string& name, const std::string& command, int columns = 80, int rows = 25) {
     socket_ = name + std::to_string(getpid());
     session_ = name;
-    started_ =
-        std::system(
-            (tmux() + " new-session -d -s " + session_ + " -x 80 -y 25 \"" + command + "\"").c_str()) == 0;
+    started_ = std::system((tmux() + " new-session -d -s " + session_ + " -x " + std::to_string(columns) +
+                            " -y " + std::to_string(rows) + " \"" + command + "\"")
+                               .c_str()) == 0;
     return started_;
   }
   ~TmuxSession() {
@@ -28,6 +30,8 @@ class TmuxSession {
   }
 
   std::string screen() const { return output(tmux() + " capture-pane -p -t " + session_); }
+  // The pane with its colours as SGR sequences (see support/pane_cells.h).
+  std::string screen_with_colours() const { return output(tmux() + " capture-pane -e -p -t " + session_); }
   std::string display(const std::string& format) const {
     std::string out = output(tmux() + " display -p -t " + session_ + " '" + format + "'");
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
@@ -40,6 +44,15 @@ class TmuxSession {
     std::system((tmux() + " resize-window -t " + session_ + " -x " + std::to_string(columns) + " -y " +
                  std::to_string(rows))
                     .c_str());
+  }
+  // Waits until the condition holds (polling every 50 ms).
+  bool wait_until(const std::function<bool()>& condition, int seconds = 10) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
   }
   // Waits until the pane shows the text (or, with present false, no longer shows it).
   bool wait_for(const std::string& text, bool present = true, int seconds = 10) const {

@@ -1,8 +1,11 @@
 #include "host/terminal/screen_writer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "host/encoding.h"
 #include "host/pixel/compositor.h"
@@ -10,55 +13,47 @@
 
 namespace {
 
-constexpr char32_t kUpperHalfBlock = 0x2580;
+constexpr uint8_t kPenBlink = 0x01, kPenUnderline = 0x02, kPenReverse = 0x04;
 
 uint32_t pack(const Rgb8& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
-// The palette index most pixels of a cell's rows [y0, y1) have (ties to the lower index).
-// The program's arrow pointer is not shown in a terminal (the terminal has its own): inside it
-// the pixels it covers count.
-int dominant_index(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int y0, int y1) {
-  int count[16] = {};
-  for (int y = y0; y < y1; ++y) {
-    const uint8_t* row = &g.pixel[static_cast<std::size_t>(y) * kGraphicsWidth + x0];
-    const int ay = y - mouse.arrow_y;
+// The palette indices of a cell's 8 x 16 pixels. The program's arrow pointer is not shown in a
+// terminal (the terminal has its own): inside it the pixels it covers count.
+void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int y0,
+                 uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
+  for (int y = 0; y < kCellPixelHeight; ++y) {
+    const uint8_t* row = &g.pixel[static_cast<std::size_t>(y0 + y) * kGraphicsWidth + x0];
+    const int ay = y0 + y - mouse.arrow_y;
     const bool arrow_row = mouse.arrow_drawn && ay >= 0 && ay < MouseDriver::kArrowHeight;
-    for (int x = 0; x < 8; ++x) {
+    for (int x = 0; x < kCellPixelWidth; ++x) {
       const int ax = x0 + x - mouse.arrow_x;
-      if (arrow_row && ax >= 0 && ax < MouseDriver::kArrowWidth)
-        ++count[mouse.arrow_under[ay * MouseDriver::kArrowWidth + ax] & 15];
-      else
-        ++count[row[x] & 15];
+      px[y * kCellPixelWidth + x] = (arrow_row && ax >= 0 && ax < MouseDriver::kArrowWidth)
+                                        ? mouse.arrow_under[ay * MouseDriver::kArrowWidth + ax] & 15
+                                        : row[x] & 15;
     }
   }
+}
+
+uint8_t most_common(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
+  int count[16] = {};
+  for (uint8_t p : px) ++count[p];
   int best = 0;
   for (int i = 1; i < 16; ++i)
     if (count[i] > count[best]) best = i;
-  return best;
+  return static_cast<uint8_t>(best);
 }
-
-void append_number(std::string* out, unsigned v) {
-  char buf[12];
-  const int n = std::snprintf(buf, sizeof buf, "%u", v);
-  out->append(buf, static_cast<std::size_t>(n));
-}
-
-// A cell of graphics only: an upper-half block in the colours of its two halves (also where the
-// halves agree, so that such a cell never reads as a blank of the text layer).
-TermCell graphics_cell(uint32_t top, uint32_t bottom) { return TermCell{kUpperHalfBlock, top, bottom, 0}; }
-
-int cube_level(uint8_t v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
 
 void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int y1, int x2, int y2,
                  CellShades* shades) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, kGraphicsWidth - 1), y2 = std::min(y2, kGraphicsHeight - 1);
+  uint8_t px[kCellPixelWidth * kCellPixelHeight];
   for (int row = y1 / 16; row <= y2 / 16; ++row) {
     for (int col = x1 / 8; col <= x2 / 8; ++col) {
-      const int i = row * kTextColumns + col, x0 = col * 8, y0 = row * 16;
-      shades->upper[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0, y0 + 8));
-      shades->lower[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0 + 8, y0 + 16));
-      shades->whole[i] = static_cast<uint8_t>(dominant_index(g, mouse, x0, y0, y0 + 16));
+      const int i = row * kTextColumns + col;
+      cell_pixels(g, mouse, col * 8, row * 16, px);
+      shades->mosaic[i] = classify_cell(px);
+      shades->whole[i] = most_common(px);
     }
   }
 }
@@ -84,6 +79,55 @@ void update_shades(GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shad
   shades->valid = true;
 }
 
+// The cell of graphics only. Of a quadrant pattern and its inverse (colours swapped) the
+// narrow one is taken (the upper and lower half blocks are both ambiguous): then the one whose
+// background is the colour of the cell on its left (one colour change less along a shadow or
+// an edge), else the one with fewer quarters set.
+TermCell graphics_cell(const CellMosaic& m, const uint32_t (&pal)[16], const TermCell* left) {
+  const uint32_t fg = pal[m.fg], bg = pal[m.bg];
+  if (m.kind == MosaicKind::blank || fg == bg || m.pattern == 0) return TermCell{U' ', bg, bg, 0};
+  if (m.kind == MosaicKind::braille) return TermCell{braille_char(m.pattern), fg, bg, kCellGraphicsFg};
+  const uint8_t pattern = m.pattern & 15, inverse = ~m.pattern & 15;
+  if (pattern == 15) return TermCell{U' ', fg, fg, 0};
+  const bool narrow = surely_narrow(quadrant_char(pattern)),
+             inverse_narrow = surely_narrow(quadrant_char(inverse));
+  bool swap = false;
+  if (narrow != inverse_narrow) {
+    swap = inverse_narrow;
+  } else if (left && (left->bg == fg) != (left->bg == bg)) {
+    swap = left->bg == fg;
+  } else {
+    swap = std::popcount(inverse) < std::popcount(pattern);
+  }
+  return swap ? TermCell{quadrant_char(inverse), bg, fg, kCellGraphicsFg}
+              : TermCell{quadrant_char(pattern), fg, bg, kCellGraphicsFg};
+}
+
+void append_number(std::string* out, unsigned v) {
+  char buf[12];
+  const int n = std::snprintf(buf, sizeof buf, "%u", v);
+  out->append(buf, static_cast<std::size_t>(n));
+}
+
+void add_area(std::vector<std::pair<uint32_t, int>>* areas, uint32_t rgb, int n) {
+  for (auto& [c, count] : *areas)
+    if (c == rgb) {
+      count += n;
+      return;
+    }
+  areas->emplace_back(rgb, n);
+}
+
+std::pair<uint32_t, uint32_t> ordered(uint32_t a, uint32_t b) {
+  return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
+template <typename T>
+void sort_unique(std::vector<T>* v) {
+  std::sort(v->begin(), v->end());
+  v->erase(std::unique(v->begin(), v->end()), v->end());
+}
+
 }  // namespace
 
 bool surely_wide(char32_t c) {
@@ -91,6 +135,11 @@ bool surely_wide(char32_t c) {
          (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
          (c >= 0xFF01 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+}
+
+bool surely_narrow(char32_t c) {
+  return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F) || (c >= 0x2800 && c <= 0x28FF) ||
+         c == 0x2590 || (c >= 0x2596 && c <= 0x259F);
 }
 
 void compose_terminal_frame(Machine& m, TermFrame* frame) {
@@ -103,6 +152,7 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
   for (int i = 0; i < kTextCells; ++i) {
     const int col = i % kTextColumns;
     TermCell& c = frame->cells[i];
+    const TermCell* left = col > 0 ? &frame->cells[i - 1] : nullptr;
     const uint16_t code = t.code[i];
     const uint8_t a = t.attr[i];
     const CellKind kind = cell_kind(code);
@@ -123,12 +173,11 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
     if (!(a & kAttrVisible)) ch = U' ', flags &= kCellWide;
     const bool reverse = (a & kAttrVisible) && (a & kAttrReverse);
     const uint32_t text = pack(text_colour_rgb(attr_colour(a)));
-    if (ch == U' ' && !reverse) {
-      // The graphics show through: an upper-half block in the upper and lower colours. A blank
-      // full-width cell pair becomes two such cells.
-      c = graphics_cell(pal[shade.upper[i]], pal[shade.lower[i]]);
+    if (ch == U' ' && !reverse && !(a & kAttrUnderline && a & kAttrVisible)) {
+      // The graphics show through. A blank full-width cell pair becomes two such cells.
+      c = graphics_cell(shade.mosaic[i], pal, left);
       if (flags & kCellWide) {
-        frame->cells[i + 1] = graphics_cell(pal[shade.upper[i + 1]], pal[shade.lower[i + 1]]);
+        frame->cells[i + 1] = graphics_cell(shade.mosaic[i + 1], pal, &c);
         ++i;
       }
       continue;
@@ -136,7 +185,13 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
     const uint32_t under = pal[shade.whole[i]];
     if (a & kAttrBlink) flags |= kCellBlink;
     if (a & kAttrUnderline) flags |= kCellUnderline;
-    c = reverse ? TermCell{ch, under, text, flags} : TermCell{ch, text, under, flags};
+    if (ch == U' ' && !(flags & kCellUnderline)) {
+      // A reverse blank is a cell of the text colour.
+      c = TermCell{U' ', text, text, static_cast<uint8_t>(flags & (kCellWide | kCellBlink))};
+      continue;
+    }
+    c = reverse ? TermCell{ch, under, text, static_cast<uint8_t>(flags | kCellGraphicsFg)}
+                : TermCell{ch, text, under, flags};
   }
   const ConsoleState& con = m.console;
   frame->cursor_visible = con.cursor_visible && con.cursor_shape != 0;
@@ -148,95 +203,213 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
   frame->cursor_shape = con.cursor_shape == 2 ? 2 : 1;
 }
 
+void TerminalWriter::set_terminal_size(int columns, int rows) {
+  columns = std::max(columns, kTextColumns), rows = std::max(rows, kTextRows);
+  if (columns == columns_ && rows == rows_) return;
+  columns_ = columns, rows_ = rows;
+  column_offset_ = (columns - kTextColumns) / 2;
+  row_offset_ = (rows - kTextRows) / 2;
+  valid_ = false;
+}
+
+TermCell TerminalWriter::shown_form(const TermCell& c) const {
+  if (mode_ != ColourMode::monochrome) return c;
+  // Dark and light only: a light background by reverse video; a mosaic whose two colours look
+  // alike is a blank.
+  const bool light_bg = is_light(c.bg);
+  TermCell s{c.ch, 0, 0, static_cast<uint8_t>(c.flags & ~kCellGraphicsFg)};
+  if (light_bg) s.flags |= kCellReverse;
+  if ((c.flags & kCellGraphicsFg) && !(c.flags & kCellContinuation) && c.ch != U' ' &&
+      ((c.ch >= 0x2580 && c.ch <= 0x259F) || (c.ch >= 0x2800 && c.ch <= 0x28FF)) &&
+      is_light(c.fg) == light_bg)
+    s.ch = U' ';
+  return s;
+}
+
+void TerminalWriter::plan_colours(const TermFrame& frame) {
+  if (mode_ != ColourMode::ansi16 && mode_ != ColourMode::ansi8) return;
+  std::vector<std::pair<uint32_t, int>> areas;
+  ColourShare::Use use;
+  for (int i = 0; i < kTextCells; ++i) {
+    const TermCell& c = frame.cells[i];
+    add_area(&areas, c.bg, 1);
+    const int col = i % kTextColumns;
+    if (col + 1 < kTextColumns && frame.cells[i + 1].bg != c.bg)
+      use.meeting.push_back(ordered(c.bg, frame.cells[i + 1].bg));
+    if (i + kTextColumns < kTextCells && frame.cells[i + kTextColumns].bg != c.bg)
+      use.meeting.push_back(ordered(c.bg, frame.cells[i + kTextColumns].bg));
+    if (c.flags & kCellContinuation) continue;
+    if (c.flags & kCellGraphicsFg) {
+      add_area(&areas, c.fg, 0);
+      if (c.fg != c.bg) use.meeting.push_back(ordered(c.fg, c.bg));
+    } else if (c.ch != U' ' || (c.flags & kCellUnderline)) {
+      use.texts.push_back(c.fg);
+      use.on.emplace_back(c.fg, c.bg);
+    }
+  }
+  std::stable_sort(areas.begin(), areas.end(),
+                   [](const auto& a, const auto& b) { return a.second > b.second; });
+  for (const auto& [c, n] : areas) use.backgrounds.push_back(c);
+  sort_unique(&use.texts);
+  sort_unique(&use.meeting);
+  sort_unique(&use.on);
+  if (share_.plan(use, mode_ == ColourMode::ansi16 ? 16 : 8)) valid_ = false;
+}
+
+TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c) const {
+  Pen p;
+  if (c.flags & kCellBlink) p.attrs |= kPenBlink;
+  if (c.flags & kCellUnderline) p.attrs |= kPenUnderline;
+  if (c.flags & kCellReverse) p.attrs |= kPenReverse;
+  switch (mode_) {
+    case ColourMode::truecolor:
+    case ColourMode::palette256:
+      p.fg = direct_colour(mode_, c.fg);
+      p.bg = direct_colour(mode_, c.bg);
+      break;
+    case ColourMode::ansi16:
+    case ColourMode::ansi8:
+      p.fg = (c.flags & kCellGraphicsFg) ? share_.background(c.fg) : share_.text(c.fg);
+      p.bg = share_.background(c.bg);
+      break;
+    case ColourMode::monochrome:
+      break;
+  }
+  return p;
+}
+
 void TerminalWriter::move_to(int column, int row, std::string* out) {
   if (column == cursor_column_ && row == cursor_row_) return;
-  if (row == cursor_row_ && column > cursor_column_ && column - cursor_column_ <= 3 && cursor_column_ > 0) {
-    *out += "\x1b[";
+  *out += "\x1b[";
+  if (row == cursor_row_ && cursor_column_ > 0 && column > cursor_column_ && column - cursor_column_ <= 3) {
     append_number(out, static_cast<unsigned>(column - cursor_column_));
     *out += 'C';
+  } else if (row == cursor_row_) {
+    append_number(out, static_cast<unsigned>(column + column_offset_));
+    *out += 'G';
   } else {
-    *out += "\x1b[";
-    append_number(out, static_cast<unsigned>(row));
+    append_number(out, static_cast<unsigned>(row + row_offset_));
     *out += ';';
-    append_number(out, static_cast<unsigned>(column));
+    append_number(out, static_cast<unsigned>(column + column_offset_));
     *out += 'H';
   }
   cursor_column_ = column;
   cursor_row_ = row;
 }
 
-void TerminalWriter::colour(bool background, uint32_t rgb, std::string* out) const {
-  const uint8_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-  switch (mode_) {
-    case ColourMode::truecolor:
-      *out += background ? "48;2;" : "38;2;";
-      append_number(out, r);
-      *out += ';';
-      append_number(out, g);
-      *out += ';';
-      append_number(out, b);
-      return;
-    case ColourMode::palette256: {
-      // The nearer of the colour cube and the grey ramp.
-      const int cr = cube_level(r), cg = cube_level(g), cb = cube_level(b);
-      static const int level[6] = {0, 95, 135, 175, 215, 255};
-      const int cube_dist = (level[cr] - r) * (level[cr] - r) + (level[cg] - g) * (level[cg] - g) +
-                            (level[cb] - b) * (level[cb] - b);
-      const int avg = (r + g + b) / 3;
-      const int grey = avg > 238 ? 23 : avg < 8 ? 0 : (avg - 8) / 10;
-      const int gv = 8 + grey * 10;
-      const int grey_dist = (gv - r) * (gv - r) + (gv - g) * (gv - g) + (gv - b) * (gv - b);
-      *out += background ? "48;5;" : "38;5;";
-      append_number(out,
-                    static_cast<unsigned>(grey_dist < cube_dist ? 232 + grey : 16 + 36 * cr + 6 * cg + cb));
-      return;
+void TerminalWriter::set_pen(const TermCell& c, std::string* out) {
+  const Pen want = pen_of(c);
+  // The text colour of a blank is not seen (in reverse video it is the background).
+  const bool fg_seen = c.ch != U' ' || (want.attrs & (kPenUnderline | kPenReverse));
+  std::string params;
+  const auto add = [&params](const char* p) {
+    if (!params.empty()) params += ';';
+    params += p;
+  };
+  if (!pen_known_) {
+    add("0");
+    pen_ = Pen{};
+  }
+  const uint8_t on = want.attrs & ~pen_.attrs, off = pen_.attrs & ~want.attrs;
+  if (on & kPenBlink) add("5");
+  if (off & kPenBlink) add("25");
+  if (on & kPenUnderline) add("4");
+  if (off & kPenUnderline) add("24");
+  if (on & kPenReverse) add("7");
+  if (off & kPenReverse) add("27");
+  pen_.attrs = want.attrs;
+  if (mode_ != ColourMode::monochrome) {
+    if (fg_seen && want.fg != pen_.fg) {
+      if (!params.empty()) params += ';';
+      append_colour_parameter(mode_, false, want.fg, &params);
+      pen_.fg = want.fg;
     }
-    case ColourMode::basic16: {
-      // ANSI colour bits: 1 red, 2 green, 4 blue; a bright foreground when a component is high.
-      const int bits = (r >= 128 ? 1 : 0) | (g >= 128 ? 2 : 0) | (b >= 128 ? 4 : 0);
-      const bool bright = !background && (r > 200 || g > 200 || b > 200);
-      append_number(out, static_cast<unsigned>((background ? 40 : bright ? 90 : 30) + bits));
-      return;
+    if (want.bg != pen_.bg) {
+      if (!params.empty()) params += ';';
+      append_colour_parameter(mode_, true, want.bg, &params);
+      pen_.bg = want.bg;
     }
   }
+  pen_known_ = true;
+  if (params.empty()) return;
+  *out += "\x1b[";
+  *out += params;
+  *out += 'm';
 }
 
-void TerminalWriter::set_colours(const TermCell& c, std::string* out) {
-  const uint8_t attrs = c.flags & (kCellBlink | kCellUnderline);
-  if (colours_known_ && c.bg == bg_ && attrs == attrs_ && (c.fg == fg_ || (c.ch == U' ' && !attrs))) return;
-  *out += "\x1b[0;";
-  if (attrs & kCellBlink) *out += "5;";
-  if (attrs & kCellUnderline) *out += "4;";
-  colour(false, c.fg, out);
-  *out += ';';
-  colour(true, c.bg, out);
-  *out += 'm';
-  colours_known_ = true;
-  fg_ = c.fg;
-  bg_ = c.bg;
-  attrs_ = attrs;
+void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {
+  // The margin takes the colour most cells along the screen's edge have.
+  std::vector<std::pair<uint32_t, int>> edge;
+  for (int col = 0; col < kTextColumns; ++col) {
+    add_area(&edge, frame.cells[col].bg, 1);
+    add_area(&edge, frame.cells[kTextCells - kTextColumns + col].bg, 1);
+  }
+  for (int row = 1; row + 1 < kTextRows; ++row) {
+    add_area(&edge, frame.cells[row * kTextColumns].bg, 1);
+    add_area(&edge, frame.cells[row * kTextColumns + kTextColumns - 1].bg, 1);
+  }
+  const uint32_t colour = std::max_element(edge.begin(), edge.end(), [](const auto& a, const auto& b) {
+                            return a.second < b.second;
+                          })->first;
+  if (valid_ && margin_known_ && colour == margin_) return;
+  margin_ = colour;
+  margin_known_ = true;
+  valid_ = false;
+  pen_known_ = false;
+  const TermCell blank = shown_form(TermCell{U' ', colour, colour, 0});
+  set_pen(blank, out);
+  if (blank.flags & kCellReverse) {
+    // Erasing takes the background colour, never reverse video: the margin is written as blanks.
+    for (int row = 1; row <= rows_; ++row) {
+      *out += "\x1b[";
+      append_number(out, static_cast<unsigned>(row));
+      *out += "H";
+      out->append(static_cast<std::size_t>(columns_), ' ');
+    }
+  } else {
+    *out += "\x1b[2J";
+  }
+  cursor_column_ = cursor_row_ = -1;
 }
 
 void TerminalWriter::update(const TermFrame& frame, std::string* out) {
+  plan_colours(frame);
   if (!valid_) {
     cursor_column_ = cursor_row_ = -1;
-    colours_known_ = false;
+    pen_known_ = false;
     cursor_state_ = -1;
   }
   bool hid_cursor = false;
-  for (int i = 0; i < kTextCells; ++i) {
-    const TermCell& c = frame.cells[i];
-    if (c.flags & kCellContinuation) continue;
-    const bool wide = c.flags & kCellWide;
-    if (valid_ && c == shown_.cells[i] && (!wide || frame.cells[i + 1] == shown_.cells[i + 1])) continue;
+  const auto hide_cursor = [&] {
     if (!hid_cursor && cursor_state_ != 0) {
       // The cursor is hidden while the screen is drawn so that it does not flicker across it.
       *out += "\x1b[?25l";
       hid_cursor = true;
       cursor_state_ = -1;
     }
+  };
+  if (columns_ > kTextColumns || rows_ > kTextRows) {
+    const bool was_valid = valid_;
+    std::string margin;
+    paint_margin(frame, &margin);
+    if (!margin.empty()) {
+      hide_cursor();
+      *out += margin;
+    }
+    if (was_valid && !valid_) cursor_state_ = -1;
+  }
+  bool write_next = false;
+  for (int i = 0; i < kTextCells; ++i) {
+    const TermCell c = shown_form(frame.cells[i]);
+    if (c.flags & kCellContinuation) continue;
+    const bool wide = c.flags & kCellWide;
+    const bool changed =
+        !valid_ || write_next || c != shown_[i] || (wide && shown_form(frame.cells[i + 1]) != shown_[i + 1]);
+    write_next = false;
+    if (!changed) continue;
+    hide_cursor();
     const int column = i % kTextColumns + 1, row = i / kTextColumns + 1;
-    set_colours(c, out);
+    set_pen(c, out);
     if (wide && !surely_wide(c.ch)) {
       // Blank both columns, then the character, then put the cursor where the next cell starts,
       // whatever width the terminal gave it.
@@ -247,13 +420,21 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out) {
       append_utf8(*out, c.ch);
       cursor_column_ = -1;
       if (column + 2 <= kTextColumns) move_to(column + 2, row, out);
+    } else if (!wide && !surely_narrow(c.ch)) {
+      // The terminal may give it two columns: the next cell is positioned, and written even when
+      // unchanged, since a wide character would have covered it.
+      move_to(column, row, out);
+      append_utf8(*out, c.ch);
+      cursor_column_ = -1;
+      write_next = true;
     } else {
       move_to(column, row, out);
       append_utf8(*out, c.ch);
       cursor_column_ += wide ? 2 : 1;
     }
     // Past the last column the terminal's cursor position is its own business.
-    if (cursor_column_ > kTextColumns) cursor_column_ = cursor_row_ = -1;
+    if (cursor_column_ > kTextColumns) cursor_column_ = -1;
+    if (column == kTextColumns) write_next = false;
   }
   const int want_cursor = frame.cursor_visible ? frame.cursor_shape : 0;
   const bool cursor_moved =
@@ -268,6 +449,6 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out) {
     }
     cursor_state_ = want_cursor;
   }
-  shown_ = frame;
+  for (int i = 0; i < kTextCells; ++i) shown_[i] = shown_form(frame.cells[i]);
   valid_ = true;
 }

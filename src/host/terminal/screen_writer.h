@@ -1,21 +1,22 @@
 #pragma once
 // What the terminal shows for the 80 x 25 screen, and the writer that brings a terminal from the
 // frame it shows to the next one. Each cell is composed from the text layer over the graphics
-// under it: a blank cell shows the graphics as an upper-half block in the colours of its upper
-// and lower eight pixel rows; a glyph cell has the text colour over the graphics colour; a
-// reverse cell the text colour as background. Full-width characters take two columns; one whose
-// width the terminal may see otherwise is followed by explicit positioning so that columns never
-// drift. Only changed cells are written, runs of cells after one cursor move, colours only when
-// they change.
+// under it: a blank cell shows the graphics as the cell mosaic makes them (a blank on their one
+// colour, a half block, or Braille dots for finer detail); a glyph cell has the text colour over
+// the graphics colour; a reverse cell the text colour as background. Full-width characters take
+// two columns. A character whose width the terminal may see otherwise (East Asian "ambiguous":
+// block elements, Greek, box drawing, "○", "※" ...) is followed by explicit positioning so that
+// columns never drift. Only changed cells are written, runs of cells after one cursor move, and
+// of a colour only the part that changed.
 #include <array>
 #include <cstdint>
 #include <string>
 
+#include "host/terminal/cell_mosaic.h"
+#include "host/terminal/terminal_colours.h"
 #include "platform/text_vram.h"
 
 struct Machine;
-
-enum class ColourMode : uint8_t { truecolor, palette256, basic16 };
 
 struct TermCell {
   char32_t ch = U' ';
@@ -29,56 +30,82 @@ constexpr uint8_t kCellBlink = 0x01;
 constexpr uint8_t kCellUnderline = 0x02;
 constexpr uint8_t kCellWide = 0x04;          // takes this column and the next
 constexpr uint8_t kCellContinuation = 0x08;  // the second column of a wide cell: not written itself
+constexpr uint8_t kCellGraphicsFg = 0x10;    // the foreground is a graphics colour (mosaic, reverse text)
+constexpr uint8_t kCellReverse = 0x20;       // reverse video (monochrome terminals only)
 
-// The palette indices most pixels of each cell show: its upper and lower halves and the whole
-// cell. Worked out again only for the cells whose pixels changed (the planes' dirty rectangle and
-// the arrow pointer's box), since a pass over all 256 000 pixels every second would be the whole
-// cost of an idle menu.
+// The look of the graphics under each cell: the mosaic of a blank and the palette index most
+// pixels of the cell show (under a glyph). Worked out again only for the cells whose pixels
+// changed (the planes' dirty rectangle and the arrow pointer's box), since a pass over all
+// 256 000 pixels every second would be the whole cost of an idle menu.
 struct CellShades {
   bool arrow_drawn = false;
   int arrow_x = 0, arrow_y = 0;
   bool valid = false;
-  std::array<uint8_t, kTextCells> upper{}, lower{}, whole{};
+  std::array<CellMosaic, kTextCells> mosaic{};
+  std::array<uint8_t, kTextCells> whole{};
 };
 
 struct TermFrame {
   std::array<TermCell, kTextCells> cells{};
   CellShades shades;
   bool cursor_visible = false;
-  int cursor_column = 1, cursor_row = 1;  // absolute, 1-based
+  int cursor_column = 1, cursor_row = 1;  // of the 80 x 25 screen, 1-based
   int cursor_shape = 1;                   // 1 block, 2 underline
 };
 
 // Composes the frame of the machine's screen; takes the graphics planes' dirty rectangle.
 void compose_terminal_frame(Machine& machine, TermFrame* frame);
 
-// True when the terminal surely gives ch two columns; other characters in a full-width cell
-// pair are written with explicit positioning.
+// True when every terminal gives ch two columns; other characters in a full-width cell pair
+// are written with explicit positioning.
 bool surely_wide(char32_t ch);
+// True when every terminal gives ch one column (ASCII, half-width katakana, Braille, the right
+// half block and the quadrants); after any
+// other character in a single cell the next one is positioned explicitly.
+bool surely_narrow(char32_t ch);
 
 class TerminalWriter {
  public:
   explicit TerminalWriter(ColourMode mode = ColourMode::truecolor) : mode_(mode) {}
 
+  // The terminal's size: a larger terminal shows the screen centred, the margin in the colour
+  // of the screen's edge. A change repaints everything.
+  void set_terminal_size(int columns, int rows);
+  // Where the screen's first column and row are on the terminal (0 at 80 x 25).
+  int column_offset() const { return column_offset_; }
+  int row_offset() const { return row_offset_; }
+
   // Appends to out what brings the terminal from the last frame written to this one (nothing
-  // when they are equal). The screen is drawn from the terminal's top left corner.
+  // when they are equal).
   void update(const TermFrame& frame, std::string* out);
   // Forgets what the terminal shows: the next update repaints everything (after a resize, a
   // suspend or a child program).
   void invalidate() { valid_ = false; }
 
  private:
+  struct Pen {
+    ColourCode fg = kNoColour, bg = kNoColour;
+    uint8_t attrs = 0;
+  };
+
+  TermCell shown_form(const TermCell& c) const;
+  void plan_colours(const TermFrame& frame);
+  Pen pen_of(const TermCell& c) const;
+  void paint_margin(const TermFrame& frame, std::string* out);
   void move_to(int column, int row, std::string* out);
-  void set_colours(const TermCell& c, std::string* out);
-  void colour(bool background, uint32_t rgb, std::string* out) const;
+  void set_pen(const TermCell& c, std::string* out);
 
   ColourMode mode_;
+  ColourShare share_;
   bool valid_ = false;
-  TermFrame shown_;
+  std::array<TermCell, kTextCells> shown_{};
+  int columns_ = kTextColumns, rows_ = kTextRows;
+  int column_offset_ = 0, row_offset_ = 0;
+  bool margin_known_ = false;
+  uint32_t margin_ = 0;
   // What the terminal is known to be at; -1 = unknown.
   int cursor_column_ = -1, cursor_row_ = -1;
-  bool colours_known_ = false;
-  uint32_t fg_ = 0, bg_ = 0;
-  uint8_t attrs_ = 0;
+  bool pen_known_ = false;
+  Pen pen_;
   int cursor_state_ = -1;  // shown cursor: 0 hidden, else shape
 };

@@ -82,17 +82,26 @@ void on_fatal_signal(int sig) {
   errno = saved;
 }
 
-void on_stop_signal(int) {
-  const int saved = errno;
-  restore_from_signal();
+// Ctrl-Z while the screen is the program's: the main loop suspends (it can first find out
+// whether anybody could continue the process). With the terminal handed to a child program the
+// process stops at once, as any other would.
+void stop_now() {
   signal(SIGTSTP, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(SIGTSTP);
-  // Continued: SIGCONT has put the terminal back in order.
-  signal(SIGTSTP, on_stop_signal);
+}
+
+void on_stop_signal(int) {
+  const int saved = errno;
+  if (g_signal.active && (g_signal.raw || g_signal.in_screen)) {
+    wake('z');
+  } else {
+    stop_now();
+    signal(SIGTSTP, on_stop_signal);
+  }
   errno = saved;
 }
 
@@ -113,6 +122,43 @@ void on_resize_signal(int) {
 }
 
 void restore_at_exit() { restore_from_signal(); }
+
+// The parent, process group and session of a process, from /proc; false when it is gone.
+bool process_links(pid_t pid, pid_t* parent, pid_t* group, pid_t* session) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+  FILE* f = std::fopen(path, "r");
+  if (!f) return false;
+  char line[512];
+  const bool got = std::fgets(line, sizeof line, f) != nullptr;
+  std::fclose(f);
+  if (!got) return false;
+  // "pid (name) state ppid pgrp session ...": the name may hold blanks and parentheses.
+  const char* after = std::strrchr(line, ')');
+  int pp = 0, pg = 0, sid = 0;
+  if (!after || std::sscanf(after + 1, " %*c %d %d %d", &pp, &pg, &sid) != 3) return false;
+  *parent = pp, *group = pg, *session = sid;
+  return true;
+}
+
+// True when a stop would be undone by somebody: the process group is the terminal's foreground
+// group and is not orphaned, i.e. some member's parent sits in another group of the same
+// session (a shell with job control). The kernel discards Ctrl-Z's stop for an orphaned group,
+// and nobody would send a continue to it anyway (a window or a tmux pane running the program
+// directly, a shell without job control).
+bool stop_can_be_undone() {
+  const pid_t group = getpgrp(), session = getsid(0);
+  if (tcgetpgrp(0) != group) return false;
+  pid_t pid = getpid();
+  for (int depth = 0; depth < 64; ++depth) {
+    pid_t parent = 0, parent_group = 0, parent_session = 0, unused = 0;
+    if (!process_links(pid, &parent, &unused, &unused) || parent <= 0) return false;
+    if (!process_links(parent, &unused, &parent_group, &parent_session)) return false;
+    if (parent_group != group) return parent_session == session;
+    pid = parent;
+  }
+  return false;
+}
 
 class TerminalHost : public Host {
  public:
@@ -182,7 +228,7 @@ class TerminalHost : public Host {
     }
     frame_deferred_ = false;
     last_frame_us_ = now;
-    if (columns_ < kTextColumns || rows_ < kTextRows) {
+    if (too_small()) {
       if (!small_message_shown_) {
         char msg[160];
         const int n =
@@ -234,12 +280,7 @@ class TerminalHost : public Host {
 
  private:
   static ColourMode colour_mode() {
-    const char* ct = std::getenv("COLORTERM");
-    if (ct && (std::strstr(ct, "truecolor") || std::strstr(ct, "24bit"))) return ColourMode::truecolor;
-    const char* term = std::getenv("TERM");
-    if (term && std::strcmp(term, "linux") == 0) return ColourMode::basic16;
-    if (term && (std::strstr(term, "direct") || std::strstr(term, "truecolor"))) return ColourMode::truecolor;
-    return ColourMode::palette256;
+    return colour_mode_for(std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
   }
 
   static void install_handlers() {
@@ -281,17 +322,37 @@ class TerminalHost : public Host {
     if (in_screen_) leave_screen();
     if (g_signal.raw) leave_raw();
   }
+  // Ctrl-Z: the terminal as the shell had it while stopped, the screen again when continued.
+  // Where no shell could continue the process nothing changes.
+  void suspend() {
+    if (!stop_can_be_undone()) return;
+    const bool was_in_screen = in_screen_, was_raw = g_signal.raw;
+    if (in_screen_) leave_screen();
+    if (was_raw) leave_raw();
+    stop_now();  // returns when continued
+    signal(SIGTSTP, on_stop_signal);
+    if (was_raw) enter_raw();
+    if (was_in_screen) enter_screen();
+    writer_.invalidate();
+  }
+
   void read_size() {
     winsize ws{};
     if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
       columns_ = ws.ws_col;
       rows_ = ws.ws_row;
     }
+    writer_.set_terminal_size(columns_, rows_);
   }
 
   void sound_bell(const Machine& m) {
     if (m.beeper.starts == bell_starts_seen_) return;
     bell_starts_seen_ = m.beeper.starts;
+    ring_bell();
+  }
+
+  // The terminal bell, at most a few times a second.
+  void ring_bell() {
     const int64_t now = monotonic_us();
     if (now - last_bell_us_ < kBellGapUs) return;
     last_bell_us_ = now;
@@ -307,8 +368,10 @@ class TerminalHost : public Host {
     const int n = ::poll(fds, wake_read_ >= 0 ? 2 : 1, ms);
     if (n > 0 && (fds[1].revents & POLLIN)) {
       char buf[64];
-      while (::read(wake_read_, buf, sizeof buf) > 0) {
-      }
+      bool stop = false;
+      for (ssize_t got; (got = ::read(wake_read_, buf, sizeof buf)) > 0;)
+        stop = stop || std::memchr(buf, 'z', static_cast<std::size_t>(got));
+      if (stop) suspend();
       read_size();
       writer_.invalidate();
       small_message_shown_ = false;
@@ -327,14 +390,27 @@ class TerminalHost : public Host {
     } else if (n == 0 && decoder_.pending()) {
       decoder_.flush_pending(&input);
     }
+    if (too_small()) {
+      // Nothing acts on a screen nobody sees: keys and clicks are dropped, with the bell.
+      bool dropped = !input.keys.empty();
+      for (const MouseReport& r : input.mouse) dropped = dropped || (!r.motion && r.press);
+      if (dropped) ring_bell();
+      return;
+    }
     for (unsigned char c : input.keys) m.keys.push(c);
     for (const MouseReport& r : input.mouse) feed_mouse(m, r);
   }
 
+  bool too_small() const { return columns_ < kTextColumns || rows_ < kTextRows; }
+
   void feed_mouse(Machine& m, const MouseReport& r) {
     MouseDriver& d = m.mouse;
     if (r.button == 4) return;  // the wheel is no button of the machine
-    const int x = (r.column - 1) * 8 + 4, y = (r.row - 1) * 16 + 8;
+    // The screen may sit centred in a larger terminal.
+    const int column = r.column - writer_.column_offset(), row = r.row - writer_.row_offset();
+    const bool outside = column < 1 || column > kTextColumns || row < 1 || row > kTextRows;
+    if (outside && r.press && !r.motion) return;  // a click on the margin
+    const int x = (column - 1) * 8 + 4, y = (row - 1) * 16 + 8;
     d.x = std::clamp(x, d.min_x, d.max_x);
     d.y = std::clamp(y, d.min_y, d.max_y);
     if (!r.motion && (r.button == 0 || r.button == 2)) {

@@ -11,24 +11,25 @@
 #include <string>
 #include <thread>
 
+#include "support/pane_cells.h"
 #include "support/tmux_session.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Texts of the screen, UTF-8. A blank cell over the graphics shows as an upper half block, so the
-// title bar reads "Main" + half blocks up to the page number "《1》".
-const std::string kHalfBlocks = "\xe2\x96\x80\xe2\x96\x80\xe2\x96\x80\xe2\x96\x80";  // ▀▀▀▀
-const std::string kPage1 = "Main" + kHalfBlocks;
+// Texts of the screen, UTF-8. A blank cell over the panel is a blank, so the title bar reads
+// "Main" and blanks up to the page number "《1》".
+const std::string kBlanks = "    ";
+const std::string kPage1 = "Main" + kBlanks;
 const std::string kPage1Number =
     "\xe3\x80\x8a"
     "1\xe3\x80\x8b";  // 《1》
-const std::string kPage3 = "Tools" + kHalfBlocks;
+const std::string kPage3 = "Tools" + kBlanks;
 const std::string kPage3Number =
     "\xe3\x80\x8a"
     "3\xe3\x80\x8b";  // 《3》
-const std::string kPageC = "Twelve" + kHalfBlocks;
+const std::string kPageC = "Twelve" + kBlanks;
 const std::string kPageCNumber =
     "\xe3\x80\x8a"
     "C\xe3\x80\x8b";  // 《C》
@@ -37,11 +38,7 @@ const std::string kQuitTitle =
     "uit";  // Ｑuit (of "Ｑuit  Ｍenu")
 const std::string kQuitQuestion = "Korvex\xe3\x82\x92\xe7\xb5\x82\xe4\xba\x86";  // Korvexを終了
 const std::string kTooSmall = "Korvex needs a terminal of at least 80 x 25";
-// The selection bar is reversed, so its blanks are plain blanks; the other entry lines sit on
-// the panel, whose blank cells show the graphics.
-std::string bar_on(int entry) {
-  return " \xe3\x80\x90" + std::to_string(entry) + "\xe3\x80\x91 ";
-}  // " 【n】 "
+std::string entry_number(int n) { return "\xe3\x80\x90" + std::to_string(n) + "\xe3\x80\x91"; }  // 【n】
 
 class MenuInTmux : public ::testing::Test {
  protected:
@@ -64,6 +61,16 @@ class MenuInTmux : public ::testing::Test {
   bool wait_for(const std::string& text, bool present = true, int seconds = 10) {
     return tmux_.wait_for(text, present, seconds);
   }
+  // Entry n is on the selection bar: its number stands on another background than the page
+  // number "《" of the title bar, which is on the panel.
+  bool highlighted(int n) {
+    const std::string pane = tmux_.screen_with_colours();
+    const std::string entry = pane_background_at(pane, entry_number(n));
+    return !entry.empty() && entry != pane_background_at(pane, "\xe3\x80\x8a");
+  }
+  bool wait_highlighted(int n) {
+    return tmux_.wait_until([&] { return highlighted(n); });
+  }
 
   TmuxSession tmux_;
   fs::path root_;
@@ -73,19 +80,19 @@ TEST_F(MenuInTmux, SelectionPagesQuitDialogResizeAndExit) {
   ASSERT_TRUE(wait_for(kPage1)) << screen();
   EXPECT_NE(screen().find(kPage1Number), std::string::npos) << screen();
   EXPECT_EQ(display("#{alternate_on}"), "1");
-  EXPECT_TRUE(wait_for(bar_on(1))) << screen();
+  EXPECT_TRUE(wait_highlighted(1)) << screen();
 
   // Down moves the bar to entry 2.
   keys("Down");
-  ASSERT_TRUE(wait_for(bar_on(2))) << screen();
-  EXPECT_EQ(screen().find(bar_on(1)), std::string::npos) << screen();
+  ASSERT_TRUE(wait_highlighted(2)) << screen();
+  EXPECT_FALSE(highlighted(1)) << screen();
 
   // PageDown (ROLL UP) goes to the next page with entries, starting on entry 1; PageUp back.
   keys("PageDown");
   ASSERT_TRUE(wait_for(kPage3)) << screen();
   EXPECT_NE(screen().find(kPage3Number), std::string::npos) << screen();
-  EXPECT_TRUE(wait_for(bar_on(1))) << screen();
-  EXPECT_EQ(screen().find(bar_on(2)), std::string::npos) << screen();
+  EXPECT_TRUE(wait_highlighted(1)) << screen();
+  EXPECT_FALSE(highlighted(2)) << screen();
   keys("PageUp");
   ASSERT_TRUE(wait_for(kPage1)) << screen();
   EXPECT_NE(screen().find(kPage1Number), std::string::npos) << screen();
@@ -114,7 +121,7 @@ TEST_F(MenuInTmux, SelectionPagesQuitDialogResizeAndExit) {
   ASSERT_TRUE(wait_for(kPageC)) << screen();
   EXPECT_NE(screen().find(kPageCNumber), std::string::npos) << screen();
   EXPECT_TRUE(wait_for(kTooSmall, false)) << screen();
-  EXPECT_TRUE(wait_for(bar_on(1))) << screen();
+  EXPECT_TRUE(wait_highlighted(1)) << screen();
   EXPECT_NE(screen().find("Page3"), std::string::npos) << screen();  // the label row is back too
 
   // Quitting: YES ends the program with exit code 1 and leaves the alternate screen.

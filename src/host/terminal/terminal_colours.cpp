@@ -1,0 +1,153 @@
+#include "host/terminal/terminal_colours.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The standard colours of the 16-colour terminals, as the VGA text mode shows them.
+constexpr uint32_t kAnsiRgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                   0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                   0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+// What sharing a terminal colour with a colour it does not meet costs, in units of distance:
+// about the distance of one VGA step in green, so a colour takes a free number nearly as near.
+constexpr int64_t kSharedCost = 30000;
+constexpr int64_t kMeetingCost = int64_t{1} << 40;
+
+int64_t distance(uint32_t a, uint32_t b) {
+  const int dr = static_cast<int>(a >> 16) - static_cast<int>(b >> 16);
+  const int dg = static_cast<int>((a >> 8) & 0xFF) - static_cast<int>((b >> 8) & 0xFF);
+  const int db = static_cast<int>(a & 0xFF) - static_cast<int>(b & 0xFF);
+  return int64_t{2} * dr * dr + int64_t{4} * dg * dg + int64_t{3} * db * db;
+}
+
+int cube_level(uint8_t v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
+
+void append_number(std::string* out, unsigned v) {
+  char buf[12];
+  const int n = std::snprintf(buf, sizeof buf, "%u", v);
+  out->append(buf, static_cast<std::size_t>(n));
+}
+
+int find(const std::vector<std::pair<uint32_t, int>>& map, uint32_t rgb) {
+  for (const auto& [colour, number] : map)
+    if (colour == rgb) return number;
+  return -1;
+}
+
+bool contains(const char* s, const char* part) { return s && std::strstr(s, part); }
+
+}  // namespace
+
+ColourMode colour_mode_for(const char* term, const char* colorterm, const char* no_color) {
+  if (no_color && *no_color) return ColourMode::monochrome;
+  if (contains(colorterm, "truecolor") || contains(colorterm, "24bit")) return ColourMode::truecolor;
+  if (contains(term, "256color") || contains(term, "direct")) {
+    return contains(term, "direct") ? ColourMode::truecolor : ColourMode::palette256;
+  }
+  if (!term || !*term) return ColourMode::palette256;
+  if (std::strcmp(term, "linux") == 0 || contains(term, "-16color") || std::strncmp(term, "cons25", 6) == 0)
+    return ColourMode::ansi16;
+  if (std::strcmp(term, "screen") == 0 || std::strcmp(term, "tmux") == 0 || std::strcmp(term, "ansi") == 0 ||
+      std::strncmp(term, "vt", 2) == 0 || contains(term, "-8color") || std::strcmp(term, "dumb") == 0)
+    return ColourMode::ansi8;
+  return ColourMode::palette256;
+}
+
+bool ColourShare::serves(const Use& use) const {
+  for (uint32_t c : use.backgrounds)
+    if (find(background_, c) < 0) return false;
+  for (uint32_t c : use.texts)
+    if (find(text_, c) < 0) return false;
+  for (const auto& [a, b] : use.meeting)
+    if (find(background_, a) == find(background_, b)) return false;
+  for (const auto& [t, b] : use.on)
+    if (find(text_, t) == find(background_, b)) return false;
+  return true;
+}
+
+bool ColourShare::plan(const Use& use, int text_colours) {
+  if (!background_.empty() && serves(use)) return false;
+  background_.clear();
+  text_.clear();
+  // Backgrounds first, the largest first: each takes the terminal colour nearest to it, unless a
+  // colour it meets has that one already, preferring one that no colour has taken.
+  for (uint32_t c : use.backgrounds) {
+    int best = 0;
+    int64_t best_cost = -1;
+    for (int n = 0; n < 8; ++n) {
+      int64_t cost = distance(c, kAnsiRgb[n]);
+      for (const auto& [other, number] : background_) {
+        if (number != n) continue;
+        bool meet = false;
+        for (const auto& [a, b] : use.meeting)
+          meet = meet || (a == c && b == other) || (a == other && b == c);
+        cost += meet ? kMeetingCost : kSharedCost;
+      }
+      if (best_cost < 0 || cost < best_cost) best = n, best_cost = cost;
+    }
+    background_.emplace_back(c, best);
+  }
+  // Text: the nearest colour that differs from every background the text stands on.
+  for (uint32_t c : use.texts) {
+    int best = 0;
+    int64_t best_cost = -1;
+    for (int n = 0; n < text_colours; ++n) {
+      int64_t cost = distance(c, kAnsiRgb[n]);
+      for (const auto& [t, b] : use.on)
+        if (t == c && find(background_, b) == n) cost += kMeetingCost;
+      if (best_cost < 0 || cost < best_cost) best = n, best_cost = cost;
+    }
+    text_.emplace_back(c, best);
+  }
+  return true;
+}
+
+int ColourShare::background(uint32_t rgb) const { return std::max(find(background_, rgb), 0); }
+int ColourShare::text(uint32_t rgb) const { return std::max(find(text_, rgb), 0); }
+
+ColourCode direct_colour(ColourMode mode, uint32_t rgb) {
+  if (mode == ColourMode::truecolor) return static_cast<ColourCode>(rgb & 0xFFFFFF);
+  // The nearer of the 256-colour cube and its grey ramp.
+  const uint8_t r = rgb >> 16, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  const int cr = cube_level(r), cg = cube_level(g), cb = cube_level(b);
+  static constexpr int kLevel[6] = {0, 95, 135, 175, 215, 255};
+  const int cube_dist = (kLevel[cr] - r) * (kLevel[cr] - r) + (kLevel[cg] - g) * (kLevel[cg] - g) +
+                        (kLevel[cb] - b) * (kLevel[cb] - b);
+  const int avg = (r + g + b) / 3;
+  const int grey = avg > 238 ? 23 : avg < 8 ? 0 : (avg - 8) / 10;
+  const int gv = 8 + grey * 10;
+  const int grey_dist = (gv - r) * (gv - r) + (gv - g) * (gv - g) + (gv - b) * (gv - b);
+  return grey_dist < cube_dist ? 232 + grey : 16 + 36 * cr + 6 * cg + cb;
+}
+
+void append_colour_parameter(ColourMode mode, bool background, ColourCode code, std::string* out) {
+  switch (mode) {
+    case ColourMode::truecolor:
+      *out += background ? "48;2;" : "38;2;";
+      append_number(out, static_cast<unsigned>(code >> 16) & 0xFF);
+      *out += ';';
+      append_number(out, static_cast<unsigned>(code >> 8) & 0xFF);
+      *out += ';';
+      append_number(out, static_cast<unsigned>(code) & 0xFF);
+      return;
+    case ColourMode::palette256:
+      *out += background ? "48;5;" : "38;5;";
+      append_number(out, static_cast<unsigned>(code));
+      return;
+    case ColourMode::ansi16:
+    case ColourMode::ansi8:
+      append_number(out,
+                    static_cast<unsigned>(background ? 40 + (code & 7) : (code >= 8 ? 90 : 30) + (code & 7)));
+      return;
+    case ColourMode::monochrome:
+      return;
+  }
+}
+
+bool is_light(uint32_t rgb) {
+  const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
+            b = static_cast<int>(rgb & 0xFF);
+  return 3 * r + 6 * g + b > 1280;  // luma above half
+}
