@@ -10,6 +10,7 @@
 #include "app/main_loop.h"
 #include "data/configuration.h"
 #include "data/launch_batch.h"
+#include "data/schedule_files.h"
 #include "features/drive_info/disk_heads.h"
 #include "features/header/header.h"
 #include "features/mouse/mouse.h"
@@ -238,6 +239,7 @@ void program_main(Context& ctx) {
     console_write(ctx, kNoDataFileText);
     wait_key(ctx, false);
   }
+  recover_schedule_archive(ctx);
   start_of_day(ctx);
 
   p.current_drive = static_cast<int16_t>(ctx.machine.dos.current_drive);

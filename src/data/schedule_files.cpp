@@ -10,6 +10,7 @@
 
 #include "app/context.h"
 #include "data/configuration.h"
+#include "data/schedule_archive.h"
 #include "data/side_files.h"
 #include "features/drive_info/disk_heads.h"
 #include "features/scheduler/dates.h"
@@ -71,7 +72,33 @@ int read_text_line(DosFile& file, char* line, int limit) {
   return n;
 }
 
+// The longest schedule file line kept whole; the rest of a longer one (no line anybody writes)
+// is dropped.
+constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+
+// Reads one line of the file into line, without its line feed, however long it is (up to
+// kLongestLine bytes). False at the end of the file.
+bool read_whole_line(DosFile& file, std::string& line) {
+  line.clear();
+  int c = file.read_byte();
+  if (c < 0) return false;
+  while (c >= 0 && c != '\n') {
+    if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
+    c = file.read_byte();
+  }
+  return true;
+}
+
 int text_length(const char* line) { return static_cast<int>(std::strlen(line)); }
+
+// Where a line read whole is cut into what the table holds and the rest: at limit bytes, never
+// inside a double-byte character, and at a NUL byte, which ends the held text.
+std::size_t held_length(const std::string& line, int limit) {
+  const std::size_t nul = line.find('\0');
+  const std::size_t text = nul == std::string::npos ? line.size() : nul;
+  const int len = text > static_cast<std::size_t>(limit) ? limit + 1 : static_cast<int>(text);
+  return static_cast<std::size_t>(cut_length(line.data(), len, limit));
+}
 
 void park_heads_if_on(Context& ctx) {
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
@@ -88,11 +115,21 @@ bool older_than_cut(const Context& ctx, const char* line) {
 
 bool carried_forward(const char* line, int len) { return len > kTextStart && line[kTextStart] == '@'; }
 
+// A record keeps its line when it has a text, in the record or in the rest of a long line.
+bool has_text(const ScheduleTable& table, int i) {
+  return text_length(table[i].c_str()) > kTextStart || !table.tail(i).empty();
+}
+
 std::string data_path(const Context& ctx, const char* name) {
   return std::string(ctx.process.data_directory.c_str()) + name;
 }
 std::string data_host_path(const Context& ctx, const char* name) {
   return dos_to_host_path(ctx.machine.dos, data_path(ctx, name));
+}
+
+ScheduleArchivePaths archive_paths(const Context& ctx) {
+  return {data_host_path(ctx, kScheduleFile), data_host_path(ctx, kArchiveFile),
+          data_host_path(ctx, kArchiveTemp)};
 }
 
 // A valid "YYYY/MM/DD" key, taken apart.
@@ -248,10 +285,23 @@ void load_event_file(Context& ctx, ListDay (&days)[2]) {
 
 // Lines of a table ----------------------------------------------------------------------------
 
-void add_line(ScheduleTable& table, const char* line, int len, int limit) {
+// Adds a line read whole to the table: its first limit bytes as the entry and, when keep_rest
+// is set (a table the schedule file is written back from), the rest of a longer line.
+void add_line(ScheduleTable& table, const std::string& line, int limit, bool keep_rest) {
+  const std::size_t held = held_length(line, limit);
   ScheduleRecord record;
-  assign_cut(record, line, len, limit);
+  record.assign(line.data(), held);
   table.lines.push_back(record);
+  if (keep_rest && held < line.size()) table.set_tail(table.count() - 1, line.substr(held));
+}
+
+// Holds a line read whole as the header line (with its line feed) and the rest of a long one.
+void take_header(ScheduleFileState& s, const std::string& line) {
+  const std::size_t held = held_length(line, kHeaderBytes);
+  s.header.assign(line.data(), held);
+  std::strcat(s.header.data(), "\n");
+  s.header_tail = line.substr(held);
+  s.has_header = true;
 }
 
 // True when text occurs in line at a byte that is not the second byte of a double-byte
@@ -267,10 +317,12 @@ bool contains_text(const char* line, int len, const char* text) {
   return false;
 }
 
-bool write_line(DosFile& file, const char* text) {
-  file.write(text);
+// Writes entry i of table (from byte from on) with the rest of its line and a line feed.
+void write_record(DosFile& file, const ScheduleTable& table, int i, int from = 0) {
+  file.write(table[i].c_str() + from);
+  const std::string_view rest = table.tail(i);
+  file.write(rest.data(), rest.size());
   file.write("\n", 1);
-  return true;
 }
 
 }  // namespace
@@ -326,18 +378,16 @@ bool load_schedule_records(Context& ctx) {
   ScheduleFileState& s = ctx.scheduler.schedule;
   s.has_header = false;
   s.header.clear();
+  s.header_tail.clear();
   s.table.reset();
   bool any_old = false;
-  char line[kHeaderBytes + 1];
-  int len;
-  for (int n = 0; n < kScheduleTableSize && (len = read_text_line(file, line, kHeaderBytes)) >= 0; ++n) {
+  std::string line;
+  for (int n = 0; n < kScheduleTableSize && read_whole_line(file, line); ++n) {
     if (!s.has_header && line[0] == '*') {
-      assign_cut(s.header, line, len, kHeaderBytes);
-      std::strcat(s.header.data(), "\n");
-      s.has_header = true;
+      take_header(s, line);
     } else if (is_digit(line[0])) {
-      add_line(s.table, line, len, kRecordBytes);
-      if (older_than_cut(ctx, line)) any_old = true;
+      add_line(s.table, line, kRecordBytes, true);
+      if (older_than_cut(ctx, line.c_str())) any_old = true;
     }
   }
   file.close();
@@ -350,85 +400,62 @@ bool save_schedule_records(Context& ctx, const ScheduleTable& table, int count) 
   if (count < 0) count = 0;
   const ScheduleFileState& s = ctx.scheduler.schedule;
   const char* today = today_key(ctx);
+  const ScheduleArchivePaths paths = archive_paths(ctx);
+  // A move into the archive that a stopped run left half done is settled before this save
+  // changes KV_SCHED.DAT, which that settling looks at.
+  recover_schedule_archive(paths);
 
   int n = 0;
   while (n < count && older_than_cut(ctx, table[n].c_str())) ++n;
-  int to_archive = 0;
+  std::string moved;  // the lines that leave the schedule (an emptied record was deleted)
   for (int i = 0; i < n; ++i) {
-    const char* r = table[i].c_str();
-    const int len = text_length(r);
-    if (!carried_forward(r, len) && len > kTextStart) ++to_archive;
+    if (carried_forward(table[i].c_str(), text_length(table[i].c_str())) || !has_text(table, i)) continue;
+    moved += table[i].c_str();
+    moved += table.tail(i);
+    moved += '\n';
   }
 
-  // The archive grows in KV_SCHED.TMP: the old archive copied line by line, then the records
-  // that leave the schedule (an emptied record was deleted and is not kept). It replaces
-  // KV_SCHED.OLD only once the new KV_SCHED.DAT is safely written, so a failure anywhere leaves
-  // both files as they were.
-  if (to_archive > 0) {
-    // An archive that is there but cannot be read as a file would be lost by the rewrite.
-    std::error_code ec;
-    const auto old_status = std::filesystem::status(data_host_path(ctx, kArchiveFile), ec);
-    const bool old_exists = std::filesystem::exists(old_status);
-    if (old_exists && !std::filesystem::is_regular_file(old_status)) return false;
-    const std::string old_path = data_path(ctx, kArchiveFile);
-    if (old_exists && !open_data_file(ctx, old_path.c_str(), 4)) return false;
-    if (!open_data_file(ctx, kArchiveTemp, 1)) {
-      ctx.files.b.close();
-      return false;
-    }
-    DosFile& temp = ctx.files.a;
-    if (old_exists) {
-      DosFile& old = ctx.files.b;
-      char piece[80];
-      while (old.read_line(piece, sizeof piece)) temp.write(piece);
-      old.close();
-    }
-    for (int i = 0; i < n; ++i) {
-      const char* r = table[i].c_str();
-      const int len = text_length(r);
-      if (!carried_forward(r, len) && len > kTextStart) write_line(temp, r);
-    }
-    if (!temp.close()) return false;
-  }
-
-  const std::string temp_host = data_host_path(ctx, kArchiveTemp);
+  // The moved lines are in KV_SCHED.OLD, synced, before KV_SCHED.DAT is rewritten without
+  // them; should the rewrite fail, they are taken out of the archive again.
+  ScheduleArchiveChange change;
+  if (!moved.empty() && !change.begin(paths, moved)) return false;
   if (!open_data_file(ctx, kScheduleFile, 1)) {
-    if (to_archive > 0) std::remove(temp_host.c_str());
+    change.settle();
     return false;
   }
   DosFile& out = ctx.files.a;
   if (s.has_header) {
-    out.write(s.header.c_str());
-    out.write("\n", 1);
+    const char* header = s.header.c_str();
+    std::size_t header_len = std::strlen(header);
+    if (header_len > 0 && header[header_len - 1] == '\n') --header_len;
+    out.write(header, header_len);
+    out.write(s.header_tail.data(), s.header_tail.size());
+    out.write("\n\n", 2);
   }
   for (int i = 0; i < n; ++i) {
-    const char* r = table[i].c_str();
-    if (!carried_forward(r, text_length(r))) continue;
+    if (!carried_forward(table[i].c_str(), text_length(table[i].c_str()))) continue;
     out.write(today, 10);
-    write_line(out, r + 10);
+    write_record(out, table, i, 10);
   }
-  for (int i = n; i < count; ++i) {
-    const char* r = table[i].c_str();
-    if (text_length(r) > kTextStart) write_line(out, r);
-  }
-  if (!out.close()) {
-    if (to_archive > 0) std::remove(temp_host.c_str());
-    return false;
-  }
-  if (to_archive > 0 && std::rename(temp_host.c_str(), data_host_path(ctx, kArchiveFile).c_str()) != 0) {
-    // KV_SCHED.DAT no longer holds the archived records; KV_SCHED.TMP keeps them.
-    return false;
-  }
+  for (int i = n; i < count; ++i)
+    if (has_text(table, i)) write_record(out, table, i);
+  const bool written = out.close();
+  // After a failed rewrite the settling finds KV_SCHED.DAT as it was and undoes the append.
+  change.settle();
+  if (!written) return false;
 
   mirror_data_file(ctx, kScheduleFile);
-  mirror_data_file(ctx, kArchiveFile);
+  if (!moved.empty()) mirror_data_file(ctx, kArchiveFile);
   park_heads_if_on(ctx);
   return true;
 }
 
+void recover_schedule_archive(Context& ctx) { recover_schedule_archive(archive_paths(ctx)); }
+
 int load_matching_lines(Context& ctx, ScheduleTable& table, const char* text, int source) {
   ScheduleFileState& s = ctx.scheduler.schedule;
   s.has_header = false;
+  s.header_tail.clear();
   table.reset();
   const char* name = source == kMatchEventFile    ? kEventFile
                      : source == kMatchSearchFile ? ctx.model.settings.search_file.c_str()
@@ -436,15 +463,14 @@ int load_matching_lines(Context& ctx, ScheduleTable& table, const char* text, in
   if (name[0] == '\0' || !open_data_file(ctx, name, 0)) return 0;
   DosFile& file = ctx.files.a;
   const int limit = source == kMatchEventFile ? kEventLineBytes : kRecordBytes;
+  // The schedule list writes the file back from its lines, so they keep the rest of long ones.
+  const bool keep_rest = source == kMatchScheduleList;
   bool after_header = false;
   bool any_old = false;
-  char line[80];
-  int len;
-  for (int n = 0; n < kScheduleTableSize && (len = read_text_line(file, line, 79)) >= 0; ++n) {
+  std::string line;
+  for (int n = 0; n < kScheduleTableSize && read_whole_line(file, line); ++n) {
     if (source != kMatchSearchFile && !s.has_header && line[0] == '*') {
-      assign_cut(s.header, line, len, kHeaderBytes);
-      std::strcat(s.header.data(), "\n");
-      s.has_header = true;
+      take_header(s, line);
       after_header = true;
       continue;
     }
@@ -452,9 +478,11 @@ int load_matching_lines(Context& ctx, ScheduleTable& table, const char* text, in
     // hand) is kept, since the schedule list writes the file back from these lines.
     const bool skip = after_header && !is_digit(line[0]);
     after_header = false;
-    if (skip || !contains_text(line, len, text)) continue;
-    add_line(table, line, len, limit);
-    if (is_digit(line[0]) && older_than_cut(ctx, line)) any_old = true;
+    // The text is looked for in the first 79 bytes of a line.
+    const int searched = static_cast<int>(std::min<std::size_t>(line.size(), 79));
+    if (skip || !contains_text(line.c_str(), searched, text)) continue;
+    add_line(table, line, limit, keep_rest);
+    if (is_digit(line[0]) && older_than_cut(ctx, line.c_str())) any_old = true;
   }
   file.close();
   park_heads_if_on(ctx);
@@ -467,16 +495,17 @@ int load_matching_lines(Context& ctx, ScheduleTable& table, const char* text, in
     kept.reset();
     for (int i = 0; i < table.count(); ++i) {
       ScheduleRecord r = table[i];
-      const int len = text_length(r.c_str());
       if (i < n) {
-        if (!carried_forward(r.c_str(), len)) continue;
+        if (!carried_forward(r.c_str(), text_length(r.c_str()))) continue;
         std::memcpy(r.data(), today_key(ctx), 10);
-      } else if (len <= kTextStart) {
+      } else if (!has_text(table, i)) {
         continue;
       }
       kept.lines.push_back(r);
+      if (!table.tail(i).empty()) kept.set_tail(kept.count() - 1, std::string(table.tail(i)));
     }
     table.lines.swap(kept.lines);
+    table.tails.swap(kept.tails);
   }
   return table.count();
 }
@@ -501,7 +530,7 @@ int load_lines_in_range(Context& ctx, ScheduleTable& table, const char* from, co
   for (int n = 0; n < kScheduleTableSize && (len = read_text_line(file, line, 79)) >= 0; ++n) {
     if (!is_digit(line[0])) continue;
     if (std::strncmp(line, bounds[0], from_len) < 0 || std::strncmp(line, bounds[1], to_len) > 0) continue;
-    add_line(table, line, len, limit);
+    add_line(table, std::string(line, static_cast<std::size_t>(len)), limit, false);
   }
   file.close();
   park_heads_if_on(ctx);
@@ -516,10 +545,16 @@ void sort_schedule_records(Context& ctx, ScheduleTable& table, int count) {
   for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = table[i].data();
   sort_schedule_lines(ctx, count, order.data());
   std::vector<ScheduleRecord> sorted(static_cast<std::size_t>(count));
+  // The rest of a long line goes with its record.
+  const bool with_rest = !table.tails.empty();
+  if (with_rest) table.tails.resize(table.lines.size());
+  std::vector<std::string> sorted_rest(with_rest ? static_cast<std::size_t>(count) : 0);
   for (int i = 0; i < count; ++i) {
     const std::size_t from = static_cast<std::size_t>(
         reinterpret_cast<ScheduleRecord*>(order[static_cast<std::size_t>(i)]) - table.lines.data());
     sorted[static_cast<std::size_t>(i)] = table.lines[from];
+    if (with_rest) sorted_rest[static_cast<std::size_t>(i)] = std::move(table.tails[from]);
   }
   std::copy(sorted.begin(), sorted.end(), table.lines.begin());
+  std::move(sorted_rest.begin(), sorted_rest.end(), table.tails.begin());
 }

@@ -28,9 +28,11 @@ bool load_schedule_records(Context& ctx);
 
 // Moves the leading records of table (sorted) that are older than the archive cut to
 // KV_SCHED.OLD, carries "@" records forward to today, and rewrites KV_SCHED.DAT with the header
-// line, the carried records and every later record whose text is not empty. Both files are
-// replaced only when everything was written: on failure (a full disk, an unwritable directory)
-// they stay as they were and the result is false.
+// line, the carried records and every later record whose text is not empty; a long line goes
+// back whole, with the rest the table keeps of it. The moved records are appended to
+// KV_SCHED.OLD and synced before KV_SCHED.DAT is replaced, so each record is in one of the two
+// files whenever the program stops. On failure (a full disk, an unwritable directory) both
+// files stay as they were and the result is false.
 bool save_schedule_records(Context& ctx, const ScheduleTable& table, int count);
 
 // Loads into table the lines of a source file that contain text at a character boundary (the
@@ -55,3 +57,7 @@ bool is_own_data_file_name(Context& ctx, const char* name);
 // Sorts the first count records of table by date and time (sort_schedule_lines, with its
 // progress display).
 void sort_schedule_records(Context& ctx, ScheduleTable& table, int count);
+
+// Settles a move into KV_SCHED.OLD that a stopped run left half done (data/schedule_archive.h):
+// run at the start, before anything reads the schedule file.
+void recover_schedule_archive(Context& ctx);

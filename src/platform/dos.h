@@ -83,3 +83,62 @@ struct HeapBudget {
   std::size_t used = 0;
   std::vector<std::vector<char>> blocks;  // owned zeroed blocks
 };
+
+// Appending files and the journal of a change that spans several files. -----------------------
+
+// What identifies a host file's contents: its device and inode, size and modification time. A
+// rewrite (a new file renamed over the old) always gives another inode.
+struct DosFileStamp {
+  bool exists = false;
+  bool regular = false;  // a plain file (not a directory or a device)
+  uint64_t device = 0, inode = 0, size = 0;
+  int64_t modified_ns = 0;
+  bool same_file(const DosFileStamp& other) const {
+    return exists && other.exists && device == other.device && inode == other.inode;
+  }
+  bool operator==(const DosFileStamp&) const = default;
+};
+// The stamp of host_path (a symbolic link is followed); exists is false when there is no such
+// file.
+DosFileStamp dos_file_stamp(const std::string& host_path);
+// The last n bytes of a file (fewer when it is shorter; none when it is missing or unreadable).
+std::string dos_read_end(const std::string& host_path, std::size_t n);
+// Appends n bytes to a file (creating it when missing; *created then says so) and syncs the file,
+// and its directory when the file is new. False on any failure: some of the bytes may then be in
+// the file, so the caller that must undo them records the size first.
+bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created);
+// Cuts a file to size bytes (never lengthens it) and syncs it.
+bool dos_truncate_synced(const std::string& host_path, uint64_t size);
+// Renames from over to, or removes a file, and syncs the directory.
+bool dos_rename_synced(const std::string& from, const std::string& to);
+bool dos_remove_synced(const std::string& host_path);
+
+// A small file that says what a change of several files is doing until the change is done; a
+// later run that finds it undoes or completes the change. The owner holds it locked, so that no
+// other run takes a journal whose owner is still at work.
+class DosJournal {
+ public:
+  enum class Found { none, busy, taken };
+  DosJournal() = default;
+  DosJournal(const DosJournal&) = delete;
+  DosJournal& operator=(const DosJournal&) = delete;
+  ~DosJournal() { release(); }
+
+  // Writes text to a new journal at host_path, synced and locked. False when a file of that name
+  // exists already or the journal cannot be written (nothing is left behind then).
+  bool create(const std::string& host_path, const std::string& text);
+  // Takes the journal a run left at host_path, with its text: none when there is no regular file
+  // there, busy when a running owner holds it.
+  Found take(const std::string& host_path, std::string* text);
+  // Removes the journal file (when the name still holds this journal) and lets the journal go.
+  // The removal is not synced: a journal that comes back after a power cut finds its change
+  // done and goes again. False when the file could not be removed.
+  bool remove();
+  // Lets the journal go and leaves its file where it is.
+  void release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};

@@ -309,7 +309,7 @@ TEST(SaveScheduleRecords, KeepsLongArchiveLinesWhole) {
   d.write("KV_SCHED.DAT", "1992/05/01 ***** gone\n");
   ASSERT_TRUE(load_schedule_records(d.ctx));
   ASSERT_TRUE(save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, 1));
-  EXPECT_EQ(d.read("KV_SCHED.OLD"), long_line + "\n1992/05/01 ***** gone\n");
+  EXPECT_EQ(d.read("KV_SCHED.OLD"), long_line + "\r\n1992/05/01 ***** gone\n");
   EXPECT_EQ(d.read("KV_SCHED.DAT"), "");
 }
 

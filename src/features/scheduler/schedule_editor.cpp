@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "app/context.h"
 #include "app/main_loop.h"
@@ -212,9 +214,11 @@ void save_form(Context& ctx, const FormRows& form) {
 
   // The records the form was loaded from are emptied first, so that a row deleted in the form
   // leaves its record with no text, which the file writer drops; the rows then fill them again.
+  std::vector<std::pair<int, ScheduleRecord>> shown;
   for (const DayItemRow& loaded : ctx.scheduler.editor.day_items) {
     if (loaded.record < 0 || loaded.record >= table.count()) continue;
     ScheduleRecord& r = table[loaded.record];
+    shown.emplace_back(loaded.record, r);
     r[kTextStart - 1] = ' ';
     for (int i = kTextStart; i <= static_cast<int>(ScheduleRecord::capacity); ++i) r[i] = 0;
   }
@@ -233,6 +237,10 @@ void save_form(Context& ctx, const FormRows& form) {
       table.lines.back() = line;
     }
   }
+  // A long line written by hand keeps its rest while its row is saved unchanged; a row the user
+  // changed or deleted is what the form holds.
+  for (const auto& [record, before] : shown)
+    if (!(table[record] == before.c_str())) table.set_tail(record, {});
   ctx.model.view.schedule_second_half = {};
 
   set_cursor_shape(ctx, 0);

@@ -3,6 +3,8 @@
 // holiday tables of the event file and the schedule table while a scheduler function holds it.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "features/scheduler/calendar_state.h"
@@ -18,18 +20,34 @@ constexpr int kScheduleTableSize = 1500;
 // memory only while a scheduler function works with it; release() gives the memory back.
 struct ScheduleTable {
   std::vector<ScheduleRecord> lines;
+  // The rest of a schedule file line that is longer than its record (a line written by hand),
+  // read in pieces and kept so that the file is written back with the line whole: tails[i]
+  // follows lines[i]. A line beyond the end of tails has no rest.
+  std::vector<std::string> tails;
 
   int count() const { return static_cast<int>(lines.size()); }
   ScheduleRecord& operator[](int i) { return lines[static_cast<std::size_t>(i)]; }
   const ScheduleRecord& operator[](int i) const { return lines[static_cast<std::size_t>(i)]; }
+  std::string_view tail(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= tails.size()) return {};
+    return tails[static_cast<std::size_t>(i)];
+  }
+  void set_tail(int i, std::string rest) {
+    if (i < 0 || i >= count()) return;
+    if (tails.size() < lines.size()) tails.resize(lines.size());
+    tails[static_cast<std::size_t>(i)] = std::move(rest);
+  }
   // Empties the table and reserves room for a full one.
   void reset() {
     lines.clear();
+    tails.clear();
     lines.reserve(kScheduleTableSize);
   }
   void release() {
     lines.clear();
     lines.shrink_to_fit();
+    tails.clear();
+    tails.shrink_to_fit();
   }
 };
 
@@ -102,7 +120,8 @@ struct HolidayTables {
 // The schedule table of load_schedule_records with the file's header line.
 struct ScheduleFileState {
   ScheduleTable table;
-  FixedText<81> header;  // the first line that begins with "*", with its line feed
+  FixedText<81> header;     // the first line that begins with "*", with its line feed
+  std::string header_tail;  // the rest of a header line longer than 80 bytes
   bool has_header = false;
 };
 

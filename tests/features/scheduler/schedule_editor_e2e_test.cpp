@@ -182,6 +182,29 @@ TEST_F(ScheduleEditorEndToEnd, DoubleByteTextIsNeverSplit) {
                             std::string(kKanjiSjis) + "\n");
 }
 
+TEST_F(ScheduleEditorEndToEnd, ALongLineWrittenByHandStaysWholeUntilItsRowIsChanged) {
+  std::string text;
+  for (int i = 0; i < 9; ++i) text += "long text" + std::to_string(i);  // 90 bytes, 42 in the form
+  const std::string long_today = "2026/05/03 10:00 " + text;
+  const std::string long_later = "2026/05/04 ***** " + text + text;
+  write("KV_SCHED.DAT", long_today + "\n2026/05/03 11:00 short\n" + long_later + "\n");
+  // Another row of the day is changed: the long line and the other day's stay whole.
+  ASSERT_EQ(run("2026-05-03 08:00:00", "S{ENTER}{DOWN}Z{F5}{WAIT 0.2}{ESC}"), 3);
+  std::vector<std::string> lines = lines_of(schedule());
+  ASSERT_EQ(lines.size(), 3u) << schedule();
+  EXPECT_EQ(lines[0], long_today);
+  EXPECT_NE(lines[1].find('Z'), std::string::npos) << lines[1];
+  EXPECT_EQ(lines[2], long_later);
+
+  // The long row itself is changed: it is saved as the form holds it.
+  ASSERT_EQ(run("2026-05-03 08:00:00", "S{ENTER}{BS}{F5}{WAIT 0.2}{ESC}"), 3);
+  lines = lines_of(schedule());
+  ASSERT_EQ(lines.size(), 3u) << schedule();
+  // BS took the last of the 42 bytes the form shows; the rest of the line goes with the change.
+  EXPECT_EQ(lines[0], long_today.substr(0, 17 + 41));
+  EXPECT_EQ(lines[2], long_later);
+}
+
 TEST(ScheduleMouseCode, RegionsOfTheDaySelection) {
   struct Case {
     int x, y, code;

@@ -1,0 +1,186 @@
+// Appends that are synced before they count, and the journal that lets a change of several
+// files be undone or completed after the program was killed in the middle of it.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/dos.h"
+
+namespace {
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool sync_directory(const std::string& path) {
+  const int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool write_all(int fd, const char* bytes, std::size_t n) {
+  while (n > 0) {
+    const ssize_t done = ::write(fd, bytes, n);
+    if (done < 0 && errno == EINTR) continue;
+    if (done <= 0) return false;
+    bytes += done;
+    n -= static_cast<std::size_t>(done);
+  }
+  return true;
+}
+
+DosFileStamp stamp_of(const struct stat& st) {
+  DosFileStamp s;
+  s.exists = true;
+  s.regular = S_ISREG(st.st_mode);
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.inode = static_cast<uint64_t>(st.st_ino);
+  s.size = static_cast<uint64_t>(st.st_size);
+  s.modified_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+}  // namespace
+
+DosFileStamp dos_file_stamp(const std::string& host_path) {
+  struct stat st {};
+  if (::stat(host_path.c_str(), &st) != 0) return {};
+  return stamp_of(st);
+}
+
+std::string dos_read_end(const std::string& host_path, std::size_t n) {
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  struct stat st {};
+  std::string end;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+    const off_t from = st.st_size > static_cast<off_t>(n) ? st.st_size - static_cast<off_t>(n) : 0;
+    end.resize(static_cast<std::size_t>(st.st_size - from));
+    const ssize_t got = ::pread(fd, end.data(), end.size(), from);
+    end.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  ::close(fd);
+  return end;
+}
+
+bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created) {
+  *created = false;
+  int fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    *created = fd >= 0;
+  }
+  if (fd < 0) return false;
+  bool ok = write_all(fd, bytes, n) && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  if (*created && !sync_directory(host_path)) ok = false;
+  return ok;
+}
+
+bool dos_truncate_synced(const std::string& host_path, uint64_t size) {
+  const int fd = ::open(host_path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0;
+  if (ok && static_cast<uint64_t>(st.st_size) > size)
+    ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+  if (::close(fd) != 0) ok = false;
+  return ok;
+}
+
+bool dos_rename_synced(const std::string& from, const std::string& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
+  return sync_directory(to);
+}
+
+bool dos_remove_synced(const std::string& host_path) {
+  if (::unlink(host_path.c_str()) != 0 && errno != ENOENT) return false;
+  return sync_directory(host_path);
+}
+
+bool DosJournal::create(const std::string& host_path, const std::string& text) {
+  release();
+  std::string temp = directory_of(host_path) + "/.kvtmpXXXXXX";
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  // The lock is taken before the journal has its name, so no other run can see it unlocked.
+  bool ok =
+      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && write_all(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+  // link() gives the name only when nothing has it yet: a journal of another run is never
+  // replaced. A file system without hard links gets the name by a rename when it is free.
+  if (ok && ::link(temp.c_str(), host_path.c_str()) != 0) {
+    const int error = errno;
+    ok = error != EEXIST && ::access(host_path.c_str(), F_OK) != 0 &&
+         std::rename(temp.c_str(), host_path.c_str()) == 0;
+  }
+  ::unlink(temp.c_str());
+  if (ok) ok = sync_directory(host_path);
+  if (!ok) {
+    struct stat mine {
+    }, named{};
+    if (::fstat(fd, &mine) == 0 && ::stat(host_path.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+        mine.st_ino == named.st_ino)
+      ::unlink(host_path.c_str());
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  path_ = host_path;
+  return true;
+}
+
+DosJournal::Found DosJournal::take(const std::string& host_path, std::string* text) {
+  release();
+  text->clear();
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return Found::none;
+  struct stat mine {};
+  if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
+    ::close(fd);
+    return Found::none;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool busy = errno == EWOULDBLOCK;
+    ::close(fd);
+    return busy ? Found::busy : Found::none;
+  }
+  // The owner may have finished and removed the journal while the lock was awaited.
+  struct stat named {};
+  if (::stat(host_path.c_str(), &named) != 0 || named.st_dev != mine.st_dev || named.st_ino != mine.st_ino) {
+    ::close(fd);
+    return Found::none;
+  }
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0 && text->size() < 65536)
+    text->append(buffer, static_cast<std::size_t>(n));
+  fd_ = fd;
+  path_ = host_path;
+  return Found::taken;
+}
+
+bool DosJournal::remove() {
+  if (fd_ < 0) return true;
+  struct stat mine {
+  }, named{};
+  bool ok = true;
+  if (::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
+      mine.st_ino == named.st_ino)
+    ok = ::unlink(path_.c_str()) == 0 || errno == ENOENT;
+  if (ok) release();
+  return ok;
+}
+
+void DosJournal::release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  path_.clear();
+}

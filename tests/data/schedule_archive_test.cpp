@@ -1,0 +1,284 @@
+// The move of past records into KV_SCHED.OLD: its bytes, and what is left when the program is
+// killed in the middle of it.
+#include "data/schedule_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/schedule_files.h"
+#include "data/schedule_fixture.h"
+#include "features/scheduler/archive.h"
+#include "support/kill_points.h"
+
+namespace {
+
+// Today is 3 May 1992.
+const std::string kMoved = "1992/05/01 ***** first of may\n1992/05/02 10:00 \x97\x5c\x92\xe8 second\n";
+const std::string kToday = "1992/05/03 ***** today\n1992/06/01 09:00 later\n";
+
+ScheduleArchivePaths paths_of(const ScheduleDir& d) {
+  return {d.path("KV_SCHED.DAT").string(), d.path("KV_SCHED.OLD").string(), d.path("KV_SCHED.TMP").string()};
+}
+
+// The files of a test: KV_SCHED.DAT and KV_SCHED.OLD (nullopt-like: "missing" when absent).
+struct Files {
+  std::string schedule, archive;
+  bool operator==(const Files&) const = default;
+};
+constexpr const char* kMissing = "(missing)";
+
+Files files_of(const ScheduleDir& d) {
+  return {d.exists("KV_SCHED.DAT") ? d.read("KV_SCHED.DAT") : kMissing,
+          d.exists("KV_SCHED.OLD") ? d.read("KV_SCHED.OLD") : kMissing};
+}
+
+void put_files(const ScheduleDir& d, const Files& f) {
+  for (const auto& entry : std::filesystem::directory_iterator(d.dir)) std::filesystem::remove(entry.path());
+  if (f.schedule != kMissing) d.write("KV_SCHED.DAT", f.schedule);
+  if (f.archive != kMissing) d.write("KV_SCHED.OLD", f.archive);
+}
+
+std::string show(const Files& f) { return "DAT [" + f.schedule + "] OLD [" + f.archive + "]"; }
+
+TEST(ScheduleArchive, TheChangeOfDayAppendsToTheArchiveAsItIs) {
+  // A plain archive gets the moved lines after its own bytes, as the full copy made it; the
+  // other forms keep their bytes where the copy would have changed them.
+  const std::string long_line = "1980/01/01 ***** " + std::string(120, 'x') + "\n";
+  const struct {
+    const char* what;
+    std::string archive, expected;
+  } cases[] = {
+      {"plain lines", "1990/01/01 ***** ancient\n" + long_line + "1991/02/03 **:** \x8a\xbf\x8e\x9a\n",
+       "1990/01/01 ***** ancient\n" + long_line + "1991/02/03 **:** \x8a\xbf\x8e\x9a\n" + kMoved},
+      {"no archive yet", kMissing, kMoved},
+      {"an empty archive", "", kMoved},
+      {"CR LF lines", "1990/01/01 ***** dos\r\n\r\n", "1990/01/01 ***** dos\r\n\r\n" + kMoved},
+      {"a last line without its line feed", "1990/01/01 ***** cut", "1990/01/01 ***** cut\n" + kMoved},
+      {"an end-of-file mark", "1990/01/01 ***** dos\r\n\x1a", "1990/01/01 ***** dos\r\n" + kMoved},
+      {"an end-of-file mark after a cut line", "1990/01/01 ***** x\x1a\x1a", "1990/01/01 ***** x\n" + kMoved},
+      {"a mark inside",
+       "a\n\x1a"
+       "b\n",
+       "a\n\x1a"
+       "b\n" +
+           kMoved},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScheduleDir d;
+    put_files(d, {kMoved + kToday, c.archive});
+    archive_old_schedule(d.ctx);
+    EXPECT_EQ(files_of(d), (Files{kToday, c.expected}));
+    EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
+  }
+}
+
+// Runs work in a child killed at every system call in turn, from the files before; after each
+// kill every moved record must be in one of the two files, and once the next start has
+// settled what it found, the files must be both as they were or both as the finished work
+// leaves them. With redo, the settled files are then worked on again and must end as the
+// finished work leaves them. Returns the number of kills.
+int kill_at_every_call(ScheduleDir& d, const Files& before, const std::function<void()>& work, bool redo) {
+  put_files(d, before);
+  work();
+  const Files after = files_of(d);
+  EXPECT_NE(after, before) << "the work changes nothing";
+
+  int kills = 0, torn_or_doubled = 0, schedule_replaced = 0;
+  for (int n = 1;; ++n) {
+    put_files(d, before);
+    const KillRun run = run_killed_at(n, work);
+    if (run == KillRun::untraced) {
+      ADD_FAILURE() << "this system does not let a test trace its child";
+      return kills;
+    }
+    if (run == KillRun::finished) {
+      EXPECT_EQ(files_of(d), after) << "finished at stop " << n;
+      break;
+    }
+    ++kills;
+    const Files killed = files_of(d);
+    // KV_SCHED.DAT is replaced whole; while it is the old one it holds every record, and once it
+    // is the new one the archive must be complete.
+    if (killed.schedule == after.schedule) {
+      ++schedule_replaced;
+      EXPECT_EQ(killed.archive, after.archive) << "killed at stop " << n;
+    } else {
+      EXPECT_EQ(killed.schedule, before.schedule) << "killed at stop " << n;
+      if (killed.archive != before.archive) ++torn_or_doubled;
+    }
+    recover_schedule_archive(d.ctx);
+    const Files settled = files_of(d);
+    EXPECT_TRUE(settled == before || settled == after) << "killed at stop " << n << ": " << show(settled);
+    EXPECT_FALSE(d.exists("KV_SCHED.TMP")) << "killed at stop " << n;
+    if (testing::Test::HasFailure()) return kills;
+    if (!redo) continue;
+    work();
+    EXPECT_EQ(files_of(d), after) << "killed at stop " << n;
+  }
+  // The kills fell inside the move: with the archive written but the schedule not yet, and
+  // after the schedule was replaced.
+  EXPECT_GT(torn_or_doubled, 0);
+  EXPECT_GT(schedule_replaced, 0);
+  return kills;
+}
+
+TEST(ScheduleArchive, AKillAtAnySystemCallLosesNoRecordAndDoublesNone) {
+  const struct {
+    const char* what;
+    Files before;
+  } cases[] = {
+      {"an archive of plain lines", {"* head\n\n" + kMoved + kToday, "1990/01/01 ***** ancient\n"}},
+      {"no archive yet", {kMoved + kToday, kMissing}},
+      {"an archive to mend", {kMoved + kToday, "1990/01/01 ***** ancient\x1a"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScheduleDir d;
+    const int kills = kill_at_every_call(
+        d, c.before, [&d] { archive_old_schedule(d.ctx); }, true);
+    EXPECT_GT(kills, 10);
+  }
+}
+
+TEST(ScheduleArchive, AKillDuringTheEditorsSaveLosesNoRecord) {
+  // The editor's save: a table with an edited record, a carried record and a long line.
+  ScheduleDir d;
+  const std::string long_record = "1992/05/02 ***** " + std::string(90, 'L');
+  const Files before{"1992/04/30 ***** @carried\n" + long_record + "\n" + kToday, "1990/01/01 ***** a\n"};
+  put_files(d, before);
+  ASSERT_TRUE(load_schedule_records(d.ctx));
+  ScheduleTable& table = d.ctx.scheduler.schedule.table;
+  table[2] = "1992/05/03 ***** today, edited";
+  kill_at_every_call(
+      d, before,
+      [&d, &table] {
+        ScheduleTable copy = table;
+        save_schedule_records(d.ctx, copy, copy.count());
+      },
+      false);
+  EXPECT_EQ(files_of(d), (Files{"1992/05/03 ***** @carried\n1992/05/03 ***** today, edited\n"
+                                "1992/06/01 09:00 later\n",
+                                "1990/01/01 ***** a\n" + long_record + "\n"}));
+}
+
+TEST(ScheduleArchive, TheNextStartCutsOffWhatAStoppedMoveAppended) {
+  // A move stopped after the append (whole, or torn as a power cut leaves it) and before the
+  // schedule was replaced: the records are still in KV_SCHED.DAT, so the archive goes back. Once
+  // the schedule was replaced, the appended lines are the records' only copy and stay.
+  const std::string archive = "1990/01/01 ***** ancient\n";
+  const struct {
+    const char* what;
+    std::function<void(const ScheduleDir&)> stop;
+    Files expected;
+  } cases[] = {
+      {"torn append",
+       [](const ScheduleDir& d) { std::filesystem::resize_file(d.path("KV_SCHED.OLD"), 40); },
+       {kMoved + kToday, archive}},
+      {"whole append", [](const ScheduleDir&) {}, {kMoved + kToday, archive}},
+      {"schedule replaced",
+       [](const ScheduleDir& d) {
+         d.write("KV_SCHED.NEW", kToday);
+         std::filesystem::rename(d.path("KV_SCHED.NEW"), d.path("KV_SCHED.DAT"));
+       },
+       {kToday, archive + kMoved}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScheduleDir d;
+    put_files(d, {kMoved + kToday, archive});
+    {
+      ScheduleArchiveChange change;
+      ASSERT_TRUE(change.begin(paths_of(d), kMoved));
+      EXPECT_EQ(d.read("KV_SCHED.OLD"), archive + kMoved);
+      c.stop(d);
+    }  // the run stops without settling
+    ASSERT_TRUE(d.exists("KV_SCHED.TMP"));
+    recover_schedule_archive(d.ctx);
+    EXPECT_EQ(files_of(d), c.expected);
+    EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
+  }
+}
+
+TEST(ScheduleArchive, AMoveInProgressIsLeftToItsOwner) {
+  ScheduleDir d;
+  const Files before{kMoved + kToday, "1990/01/01 ***** ancient\n"};
+  put_files(d, before);
+  ScheduleArchiveChange change;
+  ASSERT_TRUE(change.begin(paths_of(d), kMoved));
+
+  // Another run neither undoes the move nor starts one of its own.
+  recover_schedule_archive(d.ctx);
+  EXPECT_EQ(d.read("KV_SCHED.OLD"), before.archive + kMoved);
+  ASSERT_TRUE(load_schedule_records(d.ctx));
+  EXPECT_FALSE(
+      save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count()));
+  EXPECT_EQ(files_of(d), (Files{before.schedule, before.archive + kMoved}));
+
+  // The owner's rewrite failed: the append is taken back.
+  EXPECT_TRUE(change.settle());
+  EXPECT_EQ(files_of(d), before);
+  EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
+}
+
+TEST(ScheduleArchive, AnArchiveLeftUnderTheTemporaryNameBecomesTheArchive) {
+  // An earlier version stopped between rewriting KV_SCHED.DAT and renaming its new archive.
+  ScheduleDir d;
+  put_files(d, {kToday, "1990/01/01 ***** ancient\n"});
+  d.write("KV_SCHED.TMP", "1990/01/01 ***** ancient\n" + kMoved);
+  recover_schedule_archive(d.ctx);
+  EXPECT_EQ(files_of(d), (Files{kToday, "1990/01/01 ***** ancient\n" + kMoved}));
+  EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
+}
+
+// Long lines -----------------------------------------------------------------------------------
+
+TEST(ScheduleArchive, LongLinesWrittenByHandComeBackWhole) {
+  const std::string header = "* " + std::string(100, 'h');
+  const std::string long_text =
+      "1992/05/04 ***** " + std::string(41, 'a') + "\x97\x5c" + std::string(300, 'b');
+  const std::string long_past = "1992/05/01 12:00 " + std::string(70, 'p') + "1992/05/09 ***** not a record";
+  const std::string carried = "1992/04/01 ***** @" + std::string(60, 'c');
+  const std::string file = header + "\n\n" + carried + "\n" + long_past + "\n" + long_text + "\n";
+  const std::string kept = header + "\n\n1992/05/03" + carried.substr(10) + "\n" + long_text + "\n";
+  const struct {
+    const char* what;
+    std::function<void(ScheduleDir&)> save;
+  } cases[] = {
+      {"the change of day", [](ScheduleDir& d) { archive_old_schedule(d.ctx); }},
+      {"the schedule list",
+       [](ScheduleDir& d) {
+         ScheduleTable list;
+         load_matching_lines(d.ctx, list, "", kMatchScheduleList);
+       }},
+      {"a sorted save",
+       [](ScheduleDir& d) {
+         load_schedule_records(d.ctx);
+         ScheduleTable& t = d.ctx.scheduler.schedule.table;
+         std::swap(t.lines[0], t.lines[2]);
+         std::swap(t.tails[0], t.tails[2]);
+         sort_schedule_records(d.ctx, t, t.count());
+         save_schedule_records(d.ctx, t, t.count());
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScheduleDir d;
+    put_files(d, {file, kMissing});
+    c.save(d);
+    EXPECT_EQ(files_of(d), (Files{kept, long_past + "\n"}));
+    // Read and written again, nothing changes.
+    load_schedule_records(d.ctx);
+    ScheduleTable& t = d.ctx.scheduler.schedule.table;
+    ASSERT_EQ(t.count(), 2);
+    EXPECT_EQ(t[1].size(), 58u);  // what the table shows stays a record
+    ASSERT_TRUE(save_schedule_records(d.ctx, t, t.count()));
+    EXPECT_EQ(d.read("KV_SCHED.DAT"), kept);
+  }
+}
+
+}  // namespace
