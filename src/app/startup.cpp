@@ -87,12 +87,6 @@ int colour_role(const Context& ctx, int role) { return ctx.side.colours.role[rol
 
 }  // namespace
 
-void delete_data_file(Context& ctx, const char* name) {
-  std::string dos_path = std::string(ctx.process.data_directory.c_str()) + name;
-  std::string host_path = dos_to_host_path(ctx.machine.dos, dos_path);
-  if (!host_path.empty()) std::remove(host_path.c_str());
-}
-
 void* alloc_zeroed(Context& ctx, std::size_t count, std::size_t size) {
   HeapBudget& heap = ctx.machine.heap;
   std::size_t left = heap.limit > heap.used ? heap.limit - heap.used : 0;

@@ -23,8 +23,6 @@ void screen_setup(Context& ctx);
 void screen_restore(Context& ctx, bool cursor_on);
 // screen_restore(true), then ends the process with exit_code. Never returns.
 [[noreturn]] void quit_program(Context& ctx, int exit_code);
-// Deletes a file of the data directory; a file that is not there is no error.
-void delete_data_file(Context& ctx, const char* name);
 // The quit dialog: yes ends the process with exit code 1, no closes the window and returns.
 void confirm_quit(Context& ctx);
 // Runs the start-up steps and enters the main loop. Never returns.
