@@ -33,6 +33,8 @@ need=()
 for pkg in "${wanted[@]}"; do
   [ "$(dpkg-query -W -f '${db:Status-Status}' "$pkg" 2>/dev/null)" = installed ] || need+=("$pkg")
 done
+# The calendar helper korvex-ics, and the independent parser its tests read the export with.
+for pkg in libical-dev pkg-config python3-icalendar; do dpkg -s "$pkg" >/dev/null 2>&1 || need+=("$pkg"); done
 if [ ${#need[@]} -gt 0 ]; then
   sudo_cmd=""
   [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"

@@ -1,0 +1,38 @@
+// korvex-ics: the iCalendar commands of korvex (--export-ics, --import-ics). korvex hands
+// these options over to this program, so that the menu itself never loads the calendar
+// library.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/context.h"
+#include "app/one_shot.h"
+#include "host/null_host.h"
+#include "platform/machine.h"
+#include "tools/ics/ics_export.h"
+#include "tools/ics/ics_import.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv, argv + argc);
+  OneShotOptions options;
+  std::string error;
+  if (!parse_one_shot_options(args, &options, &error)) {
+    std::fprintf(stderr, "korvex: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.kind != OneShotKind::export_ics && options.kind != OneShotKind::import_ics) {
+    std::fprintf(stderr,
+                 "usage: korvex-ics [CONFIG] --export-ics FILE | --import-ics FILE [--clock \"...\"]\n");
+    return 2;
+  }
+  auto machine = std::make_unique<Machine>();
+  NullHost host;
+  auto ctx = std::make_unique<Context>(*machine, host);
+  prepare_one_shot(*ctx, options);
+  std::string report;
+  const int code = options.kind == OneShotKind::export_ics ? export_calendar(*ctx, options.file, &report)
+                                                           : import_calendar(*ctx, options.file, &report);
+  std::fputs(report.c_str(), code == 0 ? stdout : stderr);
+  return code;
+}
