@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
+#include <vector>
 
+#include "host/encoding.h"
+#include "host/pixel/pcf_font.h"
 #include "host/pixel/png_writer.h"
 #include "platform/machine.h"
 
@@ -48,18 +52,76 @@ TEST(Compositor, GlyphPixelsInTextColourOverTheGraphicsAndReverseSwapsThem) {
 
 TEST(Compositor, FullWidthGlyphIsSplitOverItsTwoCells) {
   GlyphFont font;
-  if (!font.available()) GTEST_SKIP() << "the unifont package is not installed";
-  const Glyph& g = font.glyph(U'漢');
-  ASSERT_EQ(g.width, 16);
+  JisBitmapFont jis;
+  if (!font.available() || !jis.load(KORVEX_JIS_FONT_PATH))
+    GTEST_SKIP() << "the font packages are not installed";
+  uint16_t kanji[16];
+  ASSERT_TRUE(jis.glyph(0x3441, kanji));  // 漢, from the JIS font
   uint8_t left[16], right[16];
   cell_glyph_rows(font, 0x4114, left);
   cell_glyph_rows(font, 0xC114, right);
   for (int r = 0; r < 16; ++r) {
-    EXPECT_EQ(left[r], g.rows[r] >> 8);
-    EXPECT_EQ(right[r], g.rows[r] & 0xFF);
+    EXPECT_EQ(left[r], kanji[r] >> 8);
+    EXPECT_EQ(right[r], kanji[r] & 0xFF);
   }
   EXPECT_EQ(font.glyph(U'A').width, 8);
   EXPECT_EQ(font.glyph(0x10FFFF).width, 0) << "no glyph";
+}
+
+// The halves of a double-byte character's picture as one 16-column row each.
+std::vector<uint16_t> pair_rows(GlyphFont& font, uint16_t cell_code) {
+  uint8_t left[16], right[16];
+  cell_glyph_rows(font, cell_code & 0x7FFF, left);
+  cell_glyph_rows(font, cell_code | 0x8000, right);
+  std::vector<uint16_t> rows(16);
+  for (int r = 0; r < 16; ++r) rows[r] = static_cast<uint16_t>(left[r] << 8 | right[r]);
+  return rows;
+}
+
+TEST(Compositor, DoubleByteCharactersTheJisFontLacksAreCentredOrAPlaceholder) {
+  GlyphFont font;
+  if (!font.available()) GTEST_SKIP() << "the unifont package is not installed";
+  // Ⅰ (Shift-JIS 8754h, NEC row 13): unifont's narrow glyph, moved to the middle of the pair.
+  const Glyph& narrow = font.glyph(U'Ⅰ');
+  ASSERT_EQ(narrow.width, 8);
+  const std::vector<uint16_t> roman = pair_rows(font, sjis_cell_code(0x87, 0x54));
+  for (int r = 0; r < 16; ++r) EXPECT_EQ(roman[r], narrow.rows[r] >> 4) << "row " << r;
+  // A user-defined character (F040h) and one further in (F9FCh): the same visible placeholder,
+  // unlike the white square and unlike a blank.
+  const std::vector<uint16_t> user = pair_rows(font, sjis_cell_code(0xF0, 0x40));
+  EXPECT_EQ(pair_rows(font, sjis_cell_code(0xF9, 0xFC)), user);
+  EXPECT_NE(user, std::vector<uint16_t>(16, 0));
+  EXPECT_NE(user, pair_rows(font, sjis_cell_code(0x81, 0xA0)));  // □
+  EXPECT_EQ(pair_rows(font, sjis_cell_code(0x81, 0x40)), std::vector<uint16_t>(16, 0)) << "ideographic space";
+}
+
+TEST(JisBitmapFont, DamagedFontFilesReadAsNoFont) {
+  JisBitmapFont real;
+  if (!real.load(KORVEX_JIS_FONT_PATH)) GTEST_SKIP() << "the xfonts-shinonome package is not installed";
+  JisBitmapFont font;
+  EXPECT_FALSE(font.load("/nonexistent/font.pcf.gz"));
+  EXPECT_FALSE(font.parse({}));
+  EXPECT_FALSE(font.parse(std::vector<uint8_t>{'\1', 'f', 'c', 'p', 0xFF, 0xFF, 0xFF, 0x7F}));
+  // The real font cut short at several places: never a crash, never a glyph read past the end.
+  std::vector<uint8_t> bytes;
+  {
+    gzFile f = gzopen(KORVEX_JIS_FONT_PATH, "rb");
+    ASSERT_NE(f, nullptr);
+    uint8_t buffer[65536];
+    for (int n; (n = gzread(f, buffer, sizeof buffer)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+    gzclose(f);
+  }
+  ASSERT_TRUE(font.parse(bytes));
+  uint16_t rows[16];
+  for (std::size_t cut : {std::size_t{12}, std::size_t{200}, bytes.size() / 2, bytes.size() - 1}) {
+    const std::vector<uint8_t> part(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
+    const bool read = font.parse(part);
+    if (cut <= 200) {
+      EXPECT_FALSE(read) << "cut at " << cut;
+    }
+    EXPECT_EQ(font.glyph(0x3441, rows), read) << "cut at " << cut;
+  }
+  EXPECT_FALSE(font.glyph(0x2020, rows)) << "outside the rows and cells";
 }
 
 TEST(Compositor, MissingFontLeavesTextOutButStillComposes) {

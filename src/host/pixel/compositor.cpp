@@ -22,14 +22,19 @@ Rgb8 graphics_rgb(const GraphicsPlanes& g, int x, int y) {
 void cell_glyph_rows(GlyphFont& font, uint16_t cell_code, uint8_t rows[16]) {
   for (int r = 0; r < 16; ++r) rows[r] = 0;
   const CellKind kind = cell_kind(cell_code);
+  if (kind == CellKind::wide_left || kind == CellKind::wide_right) {
+    // A double-byte character: its two cells show the left and right halves of one glyph.
+    const Glyph& g = font.double_byte_glyph(cell_code);
+    const int shift = kind == CellKind::wide_right ? 0 : 8;
+    for (int r = 0; r < 16; ++r) rows[r] = static_cast<uint8_t>(g.rows[r] >> shift);
+    return;
+  }
   const char32_t ch = cell_to_unicode(cell_code);
-  if (ch == U' ' || ch == 0x3000) return;
+  if (ch == U' ') return;
   const Glyph& g = font.glyph(ch);
   if (g.width == 0) return;
-  // The right half of a full-width character shows the glyph's right eight columns; any other
-  // cell the left eight (a narrow glyph is all there is).
-  const int shift = (kind == CellKind::wide_right && g.width == 16) ? 0 : 8;
-  for (int r = 0; r < 16; ++r) rows[r] = static_cast<uint8_t>(g.rows[r] >> shift);
+  // One cell shows the glyph's left eight columns (a narrow glyph is all there is).
+  for (int r = 0; r < 16; ++r) rows[r] = static_cast<uint8_t>(g.rows[r] >> 8);
 }
 
 void compose_screen(const Machine& machine, GlyphFont& font, RgbImage* out) {

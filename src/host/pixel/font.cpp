@@ -5,7 +5,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/encoding.h"
+
 namespace {
+
+// A dotted box inside the cell pair: a character that no font here can show (such as the
+// user-defined ones) still shows where it stands, and cannot be taken for the white square.
+Glyph placeholder_glyph() {
+  Glyph g;
+  g.width = 16;
+  g.rows[1] = g.rows[14] = 0x5554;
+  for (int r = 2; r < 14; ++r) g.rows[r] = (r & 1) ? 0x4002 : 0;
+  g.rows[7] = g.rows[8] = 0x4182;  // and a dot in the middle
+  return g;
+}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -96,4 +109,34 @@ const Glyph& GlyphFont::glyph(char32_t ch) {
   Glyph g;
   if (open()) g = lookup(ch);
   return cache_.emplace(ch, g).first->second;
+}
+
+const Glyph& GlyphFont::double_byte_glyph(uint16_t cell_code) {
+  const uint16_t key = cell_code & 0x7FFF;
+  auto it = double_byte_cache_.find(key);
+  if (it != double_byte_cache_.end()) return it->second;
+  Glyph g;
+  const uint16_t sjis = cell_to_sjis(key);
+  const char32_t ch = cell_to_unicode(key);
+  if (sjis >= 0xF040 && sjis <= 0xF9FC) {
+    g = placeholder_glyph();
+  } else if (ch != 0x3000) {
+    if (!jis_tried_) {
+      jis_tried_ = true;
+      jis_.load(jis_path_);
+    }
+    const uint16_t jis = static_cast<uint16_t>((((key & 0xFF) + 0x20) << 8) | (key >> 8));
+    if (jis_.glyph(jis, g.rows)) {
+      g.width = 16;
+    } else {
+      g = glyph(ch);
+      if (g.width == 8)
+        for (uint16_t& row : g.rows) row >>= 4;
+      if (g.width == 0) g = placeholder_glyph();
+      g.width = 16;
+    }
+  } else {
+    g.width = 16;
+  }
+  return double_byte_cache_.emplace(key, g).first->second;
 }
