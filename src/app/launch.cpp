@@ -17,6 +17,7 @@
 #include "host/encoding.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
+#include "screen/file_messages.h"
 #include "screen/keyboard.h"
 
 namespace {
@@ -145,6 +146,15 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
   return false;
 }
 
+// Writes the launch files for a launch that the menu then ends for; one that could not be
+// written is told (the menu stays), a cancelled option dialog is not.
+bool launch_batch_written(Context& ctx, int kind, bool with_command) {
+  ctx.files.record.last_error = FileError::none;
+  if (write_launch_batch(ctx, kind, with_command)) return true;
+  if (ctx.files.record.last_error != FileError::none) tell_save_failure(ctx, "KV_EXE.BAT");
+  return false;
+}
+
 int page_of_character(char c) {
   if (c >= '1' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'e') c = static_cast<char>(c - 32);
@@ -158,7 +168,7 @@ bool launch_entry(Context& ctx, int kind) {
   LaunchSlot slot;
   if (!make_slot(ctx, kind, &slot)) return false;
   if (slot.flags.password && !check_password(ctx)) return false;
-  if (!slot.flags.resident) return write_launch_batch(ctx, kind >= 1 ? kind : 0, true);
+  if (!slot.flags.resident) return launch_batch_written(ctx, kind >= 1 ? kind : 0, true);
   return resident_launch(ctx, kind, slot);
 }
 
@@ -202,7 +212,7 @@ bool dispatch_launch_keys(Context& ctx, LoopPass& pass) {
   } else if (key == 'C') {
     if (launch_entry(ctx, kLaunchColourTool)) quit_program(ctx, 0);
   } else if (is_command(ctx, key, 'G', pass.mouse_code, 205)) {
-    if (write_launch_batch(ctx, kLaunchExecute, true)) quit_program(ctx, 0);
+    if (launch_batch_written(ctx, kLaunchExecute, true)) quit_program(ctx, 0);
   } else if (key == 'X') {
     if (launch_entry(ctx, kLaunchDosShell)) quit_program(ctx, 0);
   } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "app/main_loop.h"
 #include "data/configuration.h"
 #include "data/launch_batch.h"
+#include "data/saving.h"
 #include "data/schedule_files.h"
 #include "features/drive_info/disk_heads.h"
 #include "features/header/header.h"
@@ -233,6 +235,7 @@ void program_main(Context& ctx) {
     console_write(ctx, kNoDataFileText);
     wait_key(ctx, false);
   }
+  remove_stale_save_files(ctx, static_cast<int64_t>(std::time(nullptr)));
   recover_schedule_archive(ctx);
   start_of_day(ctx);
 

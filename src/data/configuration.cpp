@@ -1,5 +1,7 @@
 #include "data/configuration.h"
 
+#include <strings.h>
+
 #include <climits>
 #include <cstring>
 #include <string>
@@ -16,11 +18,28 @@ bool open_data_file(Context& ctx, const char* name, int mode) {
   std::string dos_path =
       mode < 4 ? std::string(ctx.process.data_directory.c_str()) + name : std::string(name);
   std::string host_path = dos_to_host_path(ctx.machine.dos, dos_path);
-  if (host_path.empty()) return false;
+  if (host_path.empty()) {
+    if (mode % 4 != 0) {
+      ctx.files.record.last_error = FileError::no_directory;
+      ctx.files.record.last_path = dos_path;
+    }
+    return false;
+  }
   static constexpr DosFile::Mode kModes[] = {DosFile::Mode::read, DosFile::Mode::write,
                                              DosFile::Mode::append};
   if (mode % 4 != 0) make_data_directory_before_writing(ctx);
-  return file.open(host_path, kModes[mode % 4]);
+  return file.open(host_path, kModes[mode % 4], data_file_care(name));
+}
+
+FileCare data_file_care(const char* name) {
+  const char* base = name;
+  for (const char* p = name; *p != '\0'; ++p)
+    if (*p == '\\' || *p == ':' || *p == '/') base = p + 1;
+  for (const char* scratch : {"KV_EXE.BAT", "KV_EXE2.BAT"})
+    if (strcasecmp(base, scratch) == 0) return FileCare::scratch;
+  for (const char* archive : {"KV_SCHED.OLD", "KV_SCHED.TMP"})
+    if (strcasecmp(base, archive) == 0) return FileCare::durable;
+  return FileCare::checked;
 }
 
 void make_data_directory_before_writing(Context& ctx) {

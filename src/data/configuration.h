@@ -6,11 +6,17 @@
 // Opens a data file into a shared slot. Modes 0, 1, 2 open data_directory + name for reading,
 // writing (created or emptied; an atomic rewrite on close) and appending, into slot A; modes
 // 4, 5, 6 do the same with name taken unchanged (a full DOS path) into slot B. Returns whether
-// the file was opened; any other mode opens nothing.
+// the file was opened; any other mode opens nothing. A rewrite takes the care that
+// data_file_care gives its name; a refused one leaves its reason in ctx.files.record.
 bool open_data_file(Context& ctx, const char* name, int mode);
 // Makes the user data directory when this life keeps its data there and has not made it yet;
 // every write into the data directory comes first through here.
 void make_data_directory_before_writing(Context& ctx);
+// The care of a rewrite by the file's name: the launch batch files KV_EXE.BAT and KV_EXE2.BAT,
+// which live only until kv has run them, are scratch files; the archive KV_SCHED.OLD and its
+// KV_SCHED.TMP, which the schedule writer moves itself, are durable; every other file is
+// checked against what the program last read of it.
+FileCare data_file_care(const char* name);
 // The slot that a mode of open_data_file uses (0-2: slot A, 4-6: slot B).
 DosFile& data_file_slot(Context& ctx, int mode);
 // Closes the slot that mode opened. For a rewrite or an append, false when a write or the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data/configuration.h"
+#include "data/saving.h"
 #include "data/side_files.h"
 #include "features/drive_info/disk_heads.h"
 
@@ -76,7 +77,7 @@ void write_key_title(ConfigText& out, const FunctionKeyEntry& key) {
 
 }  // namespace
 
-void save_configuration(Context& ctx) {
+SaveOutcome save_configuration(Context& ctx) {
   ConfigText out;
   const Settings& s = ctx.model.settings;
 
@@ -145,10 +146,9 @@ void save_configuration(Context& ctx) {
   for (int slot = 1; slot <= 9; ++slot) {
     if (!ctx.model.command(slot).empty()) out.printf("[%d]%s\n", slot, ctx.model.command(slot).c_str());
   }
-  if (!open_data_file(ctx, ctx.process.configuration_name.c_str(), 1)) return;
-  std::string text = out.finished();
-  data_file_slot(ctx, 1).write(text.data(), text.size());
-  close_data_file(ctx, 1);
-  mirror_data_file(ctx, ctx.process.configuration_name.c_str());
+  const SaveOutcome outcome = save_text_file(ctx, ctx.process.configuration_name.c_str(), 1, out.finished());
+  if (outcome == SaveOutcome::failed) return outcome;
+  if (outcome == SaveOutcome::saved) mirror_data_file(ctx, ctx.process.configuration_name.c_str());
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
+  return outcome;
 }

@@ -3,5 +3,7 @@
 #include "app/context.h"
 
 // Rewrites the configuration file (configuration_name in the data directory) from the model,
-// atomically; then mirrors it to DAT_PATH and parks the disk heads when RETRACT is ON.
-void save_configuration(Context& ctx);
+// atomically; then mirrors it to DAT_PATH and parks the disk heads when RETRACT is ON. A file
+// changed on disk since it was read keeps what it holds and the model goes to its side file
+// (save_text_file); the outcome says which happened, or that nothing could be written.
+SaveOutcome save_configuration(Context& ctx);

@@ -45,18 +45,76 @@ std::string dos_search_path(const std::string& name);
 // The directories of the host PATH in order (empty entries left out).
 std::vector<std::string> path_directories();
 
+// Why a rewrite did not happen.
+enum class FileError {
+  none,
+  read_only,        // the file or its directory is write-protected (for the superuser too)
+  no_space,         // the disk or the file size limit is full
+  no_directory,     // the directory is missing, or a file stands where it should be
+  changed_on_disk,  // the file changed on disk since the program read it
+  failed,           // any other failure of the file system
+};
+
+// How a save of the user's text ended: written to its file, written to a side file beside it
+// (its file had changed on disk since it was read), or not written at all.
+enum class SaveOutcome { saved, saved_beside, failed };
+
+// What a rewrite takes care of.
+enum class FileCare {
+  durable,  // the new text is synced before the rename and the directory after it
+  checked,  // durable, and refused when the file changed on disk since it was last read
+  scratch,  // a file that lives only until the next step: neither synced nor checked
+};
+
+// The identity of a file on disk: device, inode, size and modification time. A file that is
+// not there has exists = false and zeros elsewhere.
+struct FileStamp {
+  bool exists = false;
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t mtime_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// Failure injection for tests: the at_call-th file system call of the rewrites (counted from 1
+// in calls) kills the process (crash) or fails as a full disk would (fail).
+struct FileFaultPlan {
+  enum class Kind { none, crash, fail };
+  Kind kind = Kind::none;
+  int at_call = 0;
+  int calls = 0;
+};
+
+// What the files of one program share: the stamp of each file as it was last read (keyed by
+// the host path of the file itself, symbolic links followed), the last failure of a rewrite and
+// the fault plan of the tests.
+struct FileRecord {
+  std::vector<std::pair<std::string, FileStamp>> stamps;
+  FileError last_error = FileError::none;
+  std::string last_path;  // the path that the failed rewrite was opened with
+  FileFaultPlan faults;
+
+  const FileStamp* stamp_of(const std::string& path) const;
+  void set_stamp(const std::string& path, const FileStamp& stamp);
+};
+
 // A text-mode file in one of the two shared slots.
 class DosFile {
  public:
   enum class Mode { read, write, append };
-  DosFile() = default;
+  // A file with a record stamps what it reads and checks and reports through it.
+  explicit DosFile(FileRecord* record = nullptr) : record_(record) {}
   DosFile(const DosFile&) = delete;
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile() { close(); }
 
-  // Opens a host path. Writing goes to a temporary file in the same directory that replaces
-  // the file on close (an atomic rewrite); appending copies the old file in first.
-  bool open(const std::string& host_path, Mode mode);
+  // Opens a host path. Writing goes to a temporary file beside the file itself (the target of
+  // a symbolic link, which stays a link) that replaces it on close with its owner and mode: an
+  // atomic rewrite. Appending copies the old file in first. A write is refused (false, error()
+  // says why, the file untouched) when the file or its directory has no write permission, the
+  // directory is missing, or, with FileCare::checked, the file changed since it was last read.
+  bool open(const std::string& host_path, Mode mode, FileCare care = FileCare::durable);
   bool is_open() const { return file_ != nullptr; }
   // fgets semantics: at most size - 1 bytes, up to and including a line feed; CR LF reads as
   // LF and a Ctrl-Z byte ends the file. Returns false at end of file with nothing read.
@@ -65,17 +123,36 @@ class DosFile {
   void write(const char* bytes, std::size_t n);
   void write(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
-  // Closes the file; a rewrite is renamed over the old file only when every write succeeded.
-  // Returns false when a write or the rename failed (the old file then stays as it was).
+  // Closes the file; a rewrite is renamed over the old file only when every write succeeded
+  // and (checked) the file is still as it was read. Returns false when it was not (the old
+  // file then stays as it was; error() says why).
   bool close();
+  FileError error() const { return error_; }
 
  private:
+  bool fail(FileError error);
+  bool fail_errno(int error_number);
+  bool next_call();  // the fault plan's count of file system calls
+  bool still_as_read() const;
+
   std::FILE* file_ = nullptr;
+  FileRecord* record_ = nullptr;
   Mode mode_ = Mode::read;
-  std::string path_, temp_path_;
+  FileCare care_ = FileCare::durable;
+  std::string path_, target_, temp_path_;
   bool failed_ = false;
   bool eof_ = false;
+  FileError error_ = FileError::none;
 };
+
+// The file a path names once every symbolic link on its last component is followed (a link
+// to a file not yet there gives that file's path).
+std::string final_link_target(const std::string& host_path);
+// The identity of the file at host_path now (links followed).
+FileStamp file_stamp(const std::string& host_path);
+// Removes the temporary files that killed rewrites left in host_directory once they are older
+// than max_age_s, so that a rewrite in progress is never disturbed. Returns the count removed.
+int remove_stale_temporaries(const std::string& host_directory, int64_t now_s, int64_t max_age_s = 86400);
 
 // The allocation budget behind alloc_zeroed.
 struct HeapBudget {

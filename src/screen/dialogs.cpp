@@ -7,6 +7,7 @@
 #include "data/configuration_writer.h"
 #include "features/mouse/mouse.h"
 #include "screen/console_ops.h"
+#include "screen/file_messages.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
@@ -361,7 +362,8 @@ int pick_from_list(Context& ctx, char** items, int count, int width, int start) 
       return chosen;
     } else if (key == kKeyTab && count == 14) {
       const int title = role(ctx, kRoleWindowTitle);
-      if (input_line(ctx, items[cur], 7, cur + 2, width, 0, title, width == 15) == 1) save_configuration(ctx);
+      if (input_line(ctx, items[cur], 7, cur + 2, width, 0, title, width == 15) == 1)
+        tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
       fill_blanks_in_window(ctx, 7, cur + 2, colour, width);
       put_text_in_window(ctx, 7, cur + 2, colour, items[cur]);
     }

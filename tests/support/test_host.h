@@ -4,6 +4,7 @@
 // waits in a row the test is stuck, and the host throws so that the test fails instead of hanging.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,12 +28,16 @@ class TestHost : public Host {
   std::string passthrough_bytes;
   std::vector<std::string> children;
   int child_status = 0;
+  // Called with each key just before the program gets it: another program's change to the
+  // files between two keys.
+  std::function<void(uint8_t)> on_key;
 
   void type(const std::string& bytes) {
     for (unsigned char c : bytes) keys.push_back(c);
   }
   void wait_for_input(Machine& m) override {
     if (!keys.empty()) {
+      if (on_key) on_key(keys.front());
       m.keys.push(keys.front());
       keys.pop_front();
       idle_waits = 0;

@@ -7,9 +7,11 @@
 #include "app/context.h"
 #include "app/main_loop.h"
 #include "data/configuration.h"
+#include "data/saving.h"
 #include "data/side_files.h"
 #include "features/drive_info/disk_heads.h"
 #include "screen/console_ops.h"
+#include "screen/file_messages.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
@@ -203,19 +205,18 @@ bool read_memo(Context& ctx, MemoText& text, const char* name) {
   return true;
 }
 
-bool write_memo(Context& ctx, const MemoText& text, const char* name) {
+SaveOutcome write_memo(Context& ctx, const MemoText& text, const char* name) {
   std::string path;
   const int mode = memo_location(ctx, name, path) + 1;
-  if (!open_data_file(ctx, path.c_str(), mode)) return false;
-  DosFile& file = data_file_slot(ctx, mode);
+  std::string lines;
   for (int i = 0; i < kMemoLines; ++i) {
-    file.write(text.line(i));
-    file.write("\n");
+    lines += text.line(i);
+    lines += '\n';
   }
-  const bool written = close_data_file(ctx, mode);
-  if (written && ctx.model.settings.memo_directory.empty()) mirror_data_file(ctx, name);
+  const SaveOutcome outcome = save_text_file(ctx, path, mode, lines);
+  if (outcome == SaveOutcome::saved && ctx.model.settings.memo_directory.empty()) mirror_data_file(ctx, name);
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
-  return written;
+  return outcome;
 }
 
 void draw_memo_lines(Context& ctx, const MemoText& text) {
@@ -345,8 +346,9 @@ void edit_memo(Context& ctx, int n, MemoText& text, const char* name) {
 
   set_cursor_and_fep(ctx, 0, false, true);
   if (save) {
-    // A file that could not be written keeps its old contents; the beep says so.
-    if (!write_memo(ctx, text, name)) beep(ctx, 420, 7);
+    // A file that could not be written keeps its old contents, and the text stays in the
+    // window; the message says why.
+    tell_save_outcome(ctx, write_memo(ctx, text, name), name);
   } else {
     read_memo(ctx, text, name);
     draw_memo_lines(ctx, text);

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/dos.h"
+
 struct Context;
 
 constexpr int kMemoLines = 18;
@@ -25,8 +27,9 @@ void memo_file_name(Context& ctx, int n, char* out);
 bool read_memo(Context& ctx, MemoText& text, const char* name);
 // Writes the 18 lines, each with its line feed, as an atomic rewrite; then mirrors the file to
 // DAT_PATH (only when it lives in the data directory) and parks the heads when RETRACT is 1.
-// False when the file could not be written (the old file then stays as it was).
-bool write_memo(Context& ctx, const MemoText& text, const char* name);
+// A file changed on disk since it was read keeps what it holds and the lines go to its side
+// file (save_text_file); failed when nothing could be written (the old file stays as it was).
+SaveOutcome write_memo(Context& ctx, const MemoText& text, const char* name);
 
 // Opens, shows and closes memo n (0 = today's daily memo); RETURN edits it.
 void show_memo(Context& ctx, int n);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "features/scheduler/dates.h"
 #include "features/scheduler/day_window.h"
 #include "screen/console_ops.h"
+#include "screen/file_messages.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
@@ -206,7 +208,50 @@ void show_save_failure(Context& ctx) {
   close_message_area(ctx);
 }
 
-// Writes the form into the schedule table and the table to the file.
+// The records of one day after an edit elsewhere: a line the form kept as it was loaded stays
+// as the file now holds it (or stays deleted when it was deleted there); a loaded line the form
+// changed or deleted leaves the file where it is still there; the form's new and changed lines
+// join it.
+void merge_day(ScheduleTable& table, const std::vector<std::string>& loaded,
+               const std::vector<std::string>& lines) {
+  std::vector<bool> taken(static_cast<std::size_t>(table.count()), false);
+  auto find_on_disk = [&](const std::string& line) {
+    for (int i = 0; i < table.count(); ++i)
+      if (!taken[static_cast<std::size_t>(i)] && line == table[i].c_str()) return i;
+    return -1;
+  };
+  std::vector<bool> kept(loaded.size(), false);
+  std::vector<std::string> added;
+  for (const std::string& line : lines) {
+    std::size_t b = 0;
+    while (b < loaded.size() && (kept[b] || loaded[b] != line)) ++b;
+    if (b == loaded.size()) {
+      added.push_back(line);
+      continue;
+    }
+    kept[b] = true;
+    const int i = find_on_disk(line);
+    if (i >= 0) taken[static_cast<std::size_t>(i)] = true;
+  }
+  for (std::size_t b = 0; b < loaded.size(); ++b) {
+    if (kept[b]) continue;
+    const int i = find_on_disk(loaded[b]);
+    if (i < 0) continue;
+    taken[static_cast<std::size_t>(i)] = true;
+    ScheduleRecord& r = table[i];
+    for (int k = kTextStart; k <= static_cast<int>(ScheduleRecord::capacity); ++k) r[k] = 0;
+  }
+  for (const std::string& line : added) {
+    if (table.count() >= kScheduleTableSize) break;
+    table.lines.emplace_back();
+    table.lines.back() = line.c_str();
+  }
+}
+
+// Writes the form into the schedule table and the table to the file. When the file changed on
+// disk since the table was read (another Korvex, a text editor), the table is read again and
+// the day's change is merged into it before it is written; the user is told. A table that
+// could not be written stays as edited, so that the change is not lost with the message.
 void save_form(Context& ctx, const FormRows& form) {
   ScheduleTable& table = ctx.scheduler.schedule.table;
   char date[11];
@@ -215,10 +260,12 @@ void save_form(Context& ctx, const FormRows& form) {
   // The records the form was loaded from are emptied first, so that a row deleted in the form
   // leaves its record with no text, which the file writer drops; the rows then fill them again.
   std::vector<std::pair<int, ScheduleRecord>> shown;
-  for (const DayItemRow& loaded : ctx.scheduler.editor.day_items) {
-    if (loaded.record < 0 || loaded.record >= table.count()) continue;
-    ScheduleRecord& r = table[loaded.record];
-    shown.emplace_back(loaded.record, r);
+  std::vector<std::string> loaded, lines;
+  for (const DayItemRow& item : ctx.scheduler.editor.day_items) {
+    if (item.record < 0 || item.record >= table.count()) continue;
+    ScheduleRecord& r = table[item.record];
+    shown.emplace_back(item.record, r);
+    loaded.emplace_back(r.c_str());
     r[kTextStart - 1] = ' ';
     for (int i = kTextStart; i <= static_cast<int>(ScheduleRecord::capacity); ++i) r[i] = 0;
   }
@@ -230,6 +277,7 @@ void save_form(Context& ctx, const FormRows& form) {
     time[kTimeBytes] = 0;
     char line[ScheduleRecord::capacity + 1];
     std::snprintf(line, sizeof line, "%s %s %s", date, time, row.text.c_str());
+    if (!row.text.empty()) lines.emplace_back(line);
     if (row.record >= 0 && row.record < table.count()) {
       table[row.record] = line;
     } else if (table.count() < kScheduleTableSize) {
@@ -245,7 +293,25 @@ void save_form(Context& ctx, const FormRows& form) {
 
   set_cursor_shape(ctx, 0);
   sort_schedule_records(ctx, table, table.count());
-  if (!save_schedule_records(ctx, table, table.count())) show_save_failure(ctx);
+  ctx.files.record.last_error = FileError::none;
+  bool saved = save_schedule_records(ctx, table, table.count());
+  if (!saved && ctx.files.record.last_error == FileError::changed_on_disk) {
+    ScheduleFileState& file = ctx.scheduler.schedule;
+    file.table.reset();
+    file.has_header = false;
+    file.header.clear();
+    load_schedule_records(ctx);
+    merge_day(table, loaded, lines);
+    sort_schedule_records(ctx, table, table.count());
+    ctx.files.record.last_error = FileError::none;
+    saved = save_schedule_records(ctx, table, table.count());
+    if (saved) tell_merged(ctx, "KV_SCHED.DAT");
+  }
+  if (!saved) {
+    show_save_failure(ctx);
+    load_day_lists(ctx);
+    return;
+  }
   load_day_lists(ctx);
   table.reset();
   ctx.scheduler.schedule.has_header = false;

@@ -11,6 +11,7 @@
 #include "features/mouse/mouse.h"
 #include "features/scheduler/day_window.h"
 #include "screen/console_ops.h"
+#include "screen/file_messages.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
@@ -157,7 +158,7 @@ void copy_and_delete_entries(Context& ctx, int page, int entry) {
   }
 
   if (keep)
-    save_configuration(ctx);
+    tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
   else
     reload_entries(ctx, before);
   redraw_right_panels(ctx);

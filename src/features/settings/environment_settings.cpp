@@ -13,6 +13,7 @@
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "screen/console_ops.h"
+#include "screen/file_messages.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
@@ -565,7 +566,7 @@ void edit_environment(Context& ctx, int page) {
   Aftermath after;
   if (store) {
     after = page == 0 ? store_page1(ctx, f) : store_page2(ctx, f);
-    save_configuration(ctx);
+    tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
     clock_tick(ctx, 1);
   }
   close_window(ctx, kLeft, kTop, kRight, kBottom);

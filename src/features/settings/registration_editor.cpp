@@ -8,6 +8,7 @@
 #include "data/configuration_writer.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
+#include "screen/file_messages.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
@@ -328,7 +329,7 @@ void edit_menu_entry(Context& ctx, int entry) {
     if (is_new || changed(texts.directory, loaded.directory)) stored.directory.assign(texts.directory);
     if (is_new || changed(texts.command, loaded.command)) stored.command.assign(texts.command);
     store_form_flags(stored.flags, flags);
-    save_configuration(ctx);
+    tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
     close_window(ctx, 14, 4, 70, 16);
     show_menu_page(ctx, view.page, view.entry, 0, current_entry_colour(ctx));
     return;
@@ -369,7 +370,7 @@ void edit_function_key(Context& ctx, int key) {
     if (changed(texts.directory, loaded.directory)) stored.directory.assign(texts.directory);
     if (changed(texts.command, loaded.command)) stored.command.assign(texts.command);
     store_form_flags(stored.flags, flags);
-    save_configuration(ctx);
+    tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
   }
   close_window(ctx, 14, 4, 70, 14);
 }

@@ -1,51 +1,242 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
 #include "platform/dos.h"
 
-bool DosFile::open(const std::string& host_path, Mode mode) {
+namespace {
+
+// Temporary files of rewrites: ".kvtmp" and six random characters.
+constexpr const char kTempPrefix[] = ".kvtmp";
+constexpr std::size_t kTempNameLength = 12;
+
+std::string directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+FileStamp stamp_from(const struct stat& st) {
+  FileStamp s;
+  s.exists = true;
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.inode = static_cast<uint64_t>(st.st_ino);
+  s.size = static_cast<int64_t>(st.st_size);
+  s.mtime_ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+FileError error_of(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return FileError::no_space;
+    case EROFS:
+    case EACCES:
+    case EPERM:
+      return FileError::read_only;
+    case ENOENT:
+    case ENOTDIR:
+      return FileError::no_directory;
+    default:
+      return FileError::failed;
+  }
+}
+
+// Write permission as the owner of the file expects it: the superuser passes every permission
+// check, yet a file or directory without any write bit is write-protected for it all the same.
+// A read-only mount answers EROFS to everyone.
+FileError write_permission(const std::string& path, const struct stat& st, int how) {
+  if (geteuid() == 0 && (st.st_mode & 0222) == 0) return FileError::read_only;
+  if (faccessat(AT_FDCWD, path.c_str(), how, AT_EACCESS) != 0) return error_of(errno);
+  return FileError::none;
+}
+
+// The directory's lock is held only around the last check and the rename, so that two
+// programs saving the same file at once see each other's rename. It is never waited for long.
+void lock_briefly(int dir_fd) {
+  if (dir_fd < 0) return;
+  for (int i = 0; i < 100; ++i) {
+    if (flock(dir_fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+    struct timespec pause = {0, 5000000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
+}  // namespace
+
+const FileStamp* FileRecord::stamp_of(const std::string& path) const {
+  for (const auto& [p, stamp] : stamps)
+    if (p == path) return &stamp;
+  return nullptr;
+}
+
+void FileRecord::set_stamp(const std::string& path, const FileStamp& stamp) {
+  for (auto& [p, s] : stamps) {
+    if (p == path) {
+      s = stamp;
+      return;
+    }
+  }
+  stamps.emplace_back(path, stamp);
+}
+
+std::string final_link_target(const std::string& host_path) {
+  std::string path = host_path;
+  for (int hop = 0; hop < 32; ++hop) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char link[4096];
+    const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
+    if (n <= 0) return path;
+    link[n] = '\0';
+    path = link[0] == '/' ? std::string(link) : directory_of(path) + "/" + link;
+  }
+  return path;
+}
+
+FileStamp file_stamp(const std::string& host_path) {
+  struct stat st {};
+  if (stat(host_path.c_str(), &st) != 0) return FileStamp{};
+  return stamp_from(st);
+}
+
+int remove_stale_temporaries(const std::string& host_directory, int64_t now_s, int64_t max_age_s) {
+  DIR* dir = opendir(host_directory.c_str());
+  if (dir == nullptr) return 0;
+  int removed = 0;
+  while (const dirent* e = readdir(dir)) {
+    if (std::strlen(e->d_name) != kTempNameLength ||
+        std::strncmp(e->d_name, kTempPrefix, sizeof kTempPrefix - 1) != 0)
+      continue;
+    struct stat st {};
+    if (fstatat(dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (now_s - static_cast<int64_t>(st.st_mtim.tv_sec) < max_age_s) continue;
+    if (unlinkat(dirfd(dir), e->d_name, 0) == 0) ++removed;
+  }
+  closedir(dir);
+  return removed;
+}
+
+bool DosFile::fail(FileError error) {
+  if (!failed_ || error_ == FileError::none) error_ = error;
+  failed_ = true;
+  if (record_ != nullptr) {
+    record_->last_error = error_;
+    record_->last_path = path_;
+  }
+  return false;
+}
+
+bool DosFile::fail_errno(int error_number) { return fail(error_of(error_number)); }
+
+bool DosFile::next_call() {
+  if (record_ == nullptr) return true;
+  FileFaultPlan& plan = record_->faults;
+  if (plan.kind == FileFaultPlan::Kind::none || ++plan.calls != plan.at_call) return true;
+  if (plan.kind == FileFaultPlan::Kind::crash) kill(getpid(), SIGKILL);
+  errno = ENOSPC;
+  return false;
+}
+
+bool DosFile::still_as_read() const {
+  if (care_ != FileCare::checked || record_ == nullptr) return true;
+  const FileStamp* read = record_->stamp_of(target_);
+  return read == nullptr || *read == file_stamp(target_);
+}
+
+bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   close();
   mode_ = mode;
+  care_ = care;
   path_ = host_path;
+  target_ = final_link_target(host_path);
+  temp_path_.clear();
   failed_ = false;
   eof_ = false;
+  error_ = FileError::none;
   if (mode == Mode::read) {
-    file_ = std::fopen(host_path.c_str(), "rb");
+    file_ = std::fopen(target_.c_str(), "rb");
+    if (record_ != nullptr) {
+      // What was read is what a checked rewrite compares with; a file that is not there counts
+      // too, so that one made elsewhere meanwhile is not replaced unseen.
+      struct stat st {};
+      if (file_ != nullptr && fstat(fileno(file_), &st) == 0)
+        record_->set_stamp(target_, stamp_from(st));
+      else if (file_ == nullptr && errno == ENOENT)
+        record_->set_stamp(target_, FileStamp{});
+    }
     return file_ != nullptr;
   }
+  if (record_ != nullptr) record_->last_error = FileError::none;
+
+  // A rewrite is refused before anything is written when the file could not be opened for
+  // writing as it stands: no write permission on it or on its directory, or no directory.
+  const std::string dir = directory_of(target_);
+  struct stat dir_st {};
+  if (stat(dir.c_str(), &dir_st) != 0) return fail_errno(errno);
+  if (!S_ISDIR(dir_st.st_mode)) return fail(FileError::no_directory);
+  if (FileError e = write_permission(dir, dir_st, W_OK | X_OK); e != FileError::none) return fail(e);
+  struct stat old {};
+  const bool exists = stat(target_.c_str(), &old) == 0;
+  if (exists && !S_ISREG(old.st_mode)) return fail(FileError::failed);
+  if (exists) {
+    if (FileError e = write_permission(target_, old, W_OK); e != FileError::none) return fail(e);
+  }
+  if (!still_as_read()) return fail(FileError::changed_on_disk);
+
   // Rewrites and appends go to a temporary file beside the target, renamed over it on close,
   // so that a crash or a full disk never leaves a truncated data file.
-  std::string dir = ".";
-  std::size_t slash = host_path.rfind('/');
-  if (slash != std::string::npos) dir = slash == 0 ? "/" : host_path.substr(0, slash);
-  std::string templ = dir + "/.kvtmpXXXXXX";
+  std::string templ = dir + "/" + kTempPrefix + "XXXXXX";
+  if (!next_call()) return fail_errno(errno);
   int fd = mkstemp(templ.data());
-  if (fd < 0) return false;
+  if (fd < 0) return fail_errno(errno);
+  temp_path_ = templ;
   file_ = fdopen(fd, "wb");
   if (file_ == nullptr) {
     ::close(fd);
     unlink(templ.c_str());
-    return false;
+    return fail(FileError::failed);
   }
-  temp_path_ = templ;
-  // The rewrite keeps the permissions of the file it replaces; a new file gets the usual ones.
-  struct stat old {};
-  if (stat(host_path.c_str(), &old) == 0) {
-    fchmod(fd, old.st_mode & 07777);
+  // The rewrite keeps the owner and permissions of the file it replaces; a new file gets the
+  // usual ones.
+  if (exists) {
+    if (!next_call() || fchmod(fd, old.st_mode & 07777) != 0) failed_ = true;
+    struct stat mine {};
+    if (fstat(fd, &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid)) {
+      // Only the superuser may give a file away; a group of one's own is kept where allowed.
+      if (fchown(fd, old.st_uid, old.st_gid) != 0) {
+        const int kept_group = fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        static_cast<void>(kept_group);
+      }
+    }
   } else {
     mode_t mask = umask(0);
     umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    if (!next_call() || fchmod(fd, 0666 & ~mask) != 0) failed_ = true;
   }
-  if (mode == Mode::append) {
-    if (std::FILE* old = std::fopen(host_path.c_str(), "rb")) {
+  if (failed_) {
+    std::fclose(file_);
+    file_ = nullptr;
+    unlink(temp_path_.c_str());
+    return fail_errno(errno);
+  }
+  if (mode == Mode::append && exists) {
+    if (std::FILE* in = std::fopen(target_.c_str(), "rb")) {
       char buffer[4096];
       std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, old)) > 0) write(buffer, n);
-      std::fclose(old);
+      while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) write(buffer, n);
+      std::fclose(in);
     }
   }
   return true;
@@ -80,32 +271,53 @@ bool DosFile::read_line(char* buffer, int size) {
 }
 
 void DosFile::write(const char* bytes, std::size_t n) {
-  if (file_ == nullptr || mode_ == Mode::read) return;
-  if (std::fwrite(bytes, 1, n, file_) != n) failed_ = true;
+  if (file_ == nullptr || mode_ == Mode::read || failed_) return;
+  if (!next_call() || std::fwrite(bytes, 1, n, file_) != n) fail_errno(errno);
 }
 
 void DosFile::write(const char* text) { write(text, std::char_traits<char>::length(text)); }
 
 void DosFile::printf(const char* format, ...) {
-  if (file_ == nullptr || mode_ == Mode::read) return;
+  if (file_ == nullptr || mode_ == Mode::read || failed_) return;
   va_list args;
   va_start(args, format);
-  if (std::vfprintf(file_, format, args) < 0) failed_ = true;
+  if (!next_call() || std::vfprintf(file_, format, args) < 0) fail_errno(errno);
   va_end(args);
 }
 
 bool DosFile::close() {
   if (file_ == nullptr) return true;
-  bool ok = true;
-  if (mode_ == Mode::read) {
-    std::fclose(file_);
-  } else {
-    if (std::fflush(file_) != 0 || fsync(fileno(file_)) != 0) failed_ = true;
-    if (std::fclose(file_) != 0) failed_ = true;
-    if (!failed_ && std::rename(temp_path_.c_str(), path_.c_str()) != 0) failed_ = true;
-    if (failed_) unlink(temp_path_.c_str());
-    ok = !failed_;
-  }
+  std::FILE* file = file_;
   file_ = nullptr;
-  return ok;
+  if (mode_ == Mode::read) {
+    std::fclose(file);
+    return true;
+  }
+  const bool sync = care_ != FileCare::scratch;
+  if (!failed_ && (!next_call() || std::fflush(file) != 0)) fail_errno(errno);
+  if (!failed_ && sync && (!next_call() || fsync(fileno(file)) != 0)) fail_errno(errno);
+  struct stat written {};
+  if (!failed_ && fstat(fileno(file), &written) != 0) fail_errno(errno);
+  if (std::fclose(file) != 0 && !failed_) fail_errno(errno);
+  if (failed_) {
+    unlink(temp_path_.c_str());
+    return false;
+  }
+
+  const std::string dir = directory_of(target_);
+  const int dir_fd = sync ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+  lock_briefly(dir_fd);
+  if (!still_as_read()) {
+    fail(FileError::changed_on_disk);
+  } else if (!next_call() || std::rename(temp_path_.c_str(), target_.c_str()) != 0) {
+    fail_errno(errno);
+  } else {
+    // The rename itself is only on disk once the directory is.
+    if (dir_fd >= 0 && next_call()) fsync(dir_fd);
+    if (record_ != nullptr && sync && record_->stamp_of(target_) != nullptr)
+      record_->set_stamp(target_, stamp_from(written));
+  }
+  if (dir_fd >= 0) ::close(dir_fd);  // also lets go of the lock
+  if (failed_) unlink(temp_path_.c_str());
+  return !failed_;
 }

@@ -105,12 +105,12 @@ TEST_F(MemoTest, SavingGoesToTheMemoDirectoryOrToTheDataDirectoryAndItsMirror) {
   MemoText text;
   std::strcpy(text.line(0), "hi");
 
-  ASSERT_TRUE(write_memo(ctx, text, "KV_MEMO4.DAT"));
+  ASSERT_EQ(write_memo(ctx, text, "KV_MEMO4.DAT"), SaveOutcome::saved);
   EXPECT_EQ(read("KV_MEMO4.DAT"), file_of({"hi"}));
   EXPECT_EQ(read("mirror/KV_MEMO4.DAT"), file_of({"hi"}));
 
   ctx.model.settings.memo_directory = host_to_dos_path(machine.dos, memo_dir.string()).c_str();
-  ASSERT_TRUE(write_memo(ctx, text, "QD921219.DAY"));
+  ASSERT_EQ(write_memo(ctx, text, "QD921219.DAY"), SaveOutcome::saved);
   EXPECT_EQ(read("memos/QD921219.DAY"), file_of({"hi"}));
   EXPECT_FALSE(exists("QD921219.DAY"));
   EXPECT_FALSE(exists("mirror/QD921219.DAY"));
@@ -118,7 +118,7 @@ TEST_F(MemoTest, SavingGoesToTheMemoDirectoryOrToTheDataDirectoryAndItsMirror) {
 
   // A memo directory that does not exist: nothing is written, and the memo reads empty.
   ctx.model.settings.memo_directory = (ctx.process.data_directory.c_str() + std::string("NONE")).c_str();
-  EXPECT_FALSE(write_memo(ctx, text, "KV_MEMO5.DAT"));
+  EXPECT_EQ(write_memo(ctx, text, "KV_MEMO5.DAT"), SaveOutcome::failed);
   EXPECT_STREQ(load("KV_MEMO5.DAT").line(0), "");
 }
 
