@@ -91,7 +91,8 @@ bool open_launch_file(Context& ctx, const char* name, DosFile::Mode mode) {
   file.close();
   if (mode != DosFile::Mode::read) make_data_directory_before_writing(ctx);
   const std::string path = launch_file_path(ctx, name);
-  return !path.empty() && file.open(path, mode);
+  // The launch files live only until kv has run them: they need no sync.
+  return !path.empty() && file.open(path, mode, FileCare::scratch);
 }
 
 // A byte below the blank or DEL: a line feed or carriage return would end the line in the
