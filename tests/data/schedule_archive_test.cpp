@@ -157,6 +157,9 @@ TEST(ScheduleArchive, AKillDuringTheEditorsSaveLosesNoRecord) {
   kill_at_every_call(
       d, before,
       [&d, &table] {
+        // The files are put back before each run, as new files: forget what the load saw of
+        // them, or the save would rightly refuse to replace a file changed since it was read.
+        d.ctx.files.record.stamps.clear();
         ScheduleTable copy = table;
         save_schedule_records(d.ctx, copy, copy.count());
       },
