@@ -1,5 +1,6 @@
 // The file work of the change of day: the past records of a full schedule move to the archive,
-// then the day lists are read again. Run with no archive and with a 50 MB KV_SCHED.OLD.
+// then the day lists are read again. Run with no archive and with a 50 MB KV_SCHED.OLD, without
+// and with a mirror directory.
 // Target: the 50 MB archive costs at most twice what no archive costs (the moved records are
 // appended; the archive is never copied).
 #include <benchmark/benchmark.h>
@@ -62,28 +63,47 @@ struct Fixture {
   }
 };
 
-void BM_ChangeOfDayArchive(benchmark::State& state) {
+// The change of day with no archive or one of megabytes MB; with a mirror directory (DAT_PATH)
+// that holds a copy of the archive, when mirrored.
+void change_of_day(benchmark::State& state, bool mirrored) {
   Fixture f;
   const int megabytes = static_cast<int>(state.range(0));
   if (megabytes > 0) f.write_archive(megabytes);
-  const uintmax_t archive_size = megabytes > 0 ? fs::file_size(f.dir / "KV_SCHED.OLD") : 0;
+  const fs::path archive = f.dir / "KV_SCHED.OLD";
+  const fs::path copy = f.dir / "mirror" / "KV_SCHED.OLD";
+  if (mirrored) {
+    fs::create_directory(f.dir / "mirror");
+    if (megabytes > 0) fs::copy_file(archive, copy);
+    const std::string mirror = host_to_dos_path(f.machine->dos, (f.dir / "mirror").string());
+    f.ctx.model.settings.mirror_directory = mirror.c_str();
+    if (f.ctx.model.settings.mirror_directory.size() != mirror.size()) state.SkipWithError("path too long");
+  }
+  const uintmax_t archive_size = megabytes > 0 ? fs::file_size(archive) : 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::ofstream(f.dir / "KV_SCHED.DAT", std::ios::binary) << f.schedule;
-    if (megabytes > 0) {
-      fs::resize_file(f.dir / "KV_SCHED.OLD", archive_size);
-    } else {
-      fs::remove(f.dir / "KV_SCHED.OLD");
+    for (const fs::path& p : {archive, copy}) {
+      if (megabytes > 0 && fs::exists(p)) {
+        fs::resize_file(p, archive_size);
+      } else {
+        fs::remove(p);
+      }
     }
     state.ResumeTiming();
     archive_old_schedule(f.ctx);
     load_day_lists(f.ctx);
   }
-  if (f.ctx.scheduler.days.today.count == 0 || fs::file_size(f.dir / "KV_SCHED.OLD") <= archive_size)
+  if (f.ctx.scheduler.days.today.count == 0 || fs::file_size(archive) <= archive_size ||
+      (mirrored && fs::file_size(copy) != fs::file_size(archive)))
     state.SkipWithError("the past records did not move");
   state.counters["archive_MB"] = megabytes;
 }
+
+void BM_ChangeOfDayArchive(benchmark::State& state) { change_of_day(state, false); }
 BENCHMARK(BM_ChangeOfDayArchive)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_ChangeOfDayArchiveMirrored(benchmark::State& state) { change_of_day(state, true); }
+BENCHMARK(BM_ChangeOfDayArchiveMirrored)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

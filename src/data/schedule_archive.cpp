@@ -71,6 +71,8 @@ bool undo_unless_replaced(const ScheduleArchivePaths& paths, const ScheduleArchi
 bool ScheduleArchiveChange::begin(const ScheduleArchivePaths& paths, const std::string& lines) {
   paths_ = paths;
   record_ = {};
+  block_.clear();
+  end_before_.clear();
   if (paths.schedule.empty() || paths.archive.empty() || paths.journal.empty()) return false;
   recover_schedule_archive(paths);
 
@@ -88,6 +90,7 @@ bool ScheduleArchiveChange::begin(const ScheduleArchivePaths& paths, const std::
     record_.size = record_.archive.size;
     record_.keep = record_.size - marks;
     if (record_.keep > 0 && end[end.size() - 1 - marks] != '\n') block = "\n";
+    end_before_ = end.substr(0, end.size() - marks);
   }
   block += lines;
   record_.end = record_.keep + block.size();
@@ -102,6 +105,7 @@ bool ScheduleArchiveChange::begin(const ScheduleArchivePaths& paths, const std::
     journal_.release();
     return false;
   }
+  block_ = std::move(block);
   return true;
 }
 

@@ -44,9 +44,16 @@ class ScheduleArchiveChange {
   // the archive could not be mended (the journal then stays for the next run to finish).
   bool settle();
 
+  // What begin recorded and appended, and the last bytes (up to 64) of what stayed of the
+  // archive: enough to bring a copy of the archive up to date the same way.
+  const ScheduleArchiveJournal& record() const { return record_; }
+  const std::string& appended() const { return block_; }
+  const std::string& end_before() const { return end_before_; }
+
  private:
   ScheduleArchivePaths paths_;
   ScheduleArchiveJournal record_;
+  std::string block_, end_before_;
   DosJournal journal_;
 };
 

@@ -1,5 +1,7 @@
 #include "data/schedule_files.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +150,30 @@ int weekday_of_date(int year, int month, int day) {
   static constexpr int kOffsets[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
   if (month < 3) --year;
   return (year + year / 4 - year / 100 + year / 400 + kOffsets[month - 1] + day) % 7;
+}
+
+// Brings the copy of the archive in the mirror directory up to date. A copy that holds what the
+// archive held before the move (as long as what stayed of it, and ending the same) takes the
+// same append, so that the change of day never copies the whole archive; any other is copied
+// whole.
+void mirror_archive(Context& ctx, const ScheduleArchiveChange& change) {
+  const FixedText<37>& mirror = ctx.model.settings.mirror_directory;
+  if (mirror.empty()) return;
+  std::string to = mirror.c_str();
+  if (to.size() > 3) to += '\\';  // a root such as "A:\" already ends in a backslash
+  if (strcasecmp(to.c_str(), ctx.process.data_directory.c_str()) == 0) return;
+  const std::string copy_host = dos_to_host_path(ctx.machine.dos, to + kArchiveFile);
+  const ScheduleArchiveJournal& r = change.record();
+  const DosFileStamp copy = dos_file_stamp(copy_host);
+  const bool same_so_far =
+      copy.exists ? copy.regular && copy.size == r.keep &&
+                        dos_read_end(copy_host, change.end_before().size()) == change.end_before()
+                  : r.keep == 0;
+  bool created = false;
+  if (!copy_host.empty() && same_so_far &&
+      dos_append_synced(copy_host, change.appended().data(), change.appended().size(), &created))
+    return;
+  mirror_data_file(ctx, kArchiveFile);
 }
 
 // Day lists -----------------------------------------------------------------------------------
@@ -445,7 +471,7 @@ bool save_schedule_records(Context& ctx, const ScheduleTable& table, int count) 
   if (!written) return false;
 
   mirror_data_file(ctx, kScheduleFile);
-  if (!moved.empty()) mirror_data_file(ctx, kArchiveFile);
+  if (!moved.empty()) mirror_archive(ctx, change);
   park_heads_if_on(ctx);
   return true;
 }

@@ -238,6 +238,39 @@ TEST(ScheduleArchive, AnArchiveLeftUnderTheTemporaryNameBecomesTheArchive) {
   EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
 }
 
+TEST(ScheduleArchive, TheMirrorsArchiveTakesTheSameAppendWhenItHeldTheSame) {
+  // The mirror's copy is appended to (it keeps its inode) when it held what the archive held;
+  // any other copy is replaced by a whole copy of the archive.
+  const std::string archive = "1990/01/01 ***** ancient\n";
+  const struct {
+    const char* what;
+    std::string local, copy;
+    bool appended;
+  } cases[] = {
+      {"the same archive", archive, archive, true},
+      {"no archive on either side", kMissing, kMissing, true},
+      {"a copy that differs", archive, "1990/01/01 ***** other!\n", false},
+      {"no copy yet", archive, kMissing, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScheduleDir d;
+    put_files(d, {kMoved + kToday, c.local});
+    std::filesystem::create_directory(d.path("mirror"));
+    if (c.copy != kMissing) d.write("mirror/KV_SCHED.OLD", c.copy);
+    const std::string mirror = d.dos_dir(d.path("mirror"));
+    d.ctx.model.settings.mirror_directory = mirror.substr(0, mirror.size() - 1).c_str();
+    ASSERT_LE(mirror.size(), 38u) << "temporary directory path too long";
+    const DosFileStamp before = dos_file_stamp(d.path("mirror/KV_SCHED.OLD").string());
+    archive_old_schedule(d.ctx);
+    EXPECT_EQ(d.read("mirror/KV_SCHED.OLD"), d.read("KV_SCHED.OLD"));
+    EXPECT_EQ(d.read("mirror/KV_SCHED.DAT"), kToday);
+    if (before.exists) {
+      EXPECT_EQ(dos_file_stamp(d.path("mirror/KV_SCHED.OLD").string()).same_file(before), c.appended);
+    }
+  }
+}
+
 // Long lines -----------------------------------------------------------------------------------
 
 TEST(ScheduleArchive, LongLinesWrittenByHandComeBackWhole) {
