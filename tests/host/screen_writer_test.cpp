@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/machine.h"
+#include "support/terminal_model.h"
 
 namespace {
 
@@ -241,4 +246,197 @@ TEST(TerminalFrame, LaterDrawingIsPickedUpWhereverItLands) {
   EXPECT_EQ(f.cells[TextVram::index(1, 25)], (TermCell{U' ', 0xFF0000, 0xFF0000, 0}));
   for (int col : {1, 40, 80}) EXPECT_EQ(f.cells[TextVram::index(col, 13)].bg, 0xFFFFFFu) << col;
   EXPECT_EQ(f.cells[TextVram::index(40, 12)].bg, 0x0000FFu) << "an untouched cell keeps its colour";
+}
+
+namespace {
+
+// A frame of blanks with the given characters at their columns of row 1 (wide ones with their
+// continuation cell).
+TermFrame frame_with(const std::vector<std::pair<int, char32_t>>& row, int on_row = 1) {
+  TermFrame f;
+  for (TermCell& c : f.cells) c = TermCell{U' ', 0xFFFFFF, 0x000000, 0};
+  for (const auto& [column, ch] : row) {
+    const int i = TextVram::index(column, on_row);
+    const bool wide = east_asian_width::wide(ch) || ch == U'Ω' || ch == U'○' || ch == U'※' || ch == U'×';
+    f.cells[i] = TermCell{ch, 0xFFFFFF, 0x000000, static_cast<uint8_t>(wide ? kCellWide : 0)};
+    if (wide) f.cells[i + 1] = TermCell{U' ', 0xFFFFFF, 0x000000, kCellContinuation};
+  }
+  return f;
+}
+
+}  // namespace
+
+TEST(TerminalWriter, NoColumnDriftsInATerminalThatDrawsAmbiguousCharactersWide) {
+  // Narrow cells: block elements, box drawing, Braille, text; full-width cells: Greek, "○",
+  // "※", "×", kanji. Each run of them is followed by text whose columns must hold.
+  const std::vector<std::pair<int, char32_t>> row = {
+      {1, U'A'},  {2, U'▀'},   {3, U'▀'},  {4, U'▀'},  {5, U'B'},  {6, U'─'},  {7, U'C'},
+      {8, U'⣿'},  {9, U'▐'},   {10, U'D'}, {11, U'Ω'}, {13, U'E'}, {14, U'○'}, {16, U'※'},
+      {18, U'F'}, {19, U'漢'}, {21, U'×'}, {23, U'G'}, {24, U'▄'}, {80, U'Z'}};
+  for (bool ambiguous_wide : {false, true}) {
+    SCOPED_TRACE(ambiguous_wide ? "ambiguous wide" : "ambiguous narrow");
+    TerminalModel term(80, 25, ambiguous_wide);
+    TerminalWriter w;
+    std::string out;
+    TermFrame f = frame_with(row);
+    w.update(f, &out);
+    term.feed(out);
+    const auto check = [&](const std::vector<std::pair<int, char32_t>>& cells) {
+      for (const auto& [column, ch] : cells) {
+        // An ambiguous character itself may be lost where the terminal gave it two columns and
+        // the next cell was written over its right half; everything else is where it belongs.
+        if (ambiguous_wide && east_asian_width::ambiguous(ch)) continue;
+        EXPECT_EQ(term.at(column, 1), ch) << "column " << column;
+      }
+    };
+    check(row);
+    if (!ambiguous_wide) {
+      for (int c = 25; c < 80; ++c) EXPECT_EQ(term.at(c, 1), U' ') << c;
+    }
+
+    // Changing only the cell after an ambiguous one, or only an ambiguous one, keeps the rest.
+    auto changed = row;
+    changed[4].second = U'b';   // column 5, after "▀▀▀"
+    changed[2].second = U'▄';   // column 3
+    changed[17].second = U'g';  // column 23, after "×"
+    f = frame_with(changed);
+    out.clear();
+    w.update(f, &out);
+    term.feed(out);
+    check(changed);
+  }
+}
+
+TEST(TerminalWriter, ColoursChangeByTheShortestSequence) {
+  TermFrame f;
+  for (TermCell& c : f.cells) c = TermCell{U' ', 0x0000FF, 0x0000FF, 0};
+  f.cells[0] = TermCell{U'a', 0xFFFFFF, 0x0000FF, 0};
+  f.cells[1] = TermCell{U'b', 0xFFFF00, 0x0000FF, 0};
+  f.cells[2] = TermCell{U' ', 0xFF0000, 0xFF0000, 0};
+  f.cells[3] = TermCell{U'c', 0xFFFF00, 0xFF0000, kCellUnderline};
+  f.cells[4] = TermCell{U'd', 0xFFFF00, 0xFF0000, 0};
+  TerminalWriter w;
+  std::string out;
+  w.update(f, &out);
+  const std::size_t a = out.find('a');
+  ASSERT_NE(a, std::string::npos) << out;
+  EXPECT_EQ(out.substr(a, out.find('d') + 1 - a),
+            "a\x1b[38;2;255;255;0mb\x1b[48;2;255;0;0m \x1b[4mc\x1b[24md")
+      << "only the part that changed, and a blank keeps the text colour";
+}
+
+namespace {
+
+// A screen laid out as the demo's main screen, in its colours: a grey background, the menu
+// panel with the selection bar on row 4, a schedule panel on the right, function-key boxes,
+// black shadows under the panels.
+constexpr uint32_t kScreen = 0x667777, kMenu = 0x227777, kRight = 0x116677, kKeys = 0x114466;
+constexpr uint32_t kWhite = 0xFFFFFF, kYellow = 0xFFFF00, kBlack = 0x000000;
+
+TermFrame demo_like_frame() {
+  TermFrame f;
+  for (TermCell& c : f.cells) c = TermCell{U' ', kScreen, kScreen, 0};
+  const auto fill = [&](int c1, int r1, int c2, int r2, uint32_t bg) {
+    for (int r = r1; r <= r2; ++r)
+      for (int c = c1; c <= c2; ++c) f.cells[TextVram::index(c, r)] = TermCell{U' ', bg, bg, 0};
+  };
+  const auto text = [&](int c, int r, const char* s, uint32_t fg, uint32_t bg, uint8_t flags = 0) {
+    for (; *s; ++s, ++c) f.cells[TextVram::index(c, r)] = TermCell{char32_t(*s), fg, bg, flags};
+  };
+  fill(12, 2, 41, 21, kMenu);
+  fill(45, 2, 76, 10, kRight);
+  fill(4, 23, 10, 23, kKeys);
+  text(14, 3, "1 Files", kWhite, kMenu);
+  fill(13, 4, 40, 4, kWhite);
+  text(14, 4, "2 Disk", kMenu, kWhite, kCellGraphicsFg);  // the bar: reverse text
+  text(47, 3, "10:00 Meeting", kWhite, kRight);
+  text(47, 4, "14:00 Review", kYellow, kRight);
+  text(6, 23, "ls", kWhite, kKeys);
+  for (int c = 13; c <= 42; ++c)
+    f.cells[TextVram::index(c, 22)] = TermCell{U'▀', kBlack, kScreen, kCellGraphicsFg};
+  for (int c = 5; c <= 11; ++c)
+    f.cells[TextVram::index(c, 24)] = TermCell{U'▀', kBlack, kScreen, kCellGraphicsFg};
+  return f;
+}
+
+}  // namespace
+
+TEST(TerminalWriter, FewColoursKeepPanelsFramesShadowsAndTheBarApart) {
+  const TermFrame f = demo_like_frame();
+  for (ColourMode mode : {ColourMode::ansi16, ColourMode::ansi8}) {
+    SCOPED_TRACE(mode == ColourMode::ansi16 ? "16 colours" : "8 colours");
+    TerminalWriter w(mode);
+    std::string out;
+    w.update(f, &out);
+    TerminalModel term(80, 25, false);
+    term.feed(out);
+    const std::string screen = term.pen_at(1, 1).bg, menu = term.pen_at(20, 10).bg,
+                      right = term.pen_at(60, 8).bg, keys = term.pen_at(4, 23).bg,
+                      bar = term.pen_at(30, 4).bg, shadow = term.pen_at(20, 22).fg;
+    // The bar lies on the menu panel: it may share the light grey of the screen around the
+    // panels, which it never meets.
+    EXPECT_NE(bar, menu);
+    EXPECT_NE(bar, shadow);
+    const std::vector<std::string> apart = {screen, menu, right, shadow};
+    for (std::size_t i = 0; i < apart.size(); ++i)
+      for (std::size_t j = i + 1; j < apart.size(); ++j)
+        EXPECT_NE(apart[i], apart[j]) << i << " " << j << ": " << apart[i];
+    EXPECT_NE(keys, screen);
+    EXPECT_NE(keys, shadow);
+    // No text in the colour it stands on.
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= 80; ++col) {
+        const TermCell& c = f.cells[TextVram::index(col, row)];
+        if (c.ch == U' ' || c.ch == U'▀') continue;
+        EXPECT_NE(term.pen_at(col, row).fg, term.pen_at(col, row).bg) << col << "," << row;
+      }
+    // The share-out stays: an unchanged screen writes nothing, a changed cell little.
+    out.clear();
+    w.update(f, &out);
+    EXPECT_EQ(out, "");
+    TermFrame g = f;
+    g.cells[TextVram::index(20, 3)].ch = U'Z';
+    w.update(g, &out);
+    EXPECT_LT(out.size(), 30u) << out;
+  }
+}
+
+TEST(TerminalWriter, WithoutColoursLightBackgroundsAreReverseVideo) {
+  const TermFrame f = demo_like_frame();
+  TerminalWriter w(ColourMode::monochrome);
+  std::string out;
+  w.update(f, &out);
+  TerminalModel term(80, 25, false);
+  term.feed(out);
+  EXPECT_EQ(out.find("38;"), std::string::npos);
+  EXPECT_EQ(out.find("48;"), std::string::npos);
+  for (int col = 13; col <= 40; ++col) EXPECT_TRUE(term.pen_at(col, 4).reverse) << "the bar, column " << col;
+  EXPECT_FALSE(term.pen_at(14, 3).reverse) << "text on the panel";
+  EXPECT_FALSE(term.pen_at(20, 10).reverse) << "the panel";
+  EXPECT_TRUE(term.pen_at(1, 1).reverse) << "the light grey screen";
+  EXPECT_EQ(term.at(20, 22), U'▀') << "the shadow under the panel";
+  EXPECT_EQ(term.at(14, 4), U'2');
+}
+
+TEST(TerminalWriter, ALargerTerminalShowsTheScreenCentredOnItsBackground) {
+  TermFrame f = demo_like_frame();
+  TerminalWriter w(ColourMode::palette256);
+  w.set_terminal_size(120, 40);
+  EXPECT_EQ(w.column_offset(), 20);
+  EXPECT_EQ(w.row_offset(), 7);
+  std::string out;
+  w.update(f, &out);
+  TerminalModel term(120, 40, false);
+  term.feed(out);
+  EXPECT_EQ(term.at(20 + 14, 7 + 3), U'1');
+  EXPECT_EQ(term.at(20 + 47, 7 + 4), U'1');
+  const std::string screen = term.pen_at(21, 8).bg;
+  for (const auto& [col, row] : {std::pair{1, 1}, {120, 40}, {10, 20}, {110, 5}})
+    EXPECT_EQ(term.pen_at(col, row).bg, screen) << "margin at " << col << "," << row;
+  out.clear();
+  w.update(f, &out);
+  EXPECT_EQ(out, "") << "the margin is painted once";
+  f.cells[TextVram::index(1, 1)].ch = U'q';
+  w.update(f, &out);
+  EXPECT_NE(out.find("\x1b[8;21H"), std::string::npos) << out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <cstdlib>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -240,8 +241,15 @@ void TerminalWriter::plan_colours(const TermFrame& frame) {
       use.meeting.push_back(ordered(c.bg, frame.cells[i + kTextColumns].bg));
     if (c.flags & kCellContinuation) continue;
     if (c.flags & kCellGraphicsFg) {
-      add_area(&areas, c.fg, 0);
+      // The colour of a mosaic's (or a reverse text's) foreground meets its background and the
+      // solid cells around it: a shadow's black, the box it lies under.
+      add_area(&areas, c.fg, 1);
       if (c.fg != c.bg) use.meeting.push_back(ordered(c.fg, c.bg));
+      for (int n : {i - 1, i + 1, i - kTextColumns, i + kTextColumns}) {
+        if (n < 0 || n >= kTextCells || std::abs(n % kTextColumns - col) > 1) continue;
+        const TermCell& next = frame.cells[n];
+        if (!(next.flags & kCellGraphicsFg) && next.bg != c.fg) use.meeting.push_back(ordered(c.fg, next.bg));
+      }
     } else if (c.ch != U' ' || (c.flags & kCellUnderline)) {
       use.texts.push_back(c.fg);
       use.on.emplace_back(c.fg, c.bg);
@@ -251,7 +259,7 @@ void TerminalWriter::plan_colours(const TermFrame& frame) {
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   for (const auto& [c, n] : areas) use.backgrounds.push_back(c);
   sort_unique(&use.texts);
-  sort_unique(&use.meeting);
+  std::sort(use.meeting.begin(), use.meeting.end());  // one entry for each border
   sort_unique(&use.on);
   if (share_.plan(use, mode_ == ColourMode::ansi16 ? 16 : 8)) valid_ = false;
 }

@@ -13,6 +13,10 @@ constexpr uint32_t kAnsiRgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x000
 // What sharing a terminal colour with a colour it does not meet costs, in units of distance:
 // about the distance of one VGA step in green, so a colour takes a free number nearly as near.
 constexpr int64_t kSharedCost = 30000;
+// What each cell border between two colours on one terminal colour costs: a long border
+// never, a corner where a bar touches the background it does not lie on rather than a far
+// colour.
+constexpr int64_t kBorderCost = 50000;
 constexpr int64_t kMeetingCost = int64_t{1} << 40;
 
 int64_t distance(uint32_t a, uint32_t b) {
@@ -60,10 +64,10 @@ bool ColourShare::serves(const Use& use) const {
     if (find(background_, c) < 0) return false;
   for (uint32_t c : use.texts)
     if (find(text_, c) < 0) return false;
-  for (const auto& [a, b] : use.meeting)
-    if (find(background_, a) == find(background_, b)) return false;
-  for (const auto& [t, b] : use.on)
-    if (find(text_, t) == find(background_, b)) return false;
+  for (const auto& m : use.meeting)
+    if (!std::binary_search(meeting_.begin(), meeting_.end(), m)) return false;
+  for (const auto& o : use.on)
+    if (!std::binary_search(on_.begin(), on_.end(), o)) return false;
   return true;
 }
 
@@ -71,19 +75,33 @@ bool ColourShare::plan(const Use& use, int text_colours) {
   if (!background_.empty() && serves(use)) return false;
   background_.clear();
   text_.clear();
-  // Backgrounds first, the largest first: each takes the terminal colour nearest to it, unless a
-  // colour it meets has that one already, preferring one that no colour has taken.
-  for (uint32_t c : use.backgrounds) {
+  meeting_ = use.meeting;
+  meeting_.erase(std::unique(meeting_.begin(), meeting_.end()), meeting_.end());
+  on_ = use.on;
+  // Backgrounds first, those nearest to a terminal colour first (they lose most by missing it),
+  // on a tie the largest: each takes the terminal colour nearest to it, unless a colour it meets
+  // has that one already, preferring one that no colour has taken.
+  std::vector<std::pair<int64_t, std::size_t>> order;
+  for (std::size_t k = 0; k < use.backgrounds.size(); ++k) {
+    int64_t nearest = -1;
+    for (int n = 0; n < 8; ++n) {
+      const int64_t d = distance(use.backgrounds[k], kAnsiRgb[n]);
+      if (nearest < 0 || d < nearest) nearest = d;
+    }
+    order.emplace_back(nearest, k);
+  }
+  std::sort(order.begin(), order.end());
+  for (const auto& [nearest, k] : order) {
+    const uint32_t c = use.backgrounds[k];
     int best = 0;
     int64_t best_cost = -1;
     for (int n = 0; n < 8; ++n) {
       int64_t cost = distance(c, kAnsiRgb[n]);
       for (const auto& [other, number] : background_) {
         if (number != n) continue;
-        bool meet = false;
-        for (const auto& [a, b] : use.meeting)
-          meet = meet || (a == c && b == other) || (a == other && b == c);
-        cost += meet ? kMeetingCost : kSharedCost;
+        const auto pair = c < other ? std::pair{c, other} : std::pair{other, c};
+        const auto [first, last] = std::equal_range(use.meeting.begin(), use.meeting.end(), pair);
+        cost += first == last ? kSharedCost : kBorderCost * (last - first);
       }
       if (best_cost < 0 || cost < best_cost) best = n, best_cost = cost;
     }
@@ -149,5 +167,6 @@ void append_colour_parameter(ColourMode mode, bool background, ColourCode code, 
 bool is_light(uint32_t rgb) {
   const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
             b = static_cast<int>(rgb & 0xFF);
-  return 3 * r + 6 * g + b > 1280;  // luma above half
+  // Luma above about 40%: the grey of a screen's background is light, its panels dark.
+  return 3 * r + 6 * g + b > 1000;
 }

@@ -36,12 +36,14 @@ class ColourShare {
   struct Use {
     std::vector<uint32_t> backgrounds;  // colours shown as backgrounds or graphics, largest area first
     std::vector<uint32_t> texts;        // colours of text
-    std::vector<std::pair<uint32_t, uint32_t>> meeting;  // two background colours that meet
-    std::vector<std::pair<uint32_t, uint32_t>> on;       // a text colour on a background colour
+    // Two background colours that meet, once for each cell border between them (sorted).
+    std::vector<std::pair<uint32_t, uint32_t>> meeting;
+    std::vector<std::pair<uint32_t, uint32_t>> on;  // a text colour on a background colour
   };
 
-  // Keeps the share-out while it still serves the frame (every colour has a number, no two
-  // colours that meet share one); else shares out afresh. True when it changed.
+  // Keeps the share-out while it still serves the frame (it was made for every colour and
+  // every meeting the frame has), so that an idle screen keeps its colours; else shares out
+  // afresh. True when it changed.
   bool plan(const Use& use, int text_colours);
   // The numbers given to a background (0-7) and a text colour (0-15); 0 for an unknown colour.
   int background(uint32_t rgb) const;
@@ -50,6 +52,7 @@ class ColourShare {
  private:
   bool serves(const Use& use) const;
   std::vector<std::pair<uint32_t, int>> background_, text_;
+  std::vector<std::pair<uint32_t, uint32_t>> meeting_, on_;  // what the share-out was made for
 };
 
 // The terminal colour code of rgb as foreground or background in the mode (not for the 16/8
