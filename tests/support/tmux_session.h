@@ -30,8 +30,8 @@ class TmuxSession {
   }
 
   std::string screen() const { return output(tmux() + " capture-pane -p -t " + session_); }
-  // The pane with its colours as SGR sequences (see support/pane_cells.h).
-  std::string screen_with_colours() const { return output(tmux() + " capture-pane -e -p -t " + session_); }
+  // The pane with its colours as SGR sequences (see support/pane_cells.h), trailing blanks kept.
+  std::string screen_with_colours() const { return output(tmux() + " capture-pane -e -p -N -t " + session_); }
   std::string display(const std::string& format) const {
     std::string out = output(tmux() + " display -p -t " + session_ + " '" + format + "'");
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();

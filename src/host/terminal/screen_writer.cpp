@@ -366,16 +366,24 @@ void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {
   pen_known_ = false;
   const TermCell blank = shown_form(TermCell{U' ', colour, colour, 0});
   set_pen(blank, out);
-  if (blank.flags & kCellReverse) {
-    // Erasing takes the background colour, never reverse video: the margin is written as blanks.
-    for (int row = 1; row <= rows_; ++row) {
-      *out += "\x1b[";
-      append_number(out, static_cast<unsigned>(row));
-      *out += "H";
-      out->append(static_cast<std::size_t>(columns_), ' ');
+  // Blanks rather than an erase: an erase takes the background colour only in terminals that
+  // have it so (and never reverse video).
+  const auto blanks = [out](int column, int row, int count) {
+    if (count <= 0) return;
+    *out += "\x1b[";
+    append_number(out, static_cast<unsigned>(row));
+    *out += ';';
+    append_number(out, static_cast<unsigned>(column));
+    *out += 'H';
+    out->append(static_cast<std::size_t>(count), ' ');
+  };
+  for (int row = 1; row <= rows_; ++row) {
+    if (row <= row_offset_ || row > row_offset_ + kTextRows) {
+      blanks(1, row, columns_);
+    } else {
+      blanks(1, row, column_offset_);
+      blanks(column_offset_ + kTextColumns + 1, row, columns_ - column_offset_ - kTextColumns);
     }
-  } else {
-    *out += "\x1b[2J";
   }
   cursor_column_ = cursor_row_ = -1;
 }
