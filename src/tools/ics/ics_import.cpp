@@ -218,6 +218,15 @@ struct Importer {
   }
 
   void expand(icalcomponent* event, icaltimetype start, const std::string& text) {
+    // A rule by the second or minute would give up to millions of starts in the year taken.
+    for (icalproperty* p = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY); p != nullptr;
+         p = icalcomponent_get_next_property(event, ICAL_RRULE_PROPERTY)) {
+      const icalrecurrencetype_frequency freq = icalproperty_get_rrule(p).freq;
+      if (freq == ICAL_SECONDLY_RECURRENCE || freq == ICAL_MINUTELY_RECURRENCE) {
+        ++skipped["repeats more often than hourly"];
+        return;
+      }
+    }
     const char* uid = icalcomponent_get_uid(event);
     const auto found = uid != nullptr ? replaced_instances.find(uid) : replaced_instances.end();
     Expansion x{this,
