@@ -1,6 +1,7 @@
 #include "app/launch.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -121,6 +122,28 @@ TEST_F(Launch, CancelledOptionDialogWritesNothingAndKeepsTheRecentTexts) {
   EXPECT_FALSE(launch_entry(ctx_, 0));
   EXPECT_FALSE(fs::exists(launch_file()));
   EXPECT_STREQ(ctx_.model.command(14).c_str(), "kept");
+}
+
+TEST_F(Launch, ALaunchFileThatCannotBeWrittenIsToldAndTheMenuStays) {
+  entry().command = "ls";
+  chmod((root_ / "kv").c_str(), 0555);
+  std::string message;
+  host_.on_key = [&](uint8_t) {
+    for (int c = 15; c < 15 + 24; ++c)
+      message += static_cast<char>(machine_.text.code[TextVram::index(c, 2)] & 0xFF);
+  };
+  host_.type(" ");  // takes the message away
+  EXPECT_FALSE(launch_entry(ctx_, 0)) << "no launch: the menu stays";
+  chmod((root_ / "kv").c_str(), 0755);
+  EXPECT_FALSE(fs::exists(launch_file()));
+  // KV_EXE.BAT ﾊ ﾗｲﾄﾌﾟﾛﾃｸﾄｻﾚﾃｲﾏｽ
+  EXPECT_EQ(message.substr(0, 13), "KV_EXE.BAT \xca ") << message;
+  // A cancelled option dialog is no failure: no message waits for the blank typed after ESC.
+  entry().flags.ask_options = true;
+  host_.on_key = nullptr;
+  host_.type("\x1b ");
+  EXPECT_FALSE(launch_entry(ctx_, 0));
+  EXPECT_EQ(host_.keys.size(), 1u);
 }
 
 TEST_F(Launch, PasswordDecidesTheLaunch) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -50,6 +51,11 @@ TEST(WriteExportFile, AnUnwritableNameFails) {
   std::filesystem::create_directory(d.path("BUSY.TXT"));
   EXPECT_FALSE(write_export_file(d.ctx, two_lines(), 2, "BUSY.TXT"));
   EXPECT_TRUE(std::filesystem::is_directory(d.path("BUSY.TXT")));
+  // A write-protected file is one that cannot be written, for the superuser too.
+  d.write("KEEP.TXT", "the user's own list\n");
+  chmod(d.path("KEEP.TXT").c_str(), 0444);
+  EXPECT_FALSE(write_export_file(d.ctx, two_lines(), 2, "KEEP.TXT"));
+  EXPECT_EQ(d.read("KEEP.TXT"), "the user's own list\n");
 }
 
 TEST(ExportLines, AsksForANameAndAsksAgainWhenItIsRefused) {

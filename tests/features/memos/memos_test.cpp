@@ -1,6 +1,7 @@
 #include "features/memos/memos.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -120,6 +121,22 @@ TEST_F(MemoTest, SavingGoesToTheMemoDirectoryOrToTheDataDirectoryAndItsMirror) {
   ctx.model.settings.memo_directory = (ctx.process.data_directory.c_str() + std::string("NONE")).c_str();
   EXPECT_EQ(write_memo(ctx, text, "KV_MEMO5.DAT"), SaveOutcome::failed);
   EXPECT_STREQ(load("KV_MEMO5.DAT").line(0), "");
+}
+
+TEST_F(MemoTest, AMemoThatCannotBeSavedIsToldAndItsTextStays) {
+  write("KV_MEMO1.DAT", file_of({"old"}));
+  chmod(path("KV_MEMO1.DAT").c_str(), 0444);
+  std::string message;
+  host.on_key = [&](uint8_t key) {
+    if (key == ' ') message = screen_cells(machine.text, 15, 2, 30);
+  };
+  keys({kKeyReturn, 'Z', kKeyF5, ' '});
+  host.idle_limit = 50;  // the memo stays open with no key left
+  EXPECT_THROW(show_memo(ctx, 1), ScriptExhausted);
+  // KV_MEMO1.DAT ﾊ ﾗｲﾄﾌﾟﾛﾃｸﾄｻﾚﾃｲﾏｽ
+  EXPECT_EQ(message, "KV_MEMO1.DAT \xca \xd7\xb2\xc4\xcc\xdf\xdb\xc3\xb8\xc4\xbb\xda\xc3\xb2\xcf\xbd");
+  EXPECT_EQ(read("KV_MEMO1.DAT"), file_of({"old"}));
+  EXPECT_EQ(screen_cells(machine.text, 16, 6, 5), "Zold ") << "the typed text is still shown";
 }
 
 TEST_F(MemoTest, ReturnSplitsALineAndBackspaceJoinsItAgain) {
