@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -26,6 +28,13 @@ void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int 
     const uint8_t* row = &g.pixel[static_cast<std::size_t>(y0 + y) * kGraphicsWidth + x0];
     const int ay = y0 + y - mouse.arrow_y;
     const bool arrow_row = mouse.arrow_drawn && ay >= 0 && ay < MouseDriver::kArrowHeight;
+    if (!arrow_row && kCellPixelWidth == 8) {
+      uint64_t eight;
+      std::memcpy(&eight, row, sizeof eight);
+      eight &= 0x0F0F0F0F0F0F0F0Full;
+      std::memcpy(&px[y * kCellPixelWidth], &eight, sizeof eight);
+      continue;
+    }
     for (int x = 0; x < kCellPixelWidth; ++x) {
       const int ax = x0 + x - mouse.arrow_x;
       px[y * kCellPixelWidth + x] = (arrow_row && ax >= 0 && ax < MouseDriver::kArrowWidth)
@@ -48,13 +57,29 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
                  CellShades* shades) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, kGraphicsWidth - 1), y2 = std::min(y2, kGraphicsHeight - 1);
-  uint8_t px[kCellPixelWidth * kCellPixelHeight];
+  uint8_t px[kCellPixelWidth * kCellPixelHeight], last_px[kCellPixelWidth * kCellPixelHeight];
+  CellMosaic last_mosaic;
+  uint8_t last_whole = 0;
+  bool have_last = false;
   for (int row = y1 / 16; row <= y2 / 16; ++row) {
     for (int col = x1 / 8; col <= x2 / 8; ++col) {
       const int i = row * kTextColumns + col;
       cell_pixels(g, mouse, col * 8, row * 16, px);
-      shades->mosaic[i] = classify_cell(px);
-      shades->whole[i] = most_common(px);
+      if (std::all_of(std::begin(px), std::end(px), [&](uint8_t p) { return p == px[0]; })) {
+        // Most cells are one colour (what the first frame is made of): nothing to count.
+        shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, px[0], 0};
+        shades->whole[i] = px[0];
+        continue;
+      }
+      // A pattern (the screen's background) repeats cell after cell: its description too.
+      if (!have_last || std::memcmp(px, last_px, sizeof px) != 0) {
+        std::memcpy(last_px, px, sizeof px);
+        last_mosaic = classify_cell(px);
+        last_whole = most_common(px);
+        have_last = true;
+      }
+      shades->mosaic[i] = last_mosaic;
+      shades->whole[i] = last_whole;
     }
   }
 }
