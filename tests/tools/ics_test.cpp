@@ -111,7 +111,7 @@ TEST_F(IcsEndToEnd, ExportThenImportGivesTheSameRecords) {
   write_file(from.path / "KV_EVENT.DAT",
              utf8_to_sjis("H 12/25[A]\n<Mon> 09:30 週の計画\n<m15e 経費\n01/01 元日\n"));
   CommandRun r = korvex(from.path, "Europe/Berlin",
-                 "--export-ics " + shell_quoted((to.path / "s.ics").string()) + " " + kClock);
+                        "--export-ics " + shell_quoted((to.path / "s.ics").string()) + " " + kClock);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("exported 6 schedule records and 3 repeating events"), std::string::npos) << r.out;
   for (int round = 0; round < 2; ++round) {
