@@ -11,13 +11,26 @@
 
 DosFile& data_file_slot(Context& ctx, int mode) { return mode >= 4 ? ctx.files.b : ctx.files.a; }
 
+std::string data_file_host_path(const Context& ctx, const std::string& dos_path) {
+  const std::string& host_dir = ctx.process.data_host_directory;
+  const bool bare_name = !dos_path.empty() && dos_path.find_first_of("\\/:") == std::string::npos;
+  if (ctx.process.data_directory.empty() && !host_dir.empty() && bare_name) {
+    // No drive reaches the data directory: the name is looked up there as a drive would,
+    // exactly first, then ignoring letter case.
+    DosDrives data_directory_only;
+    data_directory_only.drives.push_back({host_dir, ""});
+    return dos_to_host_path(data_directory_only, "A:\\" + dos_path);
+  }
+  return dos_to_host_path(ctx.machine.dos, dos_path);
+}
+
 bool open_data_file(Context& ctx, const char* name, int mode) {
   if (mode < 0 || mode > 6 || mode == 3 || name == nullptr) return false;
   DosFile& file = data_file_slot(ctx, mode);
   file.close();
   std::string dos_path =
       mode < 4 ? std::string(ctx.process.data_directory.c_str()) + name : std::string(name);
-  std::string host_path = dos_to_host_path(ctx.machine.dos, dos_path);
+  std::string host_path = data_file_host_path(ctx, dos_path);
   if (host_path.empty()) {
     if (mode % 4 != 0) {
       ctx.files.record.last_error = FileError::no_directory;

@@ -9,6 +9,12 @@
 // the file was opened; any other mode opens nothing. A rewrite takes the care that
 // data_file_care gives its name; a refused one leaves its reason in ctx.files.record.
 bool open_data_file(Context& ctx, const char* name, int mode);
+// The host path of a data file's DOS path. The files of the data directory are named
+// data_directory + name; when the drive table maps no drive onto the data directory its DOS
+// form is empty and such a path is a bare name (no drive, no directory): that name is then the
+// file of the host directory that holds the configuration, never one of the DOS current
+// directory. Every other path is mapped through the drives. Empty when no drive holds it.
+std::string data_file_host_path(const Context& ctx, const std::string& dos_path);
 // Makes the user data directory when this life keeps its data there and has not made it yet;
 // every write into the data directory comes first through here.
 void make_data_directory_before_writing(Context& ctx);

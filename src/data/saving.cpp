@@ -13,7 +13,7 @@ bool write_all(Context& ctx, const std::string& name, int mode, const std::strin
 
 std::string host_path_of(Context& ctx, const std::string& name, int mode) {
   const std::string dos_path = mode < 4 ? std::string(ctx.process.data_directory.c_str()) + name : name;
-  return dos_to_host_path(ctx.machine.dos, dos_path);
+  return data_file_host_path(ctx, dos_path);
 }
 
 }  // namespace
@@ -51,8 +51,12 @@ void remove_stale_save_files(Context& ctx, int64_t now_s) {
                                      settings.mirror_directory.c_str()};
   std::string done[3];
   for (int i = 0; i < 3; ++i) {
-    if (directories[i].empty()) continue;
-    done[i] = dos_to_host_path(ctx.machine.dos, directories[i]);
+    // The data directory is the configuration's host directory also where no drive reaches it.
+    if (i == 0 && directories[0].empty()) {
+      done[0] = ctx.process.data_host_directory;
+    } else if (!directories[i].empty()) {
+      done[i] = dos_to_host_path(ctx.machine.dos, directories[i]);
+    }
     if (done[i].empty() || (i > 0 && done[i] == done[0]) || (i > 1 && done[i] == done[1])) continue;
     remove_stale_temporaries(done[i], now_s);
   }

@@ -126,7 +126,7 @@ std::string data_path(const Context& ctx, const char* name) {
   return std::string(ctx.process.data_directory.c_str()) + name;
 }
 std::string data_host_path(const Context& ctx, const char* name) {
-  return dos_to_host_path(ctx.machine.dos, data_path(ctx, name));
+  return data_file_host_path(ctx, data_path(ctx, name));
 }
 
 ScheduleArchivePaths archive_paths(const Context& ctx) {

@@ -269,7 +269,7 @@ bool copy_text_file(Context& ctx, const char* name, const char* from, const char
   if (strcasecmp(from, to) == 0) return true;
   std::string source = std::string(from) + name;
   std::string target = std::string(to) + name;
-  std::string source_host = dos_to_host_path(ctx.machine.dos, source);
+  std::string source_host = data_file_host_path(ctx, source);
   DosFile& in = ctx.files.a;
   if (source_host.empty() || !in.open(source_host, DosFile::Mode::read)) return false;
   if (!open_data_file(ctx, target.c_str(), 5)) {

@@ -49,15 +49,14 @@ TEST(LaunchFiles, DriveTableThatLeavesTheDataDirectoryOutStillGetsThemThere) {
   write_file(dir / "KV_DRIVE.DAT", "A: " + other.string() + "\n");
   write_file(other / "KV_EXE.BAT", "stale\n");
 
-  // A fresh start deletes the old launch file where kv would run it, and only there. (The
-  // configuration is looked for on the drives, so the start first says it is missing.)
+  // A fresh start deletes the old launch file where kv would run it, and only there.
   write_file(dir / "KV_EXE.BAT", "stale\n");
-  EXPECT_EQ(run_in(dir, "{ENTER}"), 3);
+  EXPECT_EQ(run_in(dir, ""), 3);
   EXPECT_FALSE(fs::exists(dir / "KV_EXE.BAT"));
   EXPECT_EQ(read_file(other / "KV_EXE.BAT"), "stale\n");
 
   // A typed command line is written there too.
-  EXPECT_EQ(run_in(dir, "{ENTER}Gecho hi{ENTER}"), 0);
+  EXPECT_EQ(run_in(dir, "Gecho hi{ENTER}"), 0);
   EXPECT_TRUE(has(read_file(dir / "KV_EXE.BAT"), "\necho hi\n")) << read_file(dir / "KV_EXE.BAT");
   EXPECT_EQ(read_file(other / "KV_EXE.BAT"), "stale\n");
 }
@@ -74,7 +73,7 @@ TEST(LaunchFiles, KvRunsTheLaunchOfADataDirectoryOffEveryDrive) {
   // key script used up, ends with code 3, which ends kv.
   const std::string command = "cd " + shell_quoted(dir.string()) + " && PATH=/usr/bin:/bin " +
                               shell_quoted(KORVEX_KV_BINARY) + " --headless " +
-                              clock_and_keys("2026-05-03 10:00:00", "{ENTER}Gecho ran >marker.txt{ENTER}") +
+                              clock_and_keys("2026-05-03 10:00:00", "Gecho ran >marker.txt{ENTER}") +
                               " >out.txt 2>err.txt";
   const int status = std::system(command.c_str());
   EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << read_file(dir / "err.txt");

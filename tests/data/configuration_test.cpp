@@ -435,3 +435,43 @@ TEST(LoadConfiguration, EveryCutOfAFullFileAndBinaryBytesReadWithoutHarm) {
   d.write("KV_DATA.DAT", "*** Page_1 ***\n[1]\0\0x\n" + binary);
   EXPECT_TRUE(load_configuration(d.ctx));
 }
+
+// A drive table that maps no drive onto the data directory: its DOS form is empty, and the
+// bare names the data files are opened by are files of the configuration's host directory,
+// not of the DOS current directory. Every other path still goes through the drives.
+TEST(DataFileHostPath, BareNamesStayInTheDataDirectoryWhenNoDriveReachesIt) {
+  DataDir d;
+  const std::filesystem::path data = d.path("data"), work = d.path("work");
+  std::filesystem::create_directories(data);
+  std::filesystem::create_directories(work / "MEMO");
+  d.write("data/kv_fep.dat", "x\n");
+  d.machine.dos.drives = {{work.string(), ""}};
+  d.machine.dos.current_drive = 0;
+  d.ctx.process.data_directory.clear();
+  d.ctx.process.data_host_directory = data.string();
+  struct Case {
+    const char* dos_path;
+    std::filesystem::path host_path;
+  } cases[] = {
+      {"KV_FEP.DAT", data / "kv_fep.dat"},  // letter case ignored, as on a drive
+      {"KV_SCHED.DAT", data / "KV_SCHED.DAT"},   {"A:\\KV_SCHED.DAT", work / "KV_SCHED.DAT"},
+      {"\\KV_SCHED.DAT", work / "KV_SCHED.DAT"}, {"MEMO\\KV_MEMO1.DAT", work / "MEMO" / "KV_MEMO1.DAT"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(data_file_host_path(d.ctx, c.dos_path), c.host_path.string()) << c.dos_path;
+
+  // Reads and writes follow, and a save copies to a mirror on a drive from there.
+  d.write("data/KV_DATA.DAT", "*** Switch ***\nDAT_PATH = A:\\MEMO\n\n");
+  ASSERT_TRUE(load_configuration(d.ctx));
+  save_configuration(d.ctx);
+  EXPECT_FALSE(std::filesystem::exists(work / "KV_DATA.DAT"));
+  EXPECT_EQ(d.read("work/MEMO/KV_DATA.DAT"), d.read("data/KV_DATA.DAT"));
+  EXPECT_NE(d.read("data/KV_DATA.DAT").find("DAT_PATH = A:\\MEMO\n"), std::string::npos);
+
+  // A drive that does reach the data directory keeps the DOS form: a bare name is then a file of
+  // the DOS current directory, as before.
+  d.machine.dos.drives = {{d.dir.string(), "work"}};
+  d.ctx.process.data_directory = "A:\\data\\";
+  EXPECT_EQ(data_file_host_path(d.ctx, "KV_SCHED.DAT"), (work / "KV_SCHED.DAT").string());
+  EXPECT_EQ(data_file_host_path(d.ctx, "A:\\data\\KV_FEP.DAT"), (data / "kv_fep.dat").string());
+}

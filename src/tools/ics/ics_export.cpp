@@ -228,8 +228,12 @@ void add_time_zone(icalcomponent* calendar, icaltimezone* zone, int earliest_yea
 int export_calendar(Context& ctx, const std::string& file, std::string* report) {
   std::error_code error;
   const std::filesystem::path target = std::filesystem::absolute(file, error);
+  // Where no drive reaches the data directory, its DOS form is empty.
   const std::filesystem::path data_dir = std::filesystem::weakly_canonical(
-      dos_to_host_path(ctx.machine.dos, ctx.process.data_directory.c_str()), error);
+      ctx.process.data_directory.empty()
+          ? ctx.process.data_host_directory
+          : dos_to_host_path(ctx.machine.dos, ctx.process.data_directory.c_str()),
+      error);
   if (std::filesystem::weakly_canonical(target.parent_path(), error) == data_dir &&
       is_own_data_file_name(ctx, target.filename().string().c_str())) {
     *report = "korvex: " + file + " is one of the program's own data files\n";
