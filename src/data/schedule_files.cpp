@@ -444,7 +444,10 @@ bool save_schedule_records(Context& ctx, const ScheduleTable& table, int count) 
   // The moved lines are in KV_SCHED.OLD, synced, before KV_SCHED.DAT is rewritten without
   // them; should the rewrite fail, they are taken out of the archive again.
   ScheduleArchiveChange change;
-  if (!moved.empty() && !change.begin(paths, moved)) return false;
+  if (!moved.empty()) {
+    make_data_directory_before_writing(ctx);
+    if (!change.begin(paths, moved)) return false;
+  }
   if (!open_data_file(ctx, kScheduleFile, 1)) {
     change.settle();
     return false;

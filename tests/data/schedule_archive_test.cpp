@@ -228,6 +228,21 @@ TEST(ScheduleArchive, AMoveInProgressIsLeftToItsOwner) {
   EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
 }
 
+TEST(ScheduleArchive, AFirstSaveWithAPastRecordMakesTheDataDirectory) {
+  // A user data directory comes into being with the first file written, the archive too.
+  ScheduleDir d;
+  const std::filesystem::path fresh = d.path("fresh");
+  d.ctx.process.data_host_directory = fresh.string();
+  d.ctx.process.data_directory = (d.dos_dir(d.dir) + "fresh\\").c_str();
+  d.ctx.process.make_data_directory_first = true;
+  ScheduleTable table;
+  table.lines.resize(1);
+  table[0] = "1992/05/01 ***** past";
+  ASSERT_TRUE(save_schedule_records(d.ctx, table, 1));
+  EXPECT_EQ(d.read("fresh/KV_SCHED.OLD"), "1992/05/01 ***** past\n");
+  EXPECT_EQ(d.read("fresh/KV_SCHED.DAT"), "");
+}
+
 TEST(ScheduleArchive, AnArchiveLeftUnderTheTemporaryNameBecomesTheArchive) {
   // An earlier version stopped between rewriting KV_SCHED.DAT and renaming its new archive.
   ScheduleDir d;

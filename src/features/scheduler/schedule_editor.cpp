@@ -240,6 +240,7 @@ void merge_day(ScheduleTable& table, const std::vector<std::string>& loaded,
     taken[static_cast<std::size_t>(i)] = true;
     ScheduleRecord& r = table[i];
     for (int k = kTextStart; k <= static_cast<int>(ScheduleRecord::capacity); ++k) r[k] = 0;
+    table.set_tail(i, {});  // the rest of a long line goes with it
   }
   for (const std::string& line : added) {
     if (table.count() >= kScheduleTableSize) break;

@@ -68,6 +68,25 @@ TEST_F(ScheduleMerge, ARecordTheFormKeptUnchangedButDeletedElsewhereStaysDeleted
   EXPECT_EQ(read("KV_SCHED.DAT"), today + " ***** Lunch\n" + today + " 11:00 Moved\n");
 }
 
+TEST_F(ScheduleMerge, ALongLineDeletedInTheFormLeavesWholeWhileAnEditElsewhereStays) {
+  const std::string long_line = today + " 10:00 " + std::string(80, 'L');
+  write("KV_SCHED.DAT", long_line + "\n");
+  bool saved = false;
+  host.on_key = [&](uint8_t key) {
+    if (key != kKeyF5 || saved) return;
+    saved = true;
+    write("KV_SCHED.NEW_", long_line + "\n" + today + " 12:00 Theirs\n");
+    std::filesystem::rename(path("KV_SCHED.NEW_"), path("KV_SCHED.DAT"));
+  };
+  host.keys = {kKeyReturn, kKeyF6, kKeyF5, ' ', kKeyEscape, kKeyEscape};  // f-6 deletes the row
+  host.idle_limit = 200;
+  try {
+    edit_schedule(ctx);
+  } catch (const ScriptExhausted&) {
+  }
+  EXPECT_EQ(read("KV_SCHED.DAT"), today + " 12:00 Theirs\n");
+}
+
 TEST_F(ScheduleMerge, AFormThatCannotBeSavedIsToldAndKeptForTheNextSave) {
   write("KV_SCHED.DAT", today + " 10:00 Meeting\n");
   chmod(path("KV_SCHED.DAT").c_str(), 0444);
