@@ -228,6 +228,24 @@ TEST(ScheduleArchive, AMoveInProgressIsLeftToItsOwner) {
   EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
 }
 
+TEST(ScheduleArchive, AWriteProtectedArchiveOrDirectoryChangesNothing) {
+  // Write-protected as the owner expects it, also for the superuser.
+  const Files before{kMoved + kToday, "1990/01/01 ***** ancient\n"};
+  for (const char* protect : {"KV_SCHED.OLD", "."}) {
+    SCOPED_TRACE(protect);
+    ScheduleDir d;
+    put_files(d, before);
+    ASSERT_TRUE(load_schedule_records(d.ctx));
+    std::filesystem::permissions(d.path(protect),
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_FALSE(
+        save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count()));
+    std::filesystem::permissions(d.path(protect), std::filesystem::perms::owner_all);
+    EXPECT_EQ(files_of(d), before);
+    EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
+  }
+}
+
 TEST(ScheduleArchive, AFirstSaveWithAPastRecordMakesTheDataDirectory) {
   // A user data directory comes into being with the first file written, the archive too.
   ScheduleDir d;

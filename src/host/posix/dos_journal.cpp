@@ -26,6 +26,18 @@ bool sync_directory(const std::string& path) {
   return ok;
 }
 
+// A file or directory without any write bit is write-protected for the superuser too, as its
+// owner expects.
+bool write_protected(int fd) {
+  struct stat st {};
+  return ::geteuid() == 0 && ::fstat(fd, &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
+bool directory_write_protected(const std::string& path) {
+  struct stat st {};
+  return ::geteuid() == 0 && ::stat(directory_of(path).c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+}
+
 bool write_all(int fd, const char* bytes, std::size_t n) {
   while (n > 0) {
     const ssize_t done = ::write(fd, bytes, n);
@@ -74,7 +86,12 @@ std::string dos_read_end(const std::string& host_path, std::size_t n) {
 bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created) {
   *created = false;
   int fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd >= 0 && write_protected(fd)) {
+    ::close(fd);
+    return false;
+  }
   if (fd < 0 && errno == ENOENT) {
+    if (directory_write_protected(host_path)) return false;
     fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     *created = fd >= 0;
   }
@@ -88,6 +105,10 @@ bool dos_append_synced(const std::string& host_path, const char* bytes, std::siz
 bool dos_truncate_synced(const std::string& host_path, uint64_t size) {
   const int fd = ::open(host_path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
+  if (write_protected(fd)) {
+    ::close(fd);
+    return false;
+  }
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
   if (ok && static_cast<uint64_t>(st.st_size) > size)
@@ -108,6 +129,7 @@ bool dos_remove_synced(const std::string& host_path) {
 
 bool DosJournal::create(const std::string& host_path, const std::string& text) {
   release();
+  if (directory_write_protected(host_path)) return false;
   std::string temp = directory_of(host_path) + "/.kvtmpXXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
