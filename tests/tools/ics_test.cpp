@@ -69,6 +69,9 @@ TEST_F(IcsEndToEnd, TheSampleCalendarOfTheStandardsExamplesBecomesRecordsInLocal
             "2027/01/16 09:00 Annual Employee Review 年次面談**\n"  // an alarm before the start
             "2027/02/01 ***** Rent\n"
             "2027/02/01 12:00 プロジェクト開始の打ち合わせ・第一会議室に\n"  // floating, folded, cut
+            "2027/02/06 ***** Ski trip\n"                                    // all-day over three days
+            "2027/02/07 ***** Ski trip\n"
+            "2027/02/08 ***** Ski trip\n"
             "2027/02/10 ***** Caf〓 〓 〓〓 lunch\n"  // folded; no Shift-JIS for é ☕ 한 국
             "2027/03/01 *****  [2-3] backup\n"        // cannot start a program
             "2027/03/01 ***** Rent\n"
@@ -82,7 +85,7 @@ TEST_F(IcsEndToEnd, TheSampleCalendarOfTheStandardsExamplesBecomesRecordsInLocal
             "2027/10/01 ***** Rent\n"
             "2027/11/01 ***** Rent\n"
             "2027/12/01 ***** Rent\n");
-  EXPECT_NE(r.out.find("added 23 records"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("added 26 records"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("skipped 1: cancelled"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("skipped 1: no start date"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("skipped 1: in the past"), std::string::npos) << r.out;
@@ -92,7 +95,7 @@ TEST_F(IcsEndToEnd, TheSampleCalendarOfTheStandardsExamplesBecomesRecordsInLocal
   r = korvex(to.path, "Asia/Tokyo", "--import-ics " + shell_quoted(sample) + " " + kClock);
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("nothing added"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("skipped 23: already in the schedule"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("skipped 26: already in the schedule"), std::string::npos) << r.out;
   EXPECT_EQ(read_file(to.path / "KV_SCHED.DAT"), before);
 }
 

@@ -21,6 +21,7 @@ namespace {
 
 constexpr std::size_t kMaxFileBytes = 32u << 20;
 constexpr std::size_t kTextBytes = 42;
+constexpr int kMaxEventDays = 31;
 
 // One start of an event, in the host's local time.
 struct Occurrence {
@@ -210,11 +211,25 @@ struct Importer {
     const bool recurring = icalcomponent_get_first_property(event, ICAL_RRULE_PROPERTY) != nullptr ||
                            icalcomponent_get_first_property(event, ICAL_RDATE_PROPERTY) != nullptr;
     if (!recurring || !icaltime_is_null_time(icalcomponent_get_recurrenceid(event))) {
-      add(event, occurrence_of(start), text);
+      add_days(event, start, text);
     } else {
       expand(event, start, text);
     }
     if (added > added_before) replaced_chars += replaced;
+  }
+
+  // A single event; an all-day event over several days (DTEND is the day after its last) on each
+  // of them, up to a month.
+  void add_days(icalcomponent* event, icaltimetype start, const std::string& text) {
+    add(event, occurrence_of(start), text);
+    if (!start.is_date || icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY) == nullptr) return;
+    const icaltimetype end = icalcomponent_get_dtend(event);
+    icaltimetype day = start;
+    for (int i = 1; i < kMaxEventDays; ++i) {
+      icaltime_adjust(&day, 1, 0, 0, 0);
+      if (!end.is_date || icaltime_compare_date_only(day, end) >= 0) break;
+      add(event, occurrence_of(day), text);
+    }
   }
 
   void expand(icalcomponent* event, icaltimetype start, const std::string& text) {
