@@ -388,7 +388,9 @@ TEST(TerminalWriter, FewColoursKeepPanelsFramesShadowsAndTheBarApart) {
       for (int col = 1; col <= 80; ++col) {
         const TermCell& c = f.cells[TextVram::index(col, row)];
         if (c.ch == U' ' || c.ch == U'▀') continue;
-        EXPECT_NE(term.pen_at(col, row).fg, term.pen_at(col, row).bg) << col << "," << row;
+        const auto& pen = term.pen_at(col, row);
+        EXPECT_NE(std::stoi(pen.fg) % 8, std::stoi(pen.bg))
+            << "not even bright on its own hue, " << col << "," << row;
       }
     // The share-out stays: an unchanged screen writes nothing, a changed cell little.
     out.clear();

@@ -117,8 +117,9 @@ TEST_F(TerminalInTmux, TheLinuxConsoleKeepsPanelsShadowsAndTheBarApart) {
   // No text stands in the colour it is on.
   for (const auto& row : pane)
     for (const PaneCell& c : row)
-      if (c.ch != U' ' && c.ch != 0 && !c.fg.empty()) {
-        EXPECT_NE(c.fg, c.bg) << "character U+" << std::hex << int(c.ch);
+      if (c.ch != U' ' && c.ch != 0 && !c.fg.empty() && !c.bg.empty()) {
+        // Not even in the bright form of the colour under it.
+        EXPECT_NE(std::stoi(c.fg) % 8, std::stoi(c.bg)) << "character U+" << std::hex << int(c.ch);
       }
 }
 

@@ -107,14 +107,15 @@ bool ColourShare::plan(const Use& use, int text_colours) {
     }
     background_.emplace_back(c, best);
   }
-  // Text: the nearest colour that differs from every background the text stands on.
+  // Text: the nearest colour that differs from every background the text stands on, also in
+  // its bright form (bright cyan on cyan cannot be read).
   for (uint32_t c : use.texts) {
     int best = 0;
     int64_t best_cost = -1;
     for (int n = 0; n < text_colours; ++n) {
       int64_t cost = distance(c, kAnsiRgb[n]);
       for (const auto& [t, b] : use.on)
-        if (t == c && find(background_, b) == n) cost += kMeetingCost;
+        if (t == c && find(background_, b) == (n & 7)) cost += kMeetingCost;
       if (best_cost < 0 || cost < best_cost) best = n, best_cost = cost;
     }
     text_.emplace_back(c, best);
