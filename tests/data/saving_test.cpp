@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -22,6 +25,7 @@
 #include "support/child_run.h"
 #include "support/files.h"
 #include "support/kill_points.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -171,6 +175,49 @@ TEST_F(Saving, AFullDiskLeavesTheFileAndSaysSo) {
   });
   EXPECT_EQ(result, 0);
   EXPECT_EQ(read("KV_DATA.DAT"), kConfiguration);
+}
+
+// A real full disk: a 64 KB tmpfs of its own, mounted in a mount namespace of the child.
+TEST(SavingOnAFullDisk, EverySaveFailsWithAMessageAndLeavesItsFileAsItWas) {
+  const TempDir mount_point("korvex-tmpfs-");
+  const int result = run_in_child([&] {
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", mount_point.path.c_str(), "tmpfs", 0, "size=64k") != 0)
+      return 90;
+    Machine machine;
+    TestHost host;
+    Context ctx{machine, host};
+    set_test_clock(machine, 0);
+    dos_load_drives(machine.dos, mount_point.path.string());
+    ctx.process.data_directory = (host_to_dos_path(machine.dos, mount_point.path.string()) + "\\").c_str();
+    ctx.process.configuration_name = "KV_DATA.DAT";
+    write_file(mount_point / "KV_DATA.DAT", kConfiguration);
+    write_file(mount_point / "KV_MEMO1.DAT", "old memo\n");
+    if (!load_configuration(ctx)) return 1;
+    MemoText text;
+    read_memo(ctx, text, "KV_MEMO1.DAT");
+    {
+      std::ofstream filler(mount_point / "FILLER", std::ios::binary);
+      const std::string block(1024, 'f');
+      for (int i = 0; i < 200 && filler; ++i) filler << block << std::flush;
+    }
+    ctx.model.page(1).title = "Changed";
+    std::strcpy(text.line(0), "new memo");
+    if (save_configuration(ctx) != SaveOutcome::failed) return 2;
+    if (ctx.files.record.last_error != FileError::no_space) return 3;
+    if (write_memo(ctx, text, "KV_MEMO1.DAT") != SaveOutcome::failed) return 4;
+    if (read_file(mount_point / "KV_DATA.DAT") != kConfiguration) return 5;
+    if (read_file(mount_point / "KV_MEMO1.DAT") != "old memo\n") return 6;
+    for (const auto& e : fs::directory_iterator(mount_point.path))
+      if (e.path().filename().string().rfind(".kvtmp", 0) == 0) return 7;
+    // Room again: the same saves go through.
+    fs::remove(mount_point / "FILLER");
+    if (save_configuration(ctx) != SaveOutcome::saved) return 8;
+    if (write_memo(ctx, text, "KV_MEMO1.DAT") != SaveOutcome::saved) return 9;
+    return read_file(mount_point / "KV_MEMO1.DAT").rfind("new memo\n", 0) == 0 ? 0 : 10;
+  });
+  if (result == 90) GTEST_SKIP() << "no mount namespace here to mount a small tmpfs in";
+  EXPECT_EQ(result, 0);
 }
 
 TEST_F(Saving, ADirectoryGoneOrReplacedByAFileBetweenTwoSaves) {
