@@ -1,6 +1,7 @@
 // Entry point of korvex. The frontend takes the host options off the command line; the rest
 // are the program's own arguments.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,5 +31,11 @@ int main(int argc, char** argv) {
   if (!setup.host) return setup.exit_code;
   auto ctx = std::make_unique<Context>(*machine, *setup.host);
   if (setup.args.size() > 1) ctx->process.arguments.assign(setup.args.begin() + 1, setup.args.end());
+  // kv rings the alarms that fall while a launched program runs and names the last one here, so
+  // that the menu does not sound it a second time; the menu's own children do not inherit it.
+  if (const char* rung = std::getenv("KORVEX_ALARM_RUNG")) {
+    ctx->header.alarm_rung_by_kv.assign(rung);
+    unsetenv("KORVEX_ALARM_RUNG");
+  }
   program_main(*ctx);
 }

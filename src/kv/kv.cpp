@@ -16,6 +16,8 @@
 
 #include "host/posix/batch_runner.h"
 #include "host/posix/data_directory.h"
+#include "kv/alarm_watch.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 
 namespace {
@@ -150,6 +152,17 @@ bool written_since(const std::string& path, const LaunchFileMark& mark) {
          !same_time(now.st_ctim, mark.before.st_ctim);
 }
 
+// kv --clock "YYYY-MM-DD HH:MM:SS" (passed on to korvex too): kv's own clock starts there and
+// runs on in real time. 0 without it.
+int64_t clock_offset_us(const std::vector<std::string>& options) {
+  for (std::size_t i = 0; i + 1 < options.size(); ++i) {
+    int64_t at = 0;
+    if (options[i] == "--clock" && parse_clock_text(options[i + 1].c_str(), &at))
+      return at - clock_now_us(Clock{});
+  }
+  return 0;
+}
+
 int run_program(const std::string& binary, const std::vector<std::string>& args) {
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
@@ -175,13 +188,18 @@ int main(int argc, char** argv) {
     return 127;
   }
   Arguments args = split(all);
+  AlarmWatch alarms;
+  alarms.clock_offset_us = clock_offset_us(args.host_options);
   for (;;) {
     std::vector<std::string> run_args = args.host_options;
     run_args.insert(run_args.end(), args.program.begin(), args.program.end());
     std::string data_dir = search_data_directory(args.program).host_directory;
     std::string batch = (data_dir.empty() ? std::string(".") : data_dir) + "/KV_EXE.BAT";
     const LaunchFileMark mark = mark_launch_file(batch);
+    // The alarm kv rang during the last launch is not sounded again by the menu.
+    if (!alarms.last_rung.empty()) setenv(kAlarmRungVariable, alarms.last_rung.c_str(), 1);
     int code = run_program(korvex, run_args);
+    unsetenv(kAlarmRungVariable);
     if (code != 0) return code;
     if (!written_since(batch, mark)) {
       std::fprintf(stderr, "kv: %s was not written by this run of korvex; it is not run\n", batch.c_str());
@@ -189,6 +207,9 @@ int main(int argc, char** argv) {
     }
     BatchSession session;
     dos_load_drives(session.dos, data_dir);
+    alarms.program_arguments = args.program;
+    alarms.loaded = false;  // the menu may have changed the schedule
+    session.wait_child = [&alarms](pid_t pid) { return wait_ringing_alarms(alarms, pid); };
     BatchOutcome outcome = run_batch_file(session, batch, {"KV_EXE"});
     if (!outcome.restart) return 0;
     args.host_options = without_key_script(args.host_options);

@@ -290,6 +290,10 @@ void run_item_alarms(Context& ctx) {
       }
     }
     if (!alarm) continue;
+    if (!h.alarm_rung_by_kv.empty() &&
+        std::strncmp(h.alarm_rung_by_kv.c_str(), ctx.header.today.today_key.c_str(), 10) == 0 &&
+        std::strncmp(h.alarm_rung_by_kv.c_str() + 11, h.time_text.c_str(), 5) == 0)
+      break;  // kv rang it while the launched program ran
     h.alarm_active = true;
     if (h.alarm_started) {
       sound_alarm(ctx);

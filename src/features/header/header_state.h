@@ -35,5 +35,7 @@ struct HeaderState {
   bool reference_started = false;   // a schedule program reference has run this minute
   bool signal_on = false;           // the hourly tone is on
   bool alarm_display_open = false;  // the message strip shows an alarm and waits for a key
-  int64_t saver_deadline = 0;       // seconds count at which the screen saver is due
+  // "YYYY/MM/DD HH:MM" of an alarm that kv rang while a launched program ran: not sounded again.
+  FixedText<16> alarm_rung_by_kv;
+  int64_t saver_deadline = 0;  // seconds count at which the screen saver is due
 };
