@@ -55,15 +55,15 @@ bool undo_unless_replaced(const ScheduleArchivePaths& paths, const ScheduleArchi
   if (!(dos_file_stamp(paths.schedule) == r.schedule)) return true;
   const DosFileStamp now = dos_file_stamp(paths.archive);
   if (!now.exists) return true;
-  if (r.created) return now.size > r.end || dos_remove_synced(paths.archive);
+  if (r.created) return now.size > r.end || dos_remove_synced(paths.archive, paths.record);
   // Another file under the name, or one shorter than what was kept, is not this change's to mend.
   if (!now.same_file(r.archive) || now.size < r.keep) return true;
   if (now.size == r.size && r.size == r.keep) return true;
-  if (!dos_truncate_synced(paths.archive, r.keep)) return false;
+  if (!dos_truncate_synced(paths.archive, r.keep, paths.record)) return false;
   if (r.size == r.keep) return true;
   const std::string marks(static_cast<std::size_t>(r.size - r.keep), kEndOfFile);
   bool created = false;
-  return dos_append_synced(paths.archive, marks.data(), marks.size(), &created);
+  return dos_append_synced(paths.archive, marks.data(), marks.size(), &created, paths.record);
 }
 
 }  // namespace
@@ -95,11 +95,12 @@ bool ScheduleArchiveChange::begin(const ScheduleArchivePaths& paths, const std::
   block += lines;
   record_.end = record_.keep + block.size();
   record_.schedule = dos_file_stamp(paths.schedule);
+  journal_.use_record(paths.record);
   if (!journal_.create(paths.journal, journal_text(record_))) return false;
 
-  bool ok = record_.keep == record_.size || dos_truncate_synced(paths.archive, record_.keep);
+  bool ok = record_.keep == record_.size || dos_truncate_synced(paths.archive, record_.keep, paths.record);
   bool created = false;
-  if (ok) ok = dos_append_synced(paths.archive, block.data(), block.size(), &created);
+  if (ok) ok = dos_append_synced(paths.archive, block.data(), block.size(), &created, paths.record);
   if (!ok) {
     if (undo_unless_replaced(paths, record_)) journal_.remove();
     journal_.release();
@@ -118,7 +119,7 @@ bool ScheduleArchiveChange::settle() {
 
 void recover_schedule_archive(const ScheduleArchivePaths& paths) {
   if (paths.schedule.empty() || paths.archive.empty() || paths.journal.empty()) return;
-  DosJournal journal;
+  DosJournal journal(paths.record);
   std::string text;
   if (journal.take(paths.journal, &text) != DosJournal::Found::taken) return;
   ScheduleArchiveJournal record;
@@ -135,5 +136,5 @@ void recover_schedule_archive(const ScheduleArchivePaths& paths) {
   // An earlier version of the program built the whole new archive in KV_SCHED.TMP, rewrote
   // KV_SCHED.DAT and then renamed KV_SCHED.TMP to KV_SCHED.OLD: a file left there is that
   // complete archive, and the rename it was waiting for finishes the move.
-  dos_rename_synced(paths.journal, paths.archive);
+  dos_rename_synced(paths.journal, paths.archive, paths.record);
 }

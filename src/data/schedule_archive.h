@@ -15,9 +15,10 @@
 
 // Host paths of the three files.
 struct ScheduleArchivePaths {
-  std::string schedule;  // KV_SCHED.DAT
-  std::string archive;   // KV_SCHED.OLD
-  std::string journal;   // KV_SCHED.TMP
+  std::string schedule;          // KV_SCHED.DAT
+  std::string archive;           // KV_SCHED.OLD
+  std::string journal;           // KV_SCHED.TMP
+  FileRecord* record = nullptr;  // the fault plan of the tests, when there is one
 };
 
 // What the journal records.

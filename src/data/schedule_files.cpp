@@ -129,9 +129,9 @@ std::string data_host_path(const Context& ctx, const char* name) {
   return data_file_host_path(ctx, data_path(ctx, name));
 }
 
-ScheduleArchivePaths archive_paths(const Context& ctx) {
+ScheduleArchivePaths archive_paths(Context& ctx) {
   return {data_host_path(ctx, kScheduleFile), data_host_path(ctx, kArchiveFile),
-          data_host_path(ctx, kArchiveTemp)};
+          data_host_path(ctx, kArchiveTemp), &ctx.files.record};
 }
 
 // A valid "YYYY/MM/DD" key, taken apart.

@@ -183,12 +183,17 @@ std::string dos_read_end(const std::string& host_path, std::size_t n);
 // Appends n bytes to a file (creating it when missing; *created then says so) and syncs the file,
 // and its directory when the file is new. False on any failure: some of the bytes may then be in
 // the file, so the caller that must undo them records the size first.
-bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created);
+bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created,
+                       FileRecord* record = nullptr);
 // Cuts a file to size bytes (never lengthens it) and syncs it.
-bool dos_truncate_synced(const std::string& host_path, uint64_t size);
+bool dos_truncate_synced(const std::string& host_path, uint64_t size, FileRecord* record = nullptr);
 // Renames from over to, or removes a file, and syncs the directory.
-bool dos_rename_synced(const std::string& from, const std::string& to);
-bool dos_remove_synced(const std::string& host_path);
+bool dos_rename_synced(const std::string& from, const std::string& to, FileRecord* record = nullptr);
+bool dos_remove_synced(const std::string& host_path, FileRecord* record = nullptr);
+// The operations above and the journal's count their file system calls against the fault plan
+// of record (when one is given), as the rewrites do: this is one such call. False (errno
+// ENOSPC) for the call the plan fails; the call the plan crashes at kills the process.
+bool dos_fault_point(FileRecord* record);
 
 // A small file that says what a change of several files is doing until the change is done; a
 // later run that finds it undoes or completes the change. The owner holds it locked, so that no
@@ -196,7 +201,7 @@ bool dos_remove_synced(const std::string& host_path);
 class DosJournal {
  public:
   enum class Found { none, busy, taken };
-  DosJournal() = default;
+  explicit DosJournal(FileRecord* record = nullptr) : record_(record) {}
   DosJournal(const DosJournal&) = delete;
   DosJournal& operator=(const DosJournal&) = delete;
   ~DosJournal() { release(); }
@@ -214,8 +219,11 @@ class DosJournal {
   // Lets the journal go and leaves its file where it is.
   void release();
   bool held() const { return fd_ >= 0; }
+  // The record whose fault plan the journal's file system calls count against.
+  void use_record(FileRecord* record) { record_ = record; }
 
  private:
   int fd_ = -1;
   std::string path_;
+  FileRecord* record_ = nullptr;
 };

@@ -169,6 +169,42 @@ TEST(ScheduleArchive, AKillDuringTheEditorsSaveLosesNoRecord) {
                                 "1990/01/01 ***** a\n" + long_record + "\n"}));
 }
 
+TEST(ScheduleArchive, AFullDiskAtAnyFileSystemCallIsToldAndLosesNothing) {
+  // Each file system call of the save fails in turn, as on a full disk; a save that says it
+  // worked has moved the records, and one that failed leaves (after the next start) the files
+  // as they were or, when only a last step failed, as the save makes them.
+  ScheduleDir d;
+  const Files before{"* head\n\n" + kMoved + kToday, "1990/01/01 ***** ancient\n"};
+  const Files after{"* head\n\n" + kToday, before.archive + kMoved};
+  int failures = 0;
+  for (int at = 1;; ++at) {
+    SCOPED_TRACE("call " + std::to_string(at));
+    put_files(d, before);
+    ASSERT_TRUE(load_schedule_records(d.ctx));
+    FileFaultPlan& plan = d.ctx.files.record.faults;
+    plan = {FileFaultPlan::Kind::fail, at, 0};
+    const bool saved =
+        save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count());
+    const bool reached = plan.calls >= at;
+    plan = {};
+    recover_schedule_archive(d.ctx);
+    const Files settled = files_of(d);
+    if (!reached) {
+      EXPECT_TRUE(saved);
+      EXPECT_EQ(settled, after);
+      break;
+    }
+    if (!saved) ++failures;
+    if (saved) {
+      EXPECT_EQ(settled, after) << show(settled);
+    } else {
+      EXPECT_TRUE(settled == before || settled == after) << show(settled);
+    }
+    EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
+  }
+  EXPECT_GT(failures, 10);
+}
+
 TEST(ScheduleArchive, TheNextStartCutsOffWhatAStoppedMoveAppended) {
   // A move stopped after the append (whole, or torn as a power cut leaves it) and before the
   // schedule was replaced: the records are still in KV_SCHED.DAT, so the archive goes back. Once

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/dos.h"
@@ -18,10 +19,11 @@ std::string directory_of(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool sync_directory(const std::string& path) {
+bool sync_directory(const std::string& path, FileRecord* record) {
+  if (!dos_fault_point(record)) return false;
   const int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
+  const bool ok = dos_fault_point(record) && ::fsync(fd) == 0;
   ::close(fd);
   return ok;
 }
@@ -38,7 +40,8 @@ bool directory_write_protected(const std::string& path) {
   return ::geteuid() == 0 && ::stat(directory_of(path).c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
-bool write_all(int fd, const char* bytes, std::size_t n) {
+bool write_all(int fd, const char* bytes, std::size_t n, FileRecord* record) {
+  if (!dos_fault_point(record)) return false;
   while (n > 0) {
     const ssize_t done = ::write(fd, bytes, n);
     if (done < 0 && errno == EINTR) continue;
@@ -62,6 +65,15 @@ DosFileStamp stamp_of(const struct stat& st) {
 
 }  // namespace
 
+bool dos_fault_point(FileRecord* record) {
+  if (record == nullptr) return true;
+  FileFaultPlan& plan = record->faults;
+  if (plan.kind == FileFaultPlan::Kind::none || ++plan.calls != plan.at_call) return true;
+  if (plan.kind == FileFaultPlan::Kind::crash) ::kill(::getpid(), SIGKILL);
+  errno = ENOSPC;
+  return false;
+}
+
 DosFileStamp dos_file_stamp(const std::string& host_path) {
   struct stat st {};
   if (::stat(host_path.c_str(), &st) != 0) return {};
@@ -83,8 +95,10 @@ std::string dos_read_end(const std::string& host_path, std::size_t n) {
   return end;
 }
 
-bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created) {
+bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created,
+                       FileRecord* record) {
   *created = false;
+  if (!dos_fault_point(record)) return false;
   int fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
   if (fd >= 0 && write_protected(fd)) {
     ::close(fd);
@@ -96,13 +110,14 @@ bool dos_append_synced(const std::string& host_path, const char* bytes, std::siz
     *created = fd >= 0;
   }
   if (fd < 0) return false;
-  bool ok = write_all(fd, bytes, n) && ::fsync(fd) == 0;
+  bool ok = write_all(fd, bytes, n, record) && dos_fault_point(record) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
-  if (*created && !sync_directory(host_path)) ok = false;
+  if (ok && *created && !sync_directory(host_path, record)) ok = false;
   return ok;
 }
 
-bool dos_truncate_synced(const std::string& host_path, uint64_t size) {
+bool dos_truncate_synced(const std::string& host_path, uint64_t size, FileRecord* record) {
+  if (!dos_fault_point(record)) return false;
   const int fd = ::open(host_path.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return false;
   if (write_protected(fd)) {
@@ -112,39 +127,41 @@ bool dos_truncate_synced(const std::string& host_path, uint64_t size) {
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0;
   if (ok && static_cast<uint64_t>(st.st_size) > size)
-    ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0 && ::fsync(fd) == 0;
+    ok = dos_fault_point(record) && ::ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+         dos_fault_point(record) && ::fsync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   return ok;
 }
 
-bool dos_rename_synced(const std::string& from, const std::string& to) {
-  if (std::rename(from.c_str(), to.c_str()) != 0) return false;
-  return sync_directory(to);
+bool dos_rename_synced(const std::string& from, const std::string& to, FileRecord* record) {
+  if (!dos_fault_point(record) || std::rename(from.c_str(), to.c_str()) != 0) return false;
+  return sync_directory(to, record);
 }
 
-bool dos_remove_synced(const std::string& host_path) {
-  if (::unlink(host_path.c_str()) != 0 && errno != ENOENT) return false;
-  return sync_directory(host_path);
+bool dos_remove_synced(const std::string& host_path, FileRecord* record) {
+  if (!dos_fault_point(record) || (::unlink(host_path.c_str()) != 0 && errno != ENOENT)) return false;
+  return sync_directory(host_path, record);
 }
 
 bool DosJournal::create(const std::string& host_path, const std::string& text) {
   release();
   if (directory_write_protected(host_path)) return false;
   std::string temp = directory_of(host_path) + "/.kvtmpXXXXXX";
+  if (!dos_fault_point(record_)) return false;
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
   // The lock is taken before the journal has its name, so no other run can see it unlocked.
-  bool ok =
-      ::flock(fd, LOCK_EX | LOCK_NB) == 0 && write_all(fd, text.data(), text.size()) && ::fsync(fd) == 0;
+  bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && write_all(fd, text.data(), text.size(), record_) &&
+            dos_fault_point(record_) && ::fsync(fd) == 0;
   // link() gives the name only when nothing has it yet: a journal of another run is never
   // replaced. A file system without hard links gets the name by a rename when it is free.
-  if (ok && ::link(temp.c_str(), host_path.c_str()) != 0) {
+  if (ok && (!dos_fault_point(record_) || ::link(temp.c_str(), host_path.c_str()) != 0)) {
     const int error = errno;
-    ok = error != EEXIST && ::access(host_path.c_str(), F_OK) != 0 &&
+    ok = error != EEXIST && error != ENOSPC && ::access(host_path.c_str(), F_OK) != 0 &&
          std::rename(temp.c_str(), host_path.c_str()) == 0;
   }
   ::unlink(temp.c_str());
-  if (ok) ok = sync_directory(host_path);
+  if (ok) ok = sync_directory(host_path, record_);
   if (!ok) {
     struct stat mine {
     }, named{};
@@ -196,7 +213,7 @@ bool DosJournal::remove() {
   bool ok = true;
   if (::fstat(fd_, &mine) == 0 && ::stat(path_.c_str(), &named) == 0 && mine.st_dev == named.st_dev &&
       mine.st_ino == named.st_ino)
-    ok = ::unlink(path_.c_str()) == 0 || errno == ENOENT;
+    ok = dos_fault_point(record_) && (::unlink(path_.c_str()) == 0 || errno == ENOENT);
   if (ok) release();
   return ok;
 }
