@@ -20,6 +20,8 @@
 #include "data/configuration.h"
 #include "data/configuration_writer.h"
 #include "data/data_dir.h"
+#include "data/launch_batch.h"
+#include "data/schedule_files.h"
 #include "features/memos/memos.h"
 #include "screen/file_messages.h"
 #include "support/child_run.h"
@@ -111,39 +113,56 @@ TEST_F(Saving, AMemoChangedElsewhereKeepsItsTextAndTheUsersGoesBesideIt) {
 
 // A save killed at every system call: the file is its old or its new text, never anything else.
 TEST_F(Saving, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewText) {
+  // Each save reads its file first, as the program does, so that the check of what was read
+  // runs too.
   struct Case {
     const char* what;
     const char* file;
+    const char* old_text;
     std::function<void()> work;
   } cases[] = {
-      {"the configuration", "KV_DATA.DAT",
+      {"the configuration", "KV_DATA.DAT", kConfiguration,
        [this] {
+         load_configuration(ctx);
          ctx.model.page(1).title = "Changed";
          save_configuration(ctx);
        }},
-      {"a memo", "KV_MEMO2.DAT",
+      {"a memo", "KV_MEMO2.DAT", "old memo\n",
        [this] {
          MemoText text;
          read_memo(ctx, text, "KV_MEMO2.DAT");
          std::strcpy(text.line(3), "changed");
          write_memo(ctx, text, "KV_MEMO2.DAT");
        }},
+      {"the launch file", "KV_EXE.BAT", "ECHO OFF\n:old\n",
+       [this] {
+         load_configuration(ctx);
+         ctx.model.view.page = 1;
+         ctx.model.view.entry = 1;
+         write_launch_batch(ctx, 0, true);
+       }},
+      {"a list written out", "LIST.TXT", "the old list\n",
+       [this] {
+         ScheduleTable table;
+         table.lines.resize(1);
+         table[0] = "2026/12/20 10:00 written out";
+         write_export_file(ctx, table, 1, "LIST.TXT");
+       }},
   };
-  ASSERT_TRUE(load_configuration(ctx));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    write("KV_MEMO2.DAT", "old memo\n");
-    write("KV_DATA.DAT", kConfiguration);
-    const std::string before = read(c.file);
-    ctx.files.record.stamps.clear();
+    auto reset = [&] {
+      write("KV_DATA.DAT", kConfiguration);
+      write(c.file, c.old_text);
+      ctx.files.record.stamps.clear();
+    };
+    reset();
     c.work();
     const std::string after = read(c.file);
-    ASSERT_NE(after, before);
+    ASSERT_NE(after, c.old_text);
     int kills = 0;
     for (int n = 1;; ++n) {
-      write("KV_MEMO2.DAT", "old memo\n");
-      write("KV_DATA.DAT", kConfiguration);
-      ctx.files.record.stamps.clear();
+      reset();
       const KillRun run = run_killed_at(n, c.work);
       ASSERT_NE(run, KillRun::untraced) << "this system does not let a test trace its child";
       const std::string now = read(c.file);
@@ -152,7 +171,7 @@ TEST_F(Saving, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewText) {
         break;
       }
       ++kills;
-      EXPECT_TRUE(now == before || now == after) << "killed at stop " << n;
+      EXPECT_TRUE(now == c.old_text || now == after) << "killed at stop " << n;
     }
     EXPECT_GT(kills, 10);
   }
