@@ -151,3 +151,58 @@ TEST(PngWriter, WritesAReadablePngAndReportsAnUnwritablePath) {
   EXPECT_EQ((head[20] << 24) | (head[21] << 16) | (head[22] << 8) | head[23], 400);
   EXPECT_FALSE(write_png("/nonexistent/dir/x.png", img));
 }
+
+TEST(PictureUpdater, KeepsThePictureEqualToAWholeCompositionAndComposesOnlyWhatChanged) {
+  GlyphFont font;
+  Machine m;
+  m.graphics.shown = true;
+  m.text.set(TextVram::index(1, 1), 'A', 0xE1);
+  PictureUpdater updater;
+  RgbImage picture;
+  std::vector<PixelRect> changed;
+  updater.update(m, font, &picture, &changed);
+  ASSERT_EQ(changed.size(), 1u);  // the first update: everything
+  EXPECT_EQ(changed[0].x2 - changed[0].x1 + 1, 640);
+
+  struct Step {
+    const char* what;
+    void (*change)(Machine&);
+    bool whole;  // composes the whole picture
+  };
+  const Step steps[] = {
+      {"nothing", [](Machine&) {}, false},
+      {"one text cell", [](Machine& mm) { mm.text.set(TextVram::index(30, 10), 'B', 0x41); }, false},
+      {"a kanji pair",
+       [](Machine& mm) {
+         mm.text.set(TextVram::index(40, 12), 0x4114, 0xE1);
+         mm.text.set(TextVram::index(41, 12), 0xC114, 0xE1);
+       },
+       false},
+      {"a graphics pixel", [](Machine& mm) { mm.graphics.set(333, 222, 5); }, false},
+      {"a text cell and a pixel far apart",
+       [](Machine& mm) {
+         mm.text.set(TextVram::index(80, 25), 'Z', 0x21);
+         mm.graphics.set(1, 1, 3);
+       },
+       false},
+      {"the palette",
+       [](Machine& mm) {
+         mm.graphics.palette[5] = Rgb4{15, 0, 0};
+       },
+       true},
+      {"the graphics display off", [](Machine& mm) { mm.graphics.shown = false; }, true},
+  };
+  for (const Step& s : steps) {
+    s.change(m);
+    updater.update(m, font, &picture, &changed);
+    RgbImage whole;
+    compose_screen(m, font, &whole);
+    EXPECT_TRUE(picture.rgb == whole.rgb) << s.what;
+    std::size_t area = 0;
+    for (const PixelRect& r : changed) area += static_cast<std::size_t>(r.x2 - r.x1 + 1) * (r.y2 - r.y1 + 1);
+    if (s.whole)
+      EXPECT_EQ(area, 640u * 400u) << s.what;
+    else
+      EXPECT_LE(area, 2u * 16u * 16u) << s.what;  // at most two cell pairs' worth
+  }
+}

@@ -40,3 +40,33 @@ void cell_glyph_rows(GlyphFont& font, uint16_t cell_code, uint8_t rows[16]);
 
 // Composes the whole picture.
 void compose_screen(const Machine& machine, GlyphFont& font, RgbImage* out);
+
+// A rectangle of picture pixels, both corners included.
+struct PixelRect {
+  int x1 = 0, y1 = 0, x2 = kGraphicsWidth - 1, y2 = kGraphicsHeight - 1;
+};
+
+// Composes the text cells that the rectangle touches, whole, into a picture of full size
+// (the rest of the picture stays as it is).
+void compose_cells(const Machine& machine, GlyphFont& font, const PixelRect& area, RgbImage* out);
+
+// Keeps a picture up to date for a frontend that shows it again and again (the window): only
+// the cells under the graphics planes' dirty rectangles (which it takes from the planes, as
+// the terminal frontend does) and the text cells that changed are composed again. A change of
+// palette or graphics display, or the first update, composes everything.
+class PictureUpdater {
+ public:
+  // Brings *picture up to date with the machine and sets *changed to the rectangles composed
+  // anew (none when the picture was already current).
+  void update(Machine& machine, GlyphFont& font, RgbImage* picture, std::vector<PixelRect>* changed);
+  // The next update composes everything.
+  void invalidate() { valid_ = false; }
+
+ private:
+  bool valid_ = false;
+  bool shown_ = false;
+  Palette palette_{};
+  uint64_t text_generation_ = 0;
+  std::vector<uint16_t> codes_;
+  std::vector<uint8_t> attrs_;
+};

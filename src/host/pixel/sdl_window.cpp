@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "host/child_process.h"
 #include "host/encoding.h"
@@ -184,9 +185,8 @@ class WindowHost : public Host {
     text_seen_ = m.text.generation;
     graphics_seen_ = m.graphics.generation;
     full_screen_seen_ = m.console.full_screen;
-    shown_.rgb.swap(image_.rgb);
-    compose_screen(m, font_, &image_);
-    if (!composed_ || shown_.rgb.size() != image_.rgb.size()) {
+    updater_.update(m, font_, &image_, &changed_);
+    if (!composed_) {
       composed_ = true;
       show_frame();
     } else {
@@ -285,26 +285,17 @@ class WindowHost : public Host {
     SDL_UpdateWindowSurface(window_);
   }
 
-  // Only the rectangle of pixels that differ from the frame shown before: the idle clock
-  // changes a small corner once a second.
+  // Only the rectangles composed anew: the idle clock changes a small corner once a second.
   void show_changes() {
-    int x1 = kGraphicsWidth, y1 = kGraphicsHeight, x2 = -1, y2 = -1;
-    const std::size_t row_bytes = static_cast<std::size_t>(kGraphicsWidth) * 3;
-    for (int y = 0; y < kGraphicsHeight; ++y) {
-      const uint8_t* now = image_.rgb.data() + y * row_bytes;
-      const uint8_t* before = shown_.rgb.data() + y * row_bytes;
-      if (std::memcmp(now, before, row_bytes) == 0) continue;
-      int first = 0, last = kGraphicsWidth - 1;
-      while (std::memcmp(now + first * 3, before + first * 3, 3) == 0) ++first;
-      while (std::memcmp(now + last * 3, before + last * 3, 3) == 0) --last;
-      x1 = std::min(x1, first), x2 = std::max(x2, last);
-      y1 = std::min(y1, y), y2 = y;
-    }
-    if (x2 < 0) return;
+    if (changed_.empty()) return;
     if (!surface_ && !(surface_ = SDL_GetWindowSurface(window_))) return;
-    draw_pixels(x1, y1, x2, y2);
-    SDL_Rect r{left_ + x1 * scale_, top_ + y1 * scale_, (x2 - x1 + 1) * scale_, (y2 - y1 + 1) * scale_};
-    SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+    std::vector<SDL_Rect> rects;
+    for (const PixelRect& c : changed_) {
+      draw_pixels(c.x1, c.y1, c.x2, c.y2);
+      rects.push_back({left_ + c.x1 * scale_, top_ + c.y1 * scale_, (c.x2 - c.x1 + 1) * scale_,
+                       (c.y2 - c.y1 + 1) * scale_});
+    }
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
   }
 
   // Scales picture pixels x1..x2, y1..y2 (inclusive) into the window surface.
@@ -312,19 +303,30 @@ class WindowHost : public Host {
     if (SDL_MUSTLOCK(surface_)) SDL_LockSurface(surface_);
     const SDL_PixelFormat* f = surface_->format;
     const int bpp = f->BytesPerPixel;
-    for (int y = y1; y <= y2; ++y) {
-      for (int x = x1; x <= x2; ++x) {
-        const Rgb8 c = image_.at(x, y);
-        const Uint32 v = SDL_MapRGB(f, c.r, c.g, c.b);
-        for (int dy = 0; dy < scale_; ++dy) {
-          const int wy = top_ + y * scale_ + dy;
-          if (wy >= surface_->h) break;
-          auto* row =
-              static_cast<uint8_t*>(surface_->pixels) + static_cast<std::size_t>(wy) * surface_->pitch;
+    // The window's rows of one picture row are alike: the first is drawn, the others copied.
+    const int wx1 = left_ + x1 * scale_;
+    const int wx2 = std::min(surface_->w - 1, left_ + (x2 + 1) * scale_ - 1);
+    if (wx1 <= wx2) {
+      const std::size_t bytes = static_cast<std::size_t>(wx2 - wx1 + 1) * bpp;
+      for (int y = y1; y <= y2; ++y) {
+        const int wy0 = top_ + y * scale_;
+        if (wy0 >= surface_->h) break;
+        auto* first =
+            static_cast<uint8_t*>(surface_->pixels) + static_cast<std::size_t>(wy0) * surface_->pitch;
+        const uint8_t* src = image_.rgb.data() + (static_cast<std::size_t>(y) * kGraphicsWidth + x1) * 3;
+        Uint32 v = 0;
+        uint8_t last[3] = {};
+        bool have = false;
+        for (int x = x1; x <= x2; ++x, src += 3) {
+          if (!have || std::memcmp(src, last, 3) != 0) {
+            v = SDL_MapRGB(f, src[0], src[1], src[2]);
+            std::memcpy(last, src, 3);
+            have = true;
+          }
           for (int dx = 0; dx < scale_; ++dx) {
             const int wx = left_ + x * scale_ + dx;
-            if (wx >= surface_->w) break;
-            uint8_t* p = row + wx * bpp;
+            if (wx > wx2) break;
+            uint8_t* p = first + wx * bpp;
             if (bpp == 4)
               std::memcpy(p, &v, 4);
             else if (bpp == 2)
@@ -334,6 +336,9 @@ class WindowHost : public Host {
               p[2] = static_cast<uint8_t>(v >> 16);
           }
         }
+        for (int dy = 1; dy < scale_ && wy0 + dy < surface_->h; ++dy)
+          std::memcpy(first + static_cast<std::size_t>(dy) * surface_->pitch + wx1 * bpp, first + wx1 * bpp,
+                      bytes);
       }
     }
     if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
@@ -414,7 +419,9 @@ class WindowHost : public Host {
   int scale_ = 1, left_ = 0, top_ = 0;
   DumpPaths dumps_;
   GlyphFont font_;
-  RgbImage image_, shown_;
+  RgbImage image_;
+  PictureUpdater updater_;
+  std::vector<PixelRect> changed_;
   PassthroughDecoder passthrough_;
   MouseButtonFeed buttons_;
   ToneShared tone_;
