@@ -1,6 +1,7 @@
 #include "host/pixel/compositor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "host/encoding.h"
 #include "platform/machine.h"
@@ -153,7 +154,24 @@ void PictureUpdater::update(Machine& machine, GlyphFont& font, RgbImage* picture
       if (first >= 0) changed->push_back({first * 8, row * 16, last * 8 + 7, row * 16 + 15});
     }
     join_overlapping(changed);
-    for (const PixelRect& r : *changed) compose_cells(machine, font, r, picture);
+    // A rectangle whose pixels came out as they were (the pointer hidden and shown again by
+    // the tick) is left out: the window then has nothing to send for it.
+    std::size_t kept = 0;
+    for (const PixelRect& r : *changed) {
+      const std::size_t row_bytes = static_cast<std::size_t>(r.x2 - r.x1 + 1) * 3;
+      before_.clear();
+      for (int y = r.y1; y <= r.y2; ++y) {
+        const uint8_t* p = &picture->rgb[(static_cast<std::size_t>(y) * kGraphicsWidth + r.x1) * 3];
+        before_.insert(before_.end(), p, p + row_bytes);
+      }
+      compose_cells(machine, font, r, picture);
+      bool same = true;
+      for (int y = r.y1; y <= r.y2 && same; ++y)
+        same = std::memcmp(&picture->rgb[(static_cast<std::size_t>(y) * kGraphicsWidth + r.x1) * 3],
+                           &before_[static_cast<std::size_t>(y - r.y1) * row_bytes], row_bytes) == 0;
+      if (!same) (*changed)[kept++] = r;
+    }
+    changed->resize(kept);
   }
   g.clear_dirty();
   valid_ = true;

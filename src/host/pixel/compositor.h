@@ -56,8 +56,8 @@ void compose_cells(const Machine& machine, GlyphFont& font, const PixelRect& are
 // palette or graphics display, or the first update, composes everything.
 class PictureUpdater {
  public:
-  // Brings *picture up to date with the machine and sets *changed to the rectangles composed
-  // anew (none when the picture was already current).
+  // Brings *picture up to date with the machine and sets *changed to the rectangles whose
+  // pixels changed (none when the picture was already current).
   void update(Machine& machine, GlyphFont& font, RgbImage* picture, std::vector<PixelRect>* changed);
   // The next update composes everything.
   void invalidate() { valid_ = false; }
@@ -69,4 +69,5 @@ class PictureUpdater {
   uint64_t text_generation_ = 0;
   std::vector<uint16_t> codes_;
   std::vector<uint8_t> attrs_;
+  std::vector<uint8_t> before_;  // the pixels of a rectangle before it is composed again
 };
