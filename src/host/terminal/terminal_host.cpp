@@ -27,6 +27,7 @@ constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J\x1b[
 constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
 constexpr int64_t kEscTimeoutUs = 30000;
 constexpr int64_t kBellGapUs = 250000;
+constexpr int64_t kContinueWatchUs = 1000000, kContinueCheckUs = 20000;
 
 void write_all(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -69,6 +70,21 @@ void restore_from_signal() {
   if (g_signal.raw) tcsetattr(0, TCSADRAIN, &g_signal.cooked);
 }
 
+// Blocks SIGTTOU while it lives, so that a process outside the terminal's foreground group may
+// set the terminal's modes.
+struct BlockedTtou {
+  sigset_t old{};
+  BlockedTtou() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &set, &old);
+  }
+  ~BlockedTtou() { sigprocmask(SIG_SETMASK, &old, nullptr); }
+  BlockedTtou(const BlockedTtou&) = delete;
+  BlockedTtou& operator=(const BlockedTtou&) = delete;
+};
+
 void wake(char why) {
   if (g_signal.wake_fd >= 0) (void)!::write(g_signal.wake_fd, &why, 1);
 }
@@ -82,32 +98,96 @@ void on_fatal_signal(int sig) {
   errno = saved;
 }
 
-// Ctrl-Z while the screen is the program's: the main loop suspends (it can first find out
-// whether anybody could continue the process). With the terminal handed to a child program the
-// process stops at once, as any other would.
-void stop_now() {
+// The parent, process group and session of a process, from /proc; false when it is gone. Only
+// calls that a signal handler may make.
+bool process_links(pid_t pid, pid_t* parent, pid_t* group, pid_t* session) {
+  char path[32] = "/proc/";
+  char digits[12];
+  int n = 0;
+  for (unsigned v = static_cast<unsigned>(pid); n == 0 || v > 0; v /= 10)
+    digits[n++] = static_cast<char>('0' + v % 10);
+  int at = 6;
+  while (n > 0) path[at++] = digits[--n];
+  for (const char* tail = "/stat"; *tail;) path[at++] = *tail++;
+  path[at] = '\0';
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char line[512];
+  const ssize_t got = ::read(fd, line, sizeof line - 1);
+  ::close(fd);
+  if (got <= 0) return false;
+  // "pid (name) state ppid pgrp session ...": the name may hold blanks and parentheses.
+  const char* p = nullptr;
+  for (ssize_t i = 0; i < got; ++i)
+    if (line[i] == ')') p = &line[i + 1];
+  if (!p) return false;
+  const char* end = line + got;
+  long field[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    while (p < end && *p == ' ') ++p;
+    if (p >= end) return false;
+    if (k == 0) {
+      ++p;  // the state letter
+      continue;
+    }
+    long v = 0;
+    bool negative = *p == '-';
+    if (negative) ++p;
+    while (p < end && *p >= '0' && *p <= '9') v = v * 10 + (*p++ - '0');
+    field[k] = negative ? -v : v;
+  }
+  *parent = static_cast<pid_t>(field[1]), *group = static_cast<pid_t>(field[2]),
+  *session = static_cast<pid_t>(field[3]);
+  return true;
+}
+
+// True when a stop would be undone by somebody: the process group is not orphaned, i.e. some
+// member's parent sits in another group of the same session (a shell with job control). The
+// kernel discards Ctrl-Z's stop for an orphaned group, and nobody would continue it anyway (a
+// window or a tmux pane running the program directly, a shell without job control).
+bool stop_can_be_undone() {
+  const pid_t group = getpgrp(), session = getsid(0);
+  pid_t pid = getpid();
+  for (int depth = 0; depth < 64; ++depth) {
+    pid_t parent = 0, parent_group = 0, parent_session = 0, unused = 0;
+    if (!process_links(pid, &parent, &unused, &unused) || parent <= 0) return false;
+    if (!process_links(parent, &unused, &parent_group, &parent_session)) return false;
+    if (parent_group != group) return parent_session == session;
+    pid = parent;
+  }
+  return false;
+}
+
+// Ctrl-Z: the terminal as the shell had it while stopped (the continue handler brings the
+// screen back). Where nobody could continue the process, nothing changes: the menu stays in
+// raw mode on its screen.
+void on_stop_signal(int) {
+  const int saved = errno;
+  if (!stop_can_be_undone()) {
+    errno = saved;
+    return;
+  }
+  {
+    // The shell may have the terminal already (it saw the rest of the job stop first): the
+    // modes are put back all the same instead of stopping the process for SIGTTOU.
+    const BlockedTtou blocked;
+    restore_from_signal();
+  }
   signal(SIGTSTP, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   raise(SIGTSTP);
-}
-
-void on_stop_signal(int) {
-  const int saved = errno;
-  if (g_signal.active && (g_signal.raw || g_signal.in_screen)) {
-    wake('z');
-  } else {
-    stop_now();
-    signal(SIGTSTP, on_stop_signal);
-  }
+  // Continued: SIGCONT has put the terminal back in order.
+  signal(SIGTSTP, on_stop_signal);
   errno = saved;
 }
 
 void on_continue_signal(int) {
   const int saved = errno;
   if (g_signal.active) {
+    const BlockedTtou blocked;
     if (g_signal.raw) tcsetattr(0, TCSADRAIN, &g_signal.raw_mode);
     if (g_signal.in_screen) write_all(1, kEnterScreen, sizeof kEnterScreen - 1);
     wake('c');
@@ -122,43 +202,6 @@ void on_resize_signal(int) {
 }
 
 void restore_at_exit() { restore_from_signal(); }
-
-// The parent, process group and session of a process, from /proc; false when it is gone.
-bool process_links(pid_t pid, pid_t* parent, pid_t* group, pid_t* session) {
-  char path[40];
-  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
-  FILE* f = std::fopen(path, "r");
-  if (!f) return false;
-  char line[512];
-  const bool got = std::fgets(line, sizeof line, f) != nullptr;
-  std::fclose(f);
-  if (!got) return false;
-  // "pid (name) state ppid pgrp session ...": the name may hold blanks and parentheses.
-  const char* after = std::strrchr(line, ')');
-  int pp = 0, pg = 0, sid = 0;
-  if (!after || std::sscanf(after + 1, " %*c %d %d %d", &pp, &pg, &sid) != 3) return false;
-  *parent = pp, *group = pg, *session = sid;
-  return true;
-}
-
-// True when a stop would be undone by somebody: the process group is the terminal's foreground
-// group and is not orphaned, i.e. some member's parent sits in another group of the same
-// session (a shell with job control). The kernel discards Ctrl-Z's stop for an orphaned group,
-// and nobody would send a continue to it anyway (a window or a tmux pane running the program
-// directly, a shell without job control).
-bool stop_can_be_undone() {
-  const pid_t group = getpgrp(), session = getsid(0);
-  if (tcgetpgrp(0) != group) return false;
-  pid_t pid = getpid();
-  for (int depth = 0; depth < 64; ++depth) {
-    pid_t parent = 0, parent_group = 0, parent_session = 0, unused = 0;
-    if (!process_links(pid, &parent, &unused, &unused) || parent <= 0) return false;
-    if (!process_links(parent, &unused, &parent_group, &parent_session)) return false;
-    if (parent_group != group) return parent_session == session;
-    pid = parent;
-  }
-  return false;
-}
 
 class TerminalHost : public Host {
  public:
@@ -322,20 +365,6 @@ class TerminalHost : public Host {
     if (in_screen_) leave_screen();
     if (g_signal.raw) leave_raw();
   }
-  // Ctrl-Z: the terminal as the shell had it while stopped, the screen again when continued.
-  // Where no shell could continue the process nothing changes.
-  void suspend() {
-    if (!stop_can_be_undone()) return;
-    const bool was_in_screen = in_screen_, was_raw = g_signal.raw;
-    if (in_screen_) leave_screen();
-    if (was_raw) leave_raw();
-    stop_now();  // returns when continued
-    signal(SIGTSTP, on_stop_signal);
-    if (was_raw) enter_raw();
-    if (was_in_screen) enter_screen();
-    writer_.invalidate();
-  }
-
   void read_size() {
     winsize ws{};
     if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
@@ -362,16 +391,19 @@ class TerminalHost : public Host {
   // Waits up to timeout_us for input or a signal, then feeds whatever came into the machine.
   void wait_and_read(Machine& m, int64_t timeout_us) {
     if (decoder_.pending()) timeout_us = std::min(timeout_us, kEscTimeoutUs);
+    if (continued_until_us_ > 0) {
+      keep_modes_after_continue();
+      timeout_us = std::min(timeout_us, kContinueCheckUs);
+    }
     buttons_.apply_deferred(m.mouse);
     pollfd fds[2] = {{0, POLLIN, 0}, {wake_read_, POLLIN, 0}};
     const int ms = static_cast<int>((std::max<int64_t>(timeout_us, 0) + 999) / 1000);
     const int n = ::poll(fds, wake_read_ >= 0 ? 2 : 1, ms);
     if (n > 0 && (fds[1].revents & POLLIN)) {
       char buf[64];
-      bool stop = false;
       for (ssize_t got; (got = ::read(wake_read_, buf, sizeof buf)) > 0;)
-        stop = stop || std::memchr(buf, 'z', static_cast<std::size_t>(got));
-      if (stop) suspend();
+        if (std::memchr(buf, 'c', static_cast<std::size_t>(got)))
+          continued_until_us_ = monotonic_us() + kContinueWatchUs;
       read_size();
       writer_.invalidate();
       small_message_shown_ = false;
@@ -399,6 +431,22 @@ class TerminalHost : public Host {
     }
     for (unsigned char c : input.keys) m.keys.push(c);
     for (const MouseReport& r : input.mouse) feed_mouse(m, r);
+  }
+
+  // Continued after a stop: the shell that continued the job may set the terminal modes it
+  // saved at the stop after the continue handler has set raw mode. For a short while the modes
+  // are looked at on every wait, and put back with a whole new frame when they were changed.
+  void keep_modes_after_continue() {
+    if (monotonic_us() > continued_until_us_) {
+      continued_until_us_ = 0;
+      return;
+    }
+    termios now{};
+    if (!g_signal.raw || tcgetattr(0, &now) != 0) return;
+    if (now.c_lflag == raw_.c_lflag && now.c_iflag == raw_.c_iflag) return;
+    enter_raw();
+    if (in_screen_) enter_screen();
+    frame_deferred_ = true;
   }
 
   bool too_small() const { return columns_ < kTextColumns || rows_ < kTextRows; }
@@ -432,6 +480,7 @@ class TerminalHost : public Host {
   bool small_message_shown_ = false;
   bool frame_deferred_ = false;
   int64_t last_frame_us_ = -1000000;
+  int64_t continued_until_us_ = 0;  // while set, the terminal modes are watched (see above)
   int columns_ = 80, rows_ = 25;
   uint64_t bell_starts_seen_ = 0;
   int64_t last_bell_us_ = -1000000;
