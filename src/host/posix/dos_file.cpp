@@ -244,13 +244,13 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
 
 int DosFile::read_byte() {
   if (file_ == nullptr || eof_) return -1;
-  int c = std::fgetc(file_);
+  int c = getc_unlocked(file_);
   if (c == EOF || c == 0x1A) {
     eof_ = true;
     return -1;
   }
   if (c == '\r') {
-    int next = std::fgetc(file_);
+    int next = getc_unlocked(file_);
     if (next == '\n') return '\n';
     if (next != EOF) std::ungetc(next, file_);
   }
