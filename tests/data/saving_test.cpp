@@ -102,10 +102,10 @@ TEST_F(Saving, AMemoChangedElsewhereKeepsItsTextAndTheUsersGoesBesideIt) {
   write("KV_MEMO1.NEW", "a side file the user has not looked at yet\n");
   MemoText text;
   ASSERT_TRUE(read_memo(ctx, text, "KV_MEMO1.DAT"));
-  write("KV_MEMO1.DAT", "theirs 2\n");
+  write("KV_MEMO1.DAT", "theirs, edited\n");
   std::strcpy(text.line(0), "mine");
   ASSERT_EQ(write_memo(ctx, text, "KV_MEMO1.DAT"), SaveOutcome::saved_beside);
-  EXPECT_EQ(read("KV_MEMO1.DAT"), "theirs 2\n");
+  EXPECT_EQ(read("KV_MEMO1.DAT"), "theirs, edited\n");
   EXPECT_EQ(read("KV_MEMO1.NEW"), "a side file the user has not looked at yet\n");
   EXPECT_EQ(read("KV_MEMO1.NE1").substr(0, 5), "mine\n");
   EXPECT_EQ(ctx.files.last_side_name, "KV_MEMO1.NE1");

@@ -170,7 +170,7 @@ TEST(DosFileChanges, ACheckedRewriteNeverReplacesAChangeMadeSinceTheRead) {
        [](const std::string& path) { ASSERT_TRUE(rewrite(path, "theirs\n")); }},
       {"an editor that writes in place, same size",
        [](const std::string& path) {
-         struct timespec pause = {0, 2000000};
+         struct timespec pause = {0, 20000000};  // past the file system's clock tick
          nanosleep(&pause, nullptr);
          std::FILE* f = std::fopen(path.c_str(), "r+");
          ASSERT_NE(f, nullptr);
