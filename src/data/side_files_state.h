@@ -6,6 +6,7 @@
 
 #include "platform/fixed_text.h"
 #include "platform/graphics.h"
+#include "platform/sjis_literal.h"
 
 struct ColourSettings {
   Palette palette = {{{0, 0, 0},
@@ -46,11 +47,8 @@ enum ColourRole : int {
   kRoleMarkerD = 14,
 };
 
-// " ＯＦＦ ": the name of FEP mode 0, exactly 8 bytes.
-inline constexpr char FEP_OFF_NAME[] =
-    " \x82n\x82"
-    "e\x82"
-    "e ";
+// The name of FEP mode 0, exactly 8 bytes.
+inline constexpr auto& FEP_OFF_NAME = " ＯＦＦ "_sjis;
 
 struct FepModeTable {
   std::array<FixedText<8>, 16> names;  // 0 = FEP_OFF_NAME, 1-15 from KV_FEP.DAT

@@ -1,6 +1,7 @@
 #include "screen/file_messages.h"
 
 #include "app/context.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
@@ -23,8 +24,8 @@ void show(Context& ctx, const std::string& text) {
   close_message_area(ctx);
 }
 
-constexpr const char* kCannotSave = " \xa6 \xbe\xb0\xcc\xde\xc3\xde\xb7\xcf\xbe\xdd";  // ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ
-constexpr const char* kChanged = " \xce\xb6\xc3\xde \xcd\xdd\xba\xb3 \x81\xa8 ";  // ﾎｶﾃﾞ ﾍﾝｺｳ →
+constexpr const char* kCannotSave = " ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_sjis;
+constexpr const char* kChanged = " ﾎｶﾃﾞ ﾍﾝｺｳ → "_sjis;
 
 }  // namespace
 
@@ -34,16 +35,13 @@ std::string save_failure_text(const Context& ctx, const char* fallback_name) {
       record.last_error == FileError::none ? std::string(fallback_name) : file_name_of(record.last_path);
   switch (record.last_error) {
     case FileError::read_only:
-      return name +
-             " \xca \xd7\xb2\xc4\xcc\xdf\xdb\xc3\xb8\xc4\xbb\xda\xc3\xb2\xcf\xbd";  // ﾊ ﾗｲﾄﾌﾟﾛﾃｸﾄｻﾚﾃｲﾏｽ
+      return name + " ﾊ ﾗｲﾄﾌﾟﾛﾃｸﾄｻﾚﾃｲﾏｽ"_sjis;
     case FileError::no_space:
-      return "\xc3\xde\xa8\xbd\xb8\xb6\xde \xb2\xaf\xca\xdf\xb2\xc3\xde\xbd: " + name +
-             kCannotSave;  // ﾃﾞｨｽｸｶﾞ ｲｯﾊﾟｲﾃﾞｽ: … ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ
+      return "ﾃﾞｨｽｸｶﾞ ｲｯﾊﾟｲﾃﾞｽ: "_sjis + name + kCannotSave;  // ﾃﾞｨｽｸｶﾞ ｲｯﾊﾟｲﾃﾞｽ: … ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ
     case FileError::no_directory:
-      return "\xc3\xde\xa8\xda\xb8\xc4\xd8\xb6\xde \xb1\xd8\xcf\xbe\xdd: " + name +
-             kCannotSave;  // ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: … ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ
+      return "ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: "_sjis + name + kCannotSave;  // ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: … ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ
     case FileError::changed_on_disk:
-      return name + kChanged + "\xbe\xb0\xcc\xde\xbc\xcf\xbe\xdd";  // … ﾎｶﾃﾞ ﾍﾝｺｳ → ｾｰﾌﾞｼﾏｾﾝ
+      return name + kChanged + "ｾｰﾌﾞｼﾏｾﾝ"_sjis;  // … ﾎｶﾃﾞ ﾍﾝｺｳ → ｾｰﾌﾞｼﾏｾﾝ
     default:
       return name + kCannotSave;
   }
@@ -54,11 +52,11 @@ void tell_save_failure(Context& ctx, const char* fallback_name) {
 }
 
 void tell_saved_beside(Context& ctx, const char* name, const char* side_name) {
-  show(ctx, file_name_of(name) + kChanged + file_name_of(side_name) + " \xc6 \xbe\xb0\xcc\xde");  // ﾆ ｾｰﾌﾞ
+  show(ctx, file_name_of(name) + kChanged + file_name_of(side_name) + " ﾆ ｾｰﾌﾞ"_sjis);
 }
 
 void tell_merged(Context& ctx, const char* name) {
-  show(ctx, file_name_of(name) + kChanged + "\xb1\xdc\xbe\xc3 \xbe\xb0\xcc\xde");  // ｱﾜｾﾃ ｾｰﾌﾞ
+  show(ctx, file_name_of(name) + kChanged + "ｱﾜｾﾃ ｾｰﾌﾞ"_sjis);
 }
 
 void tell_save_outcome(Context& ctx, SaveOutcome outcome, const char* name) {

@@ -1,40 +1,31 @@
 #include "features/scheduler/national_holidays.h"
 
+#include "platform/sjis_literal.h"
+
 namespace {
 
 // Holiday names, Shift-JIS.
-constexpr char kNewYear[] = "\x8c\xb3\x93\xfa";                               // 元日
-constexpr char kComingOfAge[] = "\x90\xac\x90l\x82\xcc\x93\xfa";              // 成人の日
-constexpr char kFoundation[] = "\x8c\x9a\x8d\x91\x8bL\x94O\x82\xcc\x93\xfa";  // 建国記念の日
-constexpr char kEmperor[] =
-    "\x93V\x8d"
-    "c\x92"
-    "a\x90\xb6\x93\xfa";                                                  // 天皇誕生日
-constexpr char kVernal[] = "\x8ft\x95\xaa\x82\xcc\x93\xfa";               // 春分の日
-constexpr char kGreenery[] = "\x82\xdd\x82\xc7\x82\xe8\x82\xcc\x93\xfa";  // みどりの日
-constexpr char kShowa[] =
-    "\x8f\xba\x98"
-    "a\x82\xcc\x93\xfa";                                                  // 昭和の日
-constexpr char kConstitution[] = "\x8c\x9b\x96@\x8bL\x94O\x93\xfa";       // 憲法記念日
-constexpr char kChildren[] = "\x82\xb1\x82\xc7\x82\xe0\x82\xcc\x93\xfa";  // こどもの日
-constexpr char kMarine[] =
-    "\x8a"
-    "C\x82\xcc\x93\xfa";                                              // 海の日
-constexpr char kMountain[] = "\x8eR\x82\xcc\x93\xfa";                 // 山の日
-constexpr char kAged[] = "\x8ch\x98V\x82\xcc\x93\xfa";                // 敬老の日
-constexpr char kAutumnal[] = "\x8fH\x95\xaa\x82\xcc\x93\xfa";         // 秋分の日
-constexpr char kHealthSports[] = "\x91\xcc\x88\xe7\x82\xcc\x93\xfa";  // 体育の日
-constexpr char kSports[] =
-    "\x83X\x83|\x81[\x83"
-    "c\x82\xcc\x93\xfa";                                                     // スポーツの日
-constexpr char kCulture[] = "\x95\xb6\x89\xbb\x82\xcc\x93\xfa";              // 文化の日
-constexpr char kLabour[] = "\x8b\xce\x98J\x8a\xb4\x8e\xd3\x82\xcc\x93\xfa";  // 勤労感謝の日
-constexpr char kEnthronement[] = "\x91\xa6\x88\xca\x82\xcc\x93\xfa";         // 即位の日
-constexpr char kCeremony[] =
-    "\x91\xa6\x88\xca\x97\xe7\x90\xb3\x93"
-    "a\x82\xcc\x8bV";                                                  // 即位礼正殿の儀
-constexpr char kSubstitute[] = "\x90U\x91\xd6\x8bx\x93\xfa";           // 振替休日
-constexpr char kCitizens[] = "\x8d\x91\x96\xaf\x82\xcc\x8bx\x93\xfa";  // 国民の休日
+constexpr auto& kNewYear = "元日"_sjis;
+constexpr auto& kComingOfAge = "成人の日"_sjis;
+constexpr auto& kFoundation = "建国記念の日"_sjis;
+constexpr auto& kEmperor = "天皇誕生日"_sjis;
+constexpr auto& kVernal = "春分の日"_sjis;
+constexpr auto& kGreenery = "みどりの日"_sjis;
+constexpr auto& kShowa = "昭和の日"_sjis;
+constexpr auto& kConstitution = "憲法記念日"_sjis;
+constexpr auto& kChildren = "こどもの日"_sjis;
+constexpr auto& kMarine = "海の日"_sjis;
+constexpr auto& kMountain = "山の日"_sjis;
+constexpr auto& kAged = "敬老の日"_sjis;
+constexpr auto& kAutumnal = "秋分の日"_sjis;
+constexpr auto& kHealthSports = "体育の日"_sjis;
+constexpr auto& kSports = "スポーツの日"_sjis;
+constexpr auto& kCulture = "文化の日"_sjis;
+constexpr auto& kLabour = "勤労感謝の日"_sjis;
+constexpr auto& kEnthronement = "即位の日"_sjis;
+constexpr auto& kCeremony = "即位礼正殿の儀"_sjis;
+constexpr auto& kSubstitute = "振替休日"_sjis;
+constexpr auto& kCitizens = "国民の休日"_sjis;
 
 // Division rounding toward minus infinity (the equinox formulas reach before 1980).
 long floor_div(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }

@@ -7,10 +7,11 @@
 #include <fstream>
 
 #include "host/encoding.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
-constexpr char kGeta[] = "\x81\xac";  // 〓
+constexpr auto& kGeta = "〓"_sjis;
 
 std::string zone_from_path(const std::string& path) {
   const std::size_t at = path.find("zoneinfo/");
