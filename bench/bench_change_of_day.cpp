@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "data/schedule_files.h"
 #include "features/scheduler/archive.h"
 #include "host/null_host.h"
@@ -33,7 +33,7 @@ struct Fixture {
     dir = mkdtemp(templ);
     dos_load_drives(machine->dos, dir.string());
     ctx.process.data_directory = (host_to_dos_path(machine->dos, dir.string()) + "\\").c_str();
-    ctx.header.today.today_key = "2024/05/06";
+    ctx.today.today_key = "2024/05/06";
     schedule = "*** schedule ***\n\n";
     char line[96];
     for (int i = 0; i < 1500; ++i) {
@@ -93,7 +93,7 @@ void change_of_day(benchmark::State& state, bool mirrored) {
     archive_old_schedule(f.ctx);
     load_day_lists(f.ctx);
   }
-  if (f.ctx.scheduler.days.today.count == 0 || fs::file_size(archive) <= archive_size ||
+  if (f.ctx.days.today.count == 0 || fs::file_size(archive) <= archive_size ||
       (mirrored && fs::file_size(copy) != fs::file_size(archive)))
     state.SkipWithError("the past records did not move");
   state.counters["archive_MB"] = megabytes;

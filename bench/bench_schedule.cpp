@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "app/context.h"
 #include "data/schedule_files.h"
+#include "features/context.h"
 #include "host/null_host.h"
 
 namespace {
@@ -29,7 +29,7 @@ struct Fixture {
     dir = mkdtemp(templ);
     dos_load_drives(machine->dos, dir.string());
     ctx.process.data_directory = (host_to_dos_path(machine->dos, dir.string()) + "\\").c_str();
-    ctx.header.today.today_key = "1992/05/03";
+    ctx.today.today_key = "1992/05/03";
     std::mt19937 random(7);
     file = "* schedule\n\n";
     char line[80];
@@ -53,7 +53,7 @@ void BM_LoadScheduleRecords(benchmark::State& state) {
   f.write_schedule();
   for (auto _ : state) {
     load_schedule_records(f.ctx);
-    benchmark::DoNotOptimize(f.ctx.scheduler.schedule.table.lines.data());
+    benchmark::DoNotOptimize(f.ctx.schedule.table.lines.data());
   }
 }
 BENCHMARK(BM_LoadScheduleRecords)->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void BM_SortScheduleRecords(benchmark::State& state) {
   Fixture f;
   f.write_schedule();
   load_schedule_records(f.ctx);
-  const ScheduleTable unsorted = f.ctx.scheduler.schedule.table;
+  const ScheduleTable unsorted = f.ctx.schedule.table;
   for (auto _ : state) {
     state.PauseTiming();
     ScheduleTable t = unsorted;
@@ -82,7 +82,7 @@ void BM_LoadSortSave(benchmark::State& state) {
     std::filesystem::remove(f.dir / "KV_SCHED.OLD");
     state.ResumeTiming();
     load_schedule_records(f.ctx);
-    ScheduleTable& t = f.ctx.scheduler.schedule.table;
+    ScheduleTable& t = f.ctx.schedule.table;
     sort_schedule_records(f.ctx, t, t.count());
     if (!save_schedule_records(f.ctx, t, t.count())) state.SkipWithError("the save failed");
   }

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "host/null_host.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"

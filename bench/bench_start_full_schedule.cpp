@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "features/header/header.h"
 #include "host/null_host.h"
 #include "screen/panels.h"
@@ -97,8 +97,8 @@ void BM_StartOfDayAndScreen(benchmark::State& state) {
     clock_tick(*ctx, 0);
     benchmark::DoNotOptimize(machine->text.generation);
   }
-  if (std::string(ctx->header.today.today_key.c_str()) != kToday) state.SkipWithError("wrong day");
-  if (ctx->scheduler.days.today.count != 12) state.SkipWithError("today's list is not full");
+  if (std::string(ctx->today.today_key.c_str()) != kToday) state.SkipWithError("wrong day");
+  if (ctx->days.today.count != 12) state.SkipWithError("today's list is not full");
   fs::remove_all(dir);
 }
 BENCHMARK(BM_StartOfDayAndScreen)->Unit(benchmark::kMicrosecond);

@@ -12,9 +12,9 @@
 #include <memory>
 #include <string>
 
-#include "app/context.h"
 #include "data/configuration.h"
 #include "data/configuration_writer.h"
+#include "features/context.h"
 #include "host/host.h"
 #include "host/null_host.h"
 

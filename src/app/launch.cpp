@@ -4,20 +4,20 @@
 #include <cstring>
 #include <string>
 
-#include "app/context.h"
 #include "app/main_loop.h"
 #include "app/startup.h"
+#include "data/disk_heads.h"
 #include "data/launch_batch.h"
 #include "data/side_files.h"
-#include "features/drive_info/disk_heads.h"
+#include "features/context.h"
 #include "features/header/header.h"
 #include "features/menu/credits.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
+#include "features/session/file_messages.h"
 #include "host/encoding.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
-#include "screen/file_messages.h"
 #include "screen/keyboard.h"
 
 namespace {
@@ -148,9 +148,9 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
 
 // Writes the launch files for a launch that the menu then ends for; one that could not be
 // written is told (the menu stays), a cancelled option dialog is not.
-bool launch_batch_written(Context& ctx, int kind, bool with_command) {
+bool launch_batch_written(Context& ctx, int kind, bool with_command, const char* asked = nullptr) {
   ctx.files.record.last_error = FileError::none;
-  if (write_launch_batch(ctx, kind, with_command)) return true;
+  if (write_launch_batch(ctx, kind, with_command, asked)) return true;
   if (ctx.files.record.last_error != FileError::none) tell_save_failure(ctx, "KV_EXE.BAT");
   return false;
 }
@@ -164,11 +164,27 @@ int page_of_character(char c) {
 
 }  // namespace
 
+bool batch_launch(Context& ctx, int kind) {
+  if (launch_refused(ctx, kind)) {
+    show_launch_refused(ctx);
+    return false;
+  }
+  if (!launch_asks_options(ctx, kind)) return launch_batch_written(ctx, kind, true);
+  // The command as typed may grow in the option dialog up to its 79-byte working copy.
+  char command[128] = {};
+  launch_question_text(ctx, kind, command);
+  const std::size_t typed_from = std::strlen(command);
+  if (ask_line(ctx, command, kind == kLaunchExecute ? 25 : 0) == 0) return false;
+  command[99] = '\0';
+  record_recent_text(ctx.model, std::strlen(command) > typed_from ? command + typed_from : "");
+  return launch_batch_written(ctx, kind, true, command);
+}
+
 bool launch_entry(Context& ctx, int kind) {
   LaunchSlot slot;
   if (!make_slot(ctx, kind, &slot)) return false;
   if (slot.flags.password && !check_password(ctx)) return false;
-  if (!slot.flags.resident) return launch_batch_written(ctx, kind >= 1 ? kind : 0, true);
+  if (!slot.flags.resident) return batch_launch(ctx, kind >= 1 ? kind : 0);
   return resident_launch(ctx, kind, slot);
 }
 
@@ -212,7 +228,7 @@ bool dispatch_launch_keys(Context& ctx, LoopPass& pass) {
   } else if (key == 'C') {
     if (launch_entry(ctx, kLaunchColourTool)) quit_program(ctx, 0);
   } else if (is_command(ctx, key, 'G', pass.mouse_code, 205)) {
-    if (launch_batch_written(ctx, kLaunchExecute, true)) quit_program(ctx, 0);
+    if (batch_launch(ctx, kLaunchExecute)) quit_program(ctx, 0);
   } else if (key == 'X') {
     if (launch_entry(ctx, kLaunchDosShell)) quit_program(ctx, 0);
   } else {

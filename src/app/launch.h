@@ -15,6 +15,11 @@ constexpr int kLaunchDosShell = -2;
 // refused password or a cancelled dialog.
 bool launch_entry(Context& ctx, int kind);
 
+// The batch launch of kind (0 the current entry, 1-20 a function key, kLaunchExecute): the
+// option question first when the source asks for it (the typed text joins the recent texts),
+// then KV_EXE.BAT. False when the question was cancelled or the file could not be written.
+bool batch_launch(Context& ctx, int kind);
+
 // The "Ｐassword" dialog: true when the confirmed text equals P_WORD byte for byte.
 bool check_password(Context& ctx);
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/command_line_help.h"
-#include "app/context.h"
 #include "app/one_shot.h"
 #include "app/startup.h"
+#include "features/context.h"
 #include "host/frontend.h"
 #include "platform/machine.h"
 

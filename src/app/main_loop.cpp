@@ -1,15 +1,16 @@
 #include "app/main_loop.h"
 
-#include "app/context.h"
 #include "app/launch.h"
 #include "app/startup.h"
-#include "features/drive_info/disk_heads.h"
+#include "data/disk_heads.h"
+#include "features/context.h"
 #include "features/drive_info/drive_info.h"
 #include "features/header/header.h"
 #include "features/help/help.h"
 #include "features/memos/memos.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
+#include "features/scheduler/scheduler_keys.h"
 #include "features/settings/copy_delete.h"
 #include "features/settings/environment_settings.h"
 #include "features/settings/registration_editor.h"
@@ -123,55 +124,6 @@ void handle_key(Context& ctx, LoopPass& pass) {
 }
 
 }  // namespace
-
-bool parse_key_macro(const char* command, int& key, int& argument) {
-  if (command[0] != '=') return false;
-  key = fold_key(static_cast<unsigned char>(command[1]));
-  argument = 0;
-  if (command[1] != '\0' && command[2] == '=') argument = fold_key(static_cast<unsigned char>(command[3]));
-  return true;
-}
-
-int step_entry(Context& ctx, int key, int entry, int page, int extra_slots, int attribute) {
-  const int count = entry_count(ctx, page);
-  if (count <= 0) return entry;
-  int last = count + extra_slots;
-  if (last > 9) last = 9;
-  int next = entry;
-  if (key == kKeyDown || key == 0x0A) {
-    next = entry >= last ? 1 : entry + 1;
-  } else if (key == kKeyUp || key == 0x0B) {
-    next = entry <= 1 ? last : entry - 1;
-  } else {
-    return entry;
-  }
-  highlight_entry(ctx, next, page, attribute);
-  return next;
-}
-
-int step_page(Context& ctx, int key, int mouse_code, int page, int attribute, int single_step) {
-  const bool calendar = ctx.model.view.window1_calendar;
-  int direction = 0;
-  if (key == kKeyRight || key == 0x0C || mouse_code == 31 || (key == kKeyRollUp && !calendar))
-    direction = 1;
-  else if (key == kKeyLeft || key == 0x08 || mouse_code == 30 || (key == kKeyRollDown && !calendar))
-    direction = -1;
-  if (direction == 0) return page;
-
-  int p = page;
-  for (int step = 0; step < 14; ++step) {
-    p += direction;
-    if (p > 14) p = 1;
-    if (p < 1) p = 14;
-    if (single_step || entry_count(ctx, p) > 0) break;
-  }
-  show_menu_page(ctx, p, 1, 1, attribute);
-  return p;
-}
-
-bool is_command(Context& ctx, int key, int letter, int mouse_code, int panel_code) {
-  return key == letter || (ctx.model.view.window2_help && mouse_code == panel_code);
-}
 
 bool dispatch_shell_keys(Context& ctx, LoopPass& pass) {
   ViewState& view = ctx.model.view;

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/context.h"
 #include "app/startup.h"
 #include "data/configuration.h"
+#include "features/context.h"
 #include "features/scheduler/agenda.h"
 #include "host/encoding.h"
 #include "host/null_host.h"

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "app/context.h"
 #include "app/main_loop.h"
 #include "data/configuration.h"
+#include "data/disk_heads.h"
 #include "data/launch_batch.h"
 #include "data/saving.h"
+#include "data/disk_heads.h"
 #include "data/schedule_files.h"
-#include "features/drive_info/disk_heads.h"
+#include "features/context.h"
 #include "features/header/header.h"
 #include "features/mouse/mouse.h"
 #include "host/encoding.h"
@@ -27,42 +28,12 @@
 
 namespace {
 
-// "ﾒﾓﾘｰｴﾗｰ!"
-constexpr char kMemoryErrorText[] = "\xd2\xd3\xd8\xb0\xb4\xd7\xb0!";
 // "ﾃﾞｰﾀﾌｧｲﾙが見つかりません." and a bell
 constexpr char kNoDataFileText[] =
     "\xc3\xde\xb0\xc0\xcc\xa7\xb2\xd9\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1.\a";
 // "\n何かキーを押してください."
 constexpr char kPressAKeyText[] =
     "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
-// "Ｑuit  Ｍenu"
-constexpr char kQuitTitle[] = "\x82puit  \x82lenu";
-// "Korvexを終了しますか？"
-constexpr char kQuitQuestion[] = "Korvex\x82\xf0\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H";
-
-[[noreturn]] void memory_exhausted(Context& ctx) {
-  screen_restore(ctx, true);
-  std::string message = sjis_to_utf8(kMemoryErrorText);
-  std::fwrite(message.data(), 1, message.size(), stderr);
-  std::fflush(stderr);
-  ctx.host.exit_process(ctx.machine, 1);
-  std::abort();  // a host's exit_process never returns
-}
-
-// After a start without a configuration file: where it was looked for and where the data
-// are kept, on the normal screen (the host path as the console shows it, in Shift-JIS).
-void report_data_directory(Context& ctx) {
-  const ProcessState& p = ctx.process;
-  ctx.host.present(ctx.machine);  // leaves the full screen first
-  std::error_code error;
-  const std::string cwd = std::filesystem::current_path(error).string();
-  const std::string kept =
-      p.data_host_directory.empty() ? std::string("the current directory") : p.data_host_directory;
-  const std::string note = "\nKorvex found no " + std::string(p.configuration_name.c_str()) +
-                           " in the current directory (" + cwd + ") or along PATH;\n" +
-                           "it keeps its data in " + kept + ".\n";
-  console_write(ctx, utf8_to_sjis(note).c_str());
-}
 
 template <std::size_t N>
 void charge(Context& ctx, const FixedText<N>&) {
@@ -85,20 +56,7 @@ constexpr std::size_t kInputScratchBytes = 128;
 constexpr std::size_t kDayListItems = 12;
 constexpr std::size_t kScheduleLineBytes = 60;
 
-int colour_role(const Context& ctx, int role) { return ctx.side.colours.role[role]; }
-
 }  // namespace
-
-void* alloc_zeroed(Context& ctx, std::size_t count, std::size_t size) {
-  HeapBudget& heap = ctx.machine.heap;
-  std::size_t left = heap.limit > heap.used ? heap.limit - heap.used : 0;
-  if (size != 0 && count > left / size) memory_exhausted(ctx);
-  std::size_t bytes = count * size;
-  heap.used += bytes;
-  // A block of at least one byte, so that even an empty request gets a distinct pointer.
-  heap.blocks.emplace_back(bytes == 0 ? 1 : bytes, '\0');
-  return heap.blocks.back().data();
-}
 
 void reset_start_switches(Context& ctx) {
   Settings& s = ctx.model.settings;
@@ -155,64 +113,6 @@ void find_data_directory(Context& ctx) {
   p.data_directory = dos_dir.c_str();
 }
 
-void screen_restore(Context& ctx, bool cursor_on) {
-  flush_keys(ctx);
-  ctx.machine.beeper.on = false;
-  console_write(ctx, "\x1b[2J");
-  set_text_colour(ctx, 7, 0);
-  if (ctx.model.settings.mouse) release_mouse(ctx);
-  fep_close(ctx);
-  exchange_key_definitions(ctx, KeyTableDirection::write, ctx.input.saved_key_definitions);
-  restore_graphics(ctx);
-  if (cursor_on) {
-    console_write(ctx, "\x1b[>1l");
-    console_write(ctx, "\x1b[>5l");
-  }
-  ctx.machine.console.full_screen = false;
-}
-
-void quit_program(Context& ctx, int exit_code) {
-  screen_restore(ctx, true);
-  if (exit_code == 1 && ctx.process.configuration_missing) report_data_directory(ctx);
-  ctx.host.exit_process(ctx.machine, exit_code);
-  std::abort();  // a host's exit_process never returns
-}
-
-void screen_setup(Context& ctx) {
-  fep_open(ctx);
-  exchange_key_definitions(ctx, KeyTableDirection::read, ctx.input.saved_key_definitions);
-  install_key_codes(ctx);
-  exchange_key_definitions(ctx, KeyTableDirection::write, ctx.input.own_key_definitions);
-  ctx.machine.console.full_screen = true;
-  console_write(ctx, "\x1b[>5h");
-  console_write(ctx, "\x1b[>1h");
-  console_write(ctx, "\x1b)0");
-  set_window(ctx, 1, 1, 80, 25);
-  console_write(ctx, "\x1b[>3l");
-  console_write(ctx, "\x1b[2J");
-  init_graphics(ctx);
-  ctx.header.clock_drawn = false;
-  draw_screen_background(ctx);
-  draw_header(ctx);
-  if (ctx.model.settings.mouse) set_mouse_position(ctx, ctx.model.view.mouse_x, ctx.model.view.mouse_y);
-  // One tick now draws the clock: the key loops tick only after their first wait for a key, and
-  // the host shows the screen when it starts that wait, so the first frame would lack the clock.
-  clock_tick(ctx, 0);
-}
-
-void confirm_quit(Context& ctx) {
-  constexpr int left = 14, top = 10, right = 48, bottom = 15;
-  open_window(ctx, left, top, right, bottom);
-  put_text_in_window(ctx, 11, 1, colour_role(ctx, kRoleWindowTitle), kQuitTitle);
-  put_text_in_window(ctx, 3, 3, colour_role(ctx, kRoleWindowText), kQuitQuestion);
-  if (ctx.model.settings.retract == 2) {
-    retract_disk_heads(ctx);
-    put_text_in_window(ctx, 5, 5, colour_role(ctx, kRoleWindowTitle), "Retract");
-  }
-  if (ask_yes_no(ctx, 15, 5, 1) == 1) quit_program(ctx, 1);
-  close_window(ctx, left, top, right, bottom);
-}
-
 void program_main(Context& ctx) {
   ProcessState& p = ctx.process;
   ViewState& view = ctx.model.view;
@@ -254,8 +154,8 @@ void program_main(Context& ctx) {
       view.window3_sysinfo = settings.window3_sysinfo;
       view.schedule_windows_swapped = settings.swap_schedule_windows;
       view.fkeys_ten = settings.fkeys_ten;
-      view.calendar_month = static_cast<int16_t>(ctx.header.today.month);
-      view.calendar_year = static_cast<int16_t>(ctx.header.today.year);
+      view.calendar_month = static_cast<int16_t>(ctx.today.month);
+      view.calendar_year = static_cast<int16_t>(ctx.today.year);
       view.maxim_number = 0;
     }
   }
@@ -269,7 +169,7 @@ void program_main(Context& ctx) {
   if (!settings.resume) delete_launch_file(ctx, "KV_EXE.BAT");
   delete_launch_file(ctx, "KV_EXE2.BAT");
 
-  if (!p.returned && !ctx.scheduler.days.event_text.empty()) {
+  if (!p.returned && !ctx.days.event_text.empty()) {
     view.event_text_shown = true;
     view.window3_sysinfo = false;
   }

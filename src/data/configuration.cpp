@@ -9,9 +9,9 @@
 #include "data/side_files.h"
 #include "host/posix/data_directory.h"
 
-DosFile& data_file_slot(Context& ctx, int mode) { return mode >= 4 ? ctx.files.b : ctx.files.a; }
+DosFile& data_file_slot(DataContext& ctx, int mode) { return mode >= 4 ? ctx.files.b : ctx.files.a; }
 
-std::string data_file_host_path(const Context& ctx, const std::string& dos_path) {
+std::string data_file_host_path(const DataContext& ctx, const std::string& dos_path) {
   const std::string& host_dir = ctx.process.data_host_directory;
   const bool bare_name = !dos_path.empty() && dos_path.find_first_of("\\/:") == std::string::npos;
   if (ctx.process.data_directory.empty() && !host_dir.empty() && bare_name) {
@@ -24,7 +24,7 @@ std::string data_file_host_path(const Context& ctx, const std::string& dos_path)
   return dos_to_host_path(ctx.machine.dos, dos_path);
 }
 
-bool open_data_file(Context& ctx, const char* name, int mode) {
+bool open_data_file(DataContext& ctx, const char* name, int mode) {
   if (mode < 0 || mode > 6 || mode == 3 || name == nullptr) return false;
   DosFile& file = data_file_slot(ctx, mode);
   file.close();
@@ -55,14 +55,14 @@ FileCare data_file_care(const char* name) {
   return FileCare::checked;
 }
 
-void make_data_directory_before_writing(Context& ctx) {
+void make_data_directory_before_writing(DataContext& ctx) {
   // The user data directory comes into being with the first file written into it.
   if (!ctx.process.make_data_directory_first) return;
   make_data_directory(ctx.process.data_host_directory);
   ctx.process.make_data_directory_first = false;
 }
 
-bool close_data_file(Context& ctx, int mode) { return data_file_slot(ctx, mode).close(); }
+bool close_data_file(DataContext& ctx, int mode) { return data_file_slot(ctx, mode).close(); }
 
 namespace {
 
@@ -163,7 +163,7 @@ void read_tail(DosFile& file, ConfigLine& line, FixedText<38>& directory, FixedT
   if (line.bytes[0] == '/') assign_rest(command, line, 0);
 }
 
-void read_switch_block(Context& ctx, DosFile& file, ConfigLine& line) {
+void read_switch_block(DataContext& ctx, DosFile& file, ConfigLine& line) {
   Settings& s = ctx.model.settings;
   while (read_config_line(file, line) && !line.is_empty_line()) {
     const char* equals =
@@ -239,7 +239,7 @@ void read_switch_block(Context& ctx, DosFile& file, ConfigLine& line) {
   }
 }
 
-void read_function_key_block(Context& ctx, DosFile& file, ConfigLine& line) {
+void read_function_key_block(DataContext& ctx, DosFile& file, ConfigLine& line) {
   for (int key = 1; key <= 20; ++key) {
     if (!read_config_line(file, line) || line.is_empty_line()) return;
     if (line.bytes[0] != '[') continue;
@@ -253,7 +253,7 @@ void read_function_key_block(Context& ctx, DosFile& file, ConfigLine& line) {
   }
 }
 
-void read_page_block(Context& ctx, DosFile& file, ConfigLine& line) {
+void read_page_block(DataContext& ctx, DosFile& file, ConfigLine& line) {
   char number[3] = {line.bytes[9], line.bytes[10], '\0'};
   int page_number = decimal_value(number);
   if (page_number < 1 || page_number > 14) return;
@@ -287,7 +287,7 @@ void read_page_block(Context& ctx, DosFile& file, ConfigLine& line) {
   page.entry_count = static_cast<int16_t>(slot - 1);
 }
 
-void read_command_block(Context& ctx, DosFile& file, ConfigLine& line) {
+void read_command_block(DataContext& ctx, DosFile& file, ConfigLine& line) {
   // The number inside the brackets is not read: the n-th line of the section fills slot n.
   for (int slot = 1; slot <= 9; ++slot) {
     if (!read_config_line(file, line) || line.is_empty_line()) return;
@@ -303,7 +303,7 @@ void read_command_block(Context& ctx, DosFile& file, ConfigLine& line) {
 
 }  // namespace
 
-bool load_configuration(Context& ctx) {
+bool load_configuration(DataContext& ctx) {
   if (!open_data_file(ctx, ctx.process.configuration_name.c_str(), 0)) return false;
   DosFile& file = data_file_slot(ctx, 0);
   ConfigLine line;

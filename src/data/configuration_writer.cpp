@@ -6,9 +6,9 @@
 #include <string>
 
 #include "data/configuration.h"
+#include "data/disk_heads.h"
 #include "data/saving.h"
 #include "data/side_files.h"
-#include "features/drive_info/disk_heads.h"
 
 namespace {
 
@@ -77,7 +77,7 @@ void write_key_title(ConfigText& out, const FunctionKeyEntry& key) {
 
 }  // namespace
 
-SaveOutcome save_configuration(Context& ctx) {
+SaveOutcome save_configuration(DataContext& ctx) {
   ConfigText out;
   const Settings& s = ctx.model.settings;
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/context.h"
 #include "data/configuration.h"
+#include "data/data_context.h"
 
 namespace {
 
@@ -114,7 +114,7 @@ bool event_applies(const EventLine& e, int month, int day, int weekday) {
   return false;
 }
 
-std::vector<EventLine> read_event_lines(Context& ctx) {
+std::vector<EventLine> read_event_lines(DataContext& ctx) {
   std::vector<EventLine> events;
   if (!open_data_file(ctx, kEventFile, 0)) return events;
   DosFile& file = data_file_slot(ctx, 0);

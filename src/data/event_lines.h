@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-struct Context;
+struct DataContext;
 
 enum class EventRepeat : uint8_t {
   daily,        // "<*"
@@ -39,4 +39,4 @@ bool event_applies(const EventLine& event, int month, int day, int weekday);
 
 // Every event of KV_EVENT.DAT in file order, lines read as the day lists read them (at most 64
 // bytes, a longer line in pieces); empty when the file is missing.
-std::vector<EventLine> read_event_lines(Context& ctx);
+std::vector<EventLine> read_event_lines(DataContext& ctx);

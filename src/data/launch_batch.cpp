@@ -1,7 +1,6 @@
 #include "data/launch_batch.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,15 +8,10 @@
 #include <string>
 #include <type_traits>
 
-#include "app/context.h"
 #include "data/configuration.h"
+#include "data/data_context.h"
+#include "data/disk_heads.h"
 #include "data/side_files.h"
-#include "features/drive_info/disk_heads.h"
-#include "screen/console_ops.h"
-#include "screen/dialogs.h"
-#include "screen/keyboard.h"
-#include "screen/panels.h"
-#include "screen/text_screen.h"
 
 namespace {
 
@@ -31,7 +25,7 @@ struct LaunchSource {
   LaunchFlags flags;
 };
 
-LaunchSource source_of(const Context& ctx, int kind) {
+LaunchSource source_of(const DataContext& ctx, int kind) {
   LaunchSource s;
   const MenuData& m = ctx.model;
   if (kind == 0) {
@@ -63,7 +57,7 @@ int drive_of(const char* directory) {
 
 // Selects a drive (0 = A) of the menu's own process unless it is a floppy drive without a disk (or a
 // drive the table does not have).
-bool select_drive(Context& ctx, int drive) {
+bool select_drive(DataContext& ctx, int drive) {
   DosDrives& dos = ctx.machine.dos;
   if (drive < 0 || drive >= dos.count() || floppy_state(ctx, drive + 1) == 2) return false;
   dos.current_drive = drive;
@@ -73,7 +67,7 @@ bool select_drive(Context& ctx, int drive) {
 // The mouse position is the view state's, which the polls keep up to date while the mouse is
 // in use and which holds its start value (628, 0) while it is not: the driver's own position
 // says nothing then, and after a resident run it has been reset.
-void write_state(Context& ctx, DosFile& out, int pause_code) {
+void write_state(DataContext& ctx, DosFile& out, int pause_code) {
   const MenuData& m = ctx.model;
   const ViewState& v = m.view;
   out.write("ECHO OFF\n");
@@ -86,7 +80,7 @@ void write_state(Context& ctx, DosFile& out, int pause_code) {
              m.settings.mouse, v.fkeys_ten, v.event_text_shown);
 }
 
-bool open_launch_file(Context& ctx, const char* name, DosFile::Mode mode) {
+bool open_launch_file(DataContext& ctx, const char* name, DosFile::Mode mode) {
   DosFile& file = data_file_slot(ctx, mode == DosFile::Mode::read ? 0 : 1);
   file.close();
   if (mode != DosFile::Mode::read) make_data_directory_before_writing(ctx);
@@ -104,25 +98,7 @@ bool has_control_byte(const char* text) {
   return false;
 }
 
-// ディレクトリ名に制御文字があり起動できません
-constexpr const char* kControlByteRefused =
-    "\x83"
-    "f\x83"
-    "B\x83\x8c\x83N\x83g\x83\x8a\x96\xbc\x82\xc9\x90\xa7\x8c\xe4\x95\xb6\x8e\x9a"
-    "\x82\xaa\x82\xa0\x82\xe8\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
-
-void show_launch_refused(Context& ctx) {
-  open_message_area(ctx);
-  put_text(ctx, 16, 2, ctx.side.colours.role[kRoleInfoBox] + 16, kControlByteRefused);
-  console_write(ctx, "\a");
-  wait_key(ctx, true);
-  close_message_area(ctx);
-}
-
-bool is_regular_file(const std::string& path) {
-  struct stat st {};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool is_regular_file(const std::string& path) { return dos_file_status(path) == DosFileStatus::file; }
 
 // A name in a host directory: exactly first, then ignoring letter case (DOS names have none).
 std::string find_in_directory(const std::string& dir, const std::string& name) {
@@ -136,7 +112,7 @@ std::string find_in_directory(const std::string& dir, const std::string& name) {
 
 // The batch-file search: the menu's current directory (or the path the command names), then
 // each directory of the host PATH. Returns the host path, or empty.
-std::string search_batch_file(Context& ctx, const char* command) {
+std::string search_batch_file(DataContext& ctx, const char* command) {
   const DosDrives& dos = ctx.machine.dos;
   std::string name = command;
   bool has_path = name.find('\\') != std::string::npos || name.find('/') != std::string::npos ||
@@ -152,7 +128,7 @@ std::string search_batch_file(Context& ctx, const char* command) {
 }
 
 // Copies every line of a batch file into the launch file, in pieces of at most 128 bytes.
-void copy_batch_file(Context& ctx, DosFile& out, const std::string& host_path) {
+void copy_batch_file(DataContext& ctx, DosFile& out, const std::string& host_path) {
   DosFile& in = ctx.files.b;
   if (!in.open(host_path, DosFile::Mode::read)) return;
   char line[129];
@@ -162,7 +138,7 @@ void copy_batch_file(Context& ctx, DosFile& out, const std::string& host_path) {
 
 // Copies the named block of KV_BAT.DAT: the lines after the line equal to name (letter case
 // ignored) up to a line starting with "//" or the end of the file.
-void copy_named_block(Context& ctx, DosFile& out, const char* name) {
+void copy_named_block(DataContext& ctx, DosFile& out, const char* name) {
   std::string path = std::string(ctx.process.data_directory.c_str()) + "KV_BAT.DAT";
   if (!open_data_file(ctx, path.c_str(), 4)) return;
   DosFile& in = data_file_slot(ctx, 4);
@@ -187,18 +163,41 @@ void copy_named_block(Context& ctx, DosFile& out, const char* name) {
 
 }  // namespace
 
-std::string launch_file_path(const Context& ctx, const char* name) {
+std::string launch_file_path(const DataContext& ctx, const char* name) {
   const std::string& host_dir = ctx.process.data_host_directory;
   if (!host_dir.empty()) return host_dir == "/" ? "/" + std::string(name) : host_dir + "/" + name;
   return dos_to_host_path(ctx.machine.dos, std::string(ctx.process.data_directory.c_str()) + name);
 }
 
-void delete_launch_file(Context& ctx, const char* name) {
+void delete_launch_file(DataContext& ctx, const char* name) {
   const std::string path = launch_file_path(ctx, name);
-  if (!path.empty()) std::remove(path.c_str());
+  if (!path.empty()) dos_delete_file(path);
 }
 
-bool write_launch_batch(Context& ctx, int kind, bool with_command) {
+bool launch_refused(const DataContext& ctx, int kind) {
+  const LaunchSource src = source_of(ctx, kind);
+  const char* directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : src.directory;
+  // Where the menu stands now; the launch returns there.
+  const std::string here = dos_current_directory(ctx.machine.dos);
+  // Every text that becomes part of a line of the launch file beside the command the user chose:
+  // the directory to go to, the one to come back to and the restart line's configuration name.
+  const bool goes_to_directory = kind <= 20 && has_drive(directory);
+  const bool comes_back = kind == kLaunchSaver || ctx.model.settings.cd_back;
+  return (goes_to_directory && has_control_byte(directory)) ||
+         (comes_back && has_control_byte(here.c_str())) ||
+         has_control_byte(ctx.process.configuration_name.c_str());
+}
+
+bool launch_asks_options(const DataContext& ctx, int kind) {
+  return (kind <= 20 && source_of(ctx, kind).flags.ask_options) || kind == kLaunchExecute;
+}
+
+void launch_question_text(const DataContext& ctx, int kind, char* text) {
+  std::snprintf(text, 100, "%s", kind == kLaunchExecute ? "" : source_of(ctx, kind).command);
+  if (kind != kLaunchExecute) std::strcat(text, " ");
+}
+
+bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const char* asked) {
   MenuData& m = ctx.model;
   const Settings& set = m.settings;
   DosDrives& dos = ctx.machine.dos;
@@ -213,7 +212,7 @@ bool write_launch_batch(Context& ctx, int kind, bool with_command) {
 
   // The command as typed may grow in the option dialog up to its 79-byte working copy.
   char command[128] = {};
-  std::snprintf(command, 100, "%s", kind == kLaunchExecute ? "" : src.command);
+  std::snprintf(command, 100, "%s", asked != nullptr ? asked : kind == kLaunchExecute ? "" : src.command);
   const char* directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : src.directory;
 
   // Where the menu stands now; the launch returns there. Host directories run deeper than the
@@ -221,23 +220,9 @@ bool write_launch_batch(Context& ctx, int kind, bool with_command) {
   std::string here = dos_current_directory(dos);
   std::string cd_line = "CD " + here;
 
-  // Every text that becomes part of a line of the launch file beside the command the user chose:
-  // the directory to go to, the one to come back to and the restart line's configuration name.
+  // A refused launch writes nothing (the launch flow has said why).
+  if (launch_refused(ctx, kind)) return false;
   const bool goes_to_directory = kind <= 20 && has_drive(directory);
-  const bool comes_back = kind == kLaunchSaver || set.cd_back;
-  if ((goes_to_directory && has_control_byte(directory)) || (comes_back && has_control_byte(here.c_str())) ||
-      has_control_byte(ctx.process.configuration_name.c_str())) {
-    show_launch_refused(ctx);
-    return false;
-  }
-
-  if ((kind <= 20 && src.flags.ask_options) || kind == kLaunchExecute) {
-    if (kind != kLaunchExecute) std::strcat(command, " ");
-    std::size_t typed_from = std::strlen(command);
-    if (ask_line(ctx, command, kind == kLaunchExecute ? 25 : 0) == 0) return false;
-    command[99] = '\0';
-    record_recent_text(m, std::strlen(command) > typed_from ? command + typed_from : "");
-  }
 
   char start_drive_line[4] = {static_cast<char>('A' + ctx.process.current_drive), ':', '\n', '\0'};
 
@@ -370,7 +355,7 @@ int read_state_numbers(const char* line, int64_t (&v)[19]) {
 
 }  // namespace
 
-int16_t read_resume_state(Context& ctx) {
+int16_t read_resume_state(DataContext& ctx) {
   if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::read)) return 0;
   DosFile& in = data_file_slot(ctx, 0);
   std::string line;

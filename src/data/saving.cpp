@@ -1,24 +1,24 @@
 #include "data/saving.h"
 
-#include "app/context.h"
+#include "data/data_context.h"
 #include "data/configuration.h"
 
 namespace {
 
-bool write_all(Context& ctx, const std::string& name, int mode, const std::string& text) {
+bool write_all(DataContext& ctx, const std::string& name, int mode, const std::string& text) {
   if (!open_data_file(ctx, name.c_str(), mode)) return false;
   data_file_slot(ctx, mode).write(text.data(), text.size());
   return close_data_file(ctx, mode);
 }
 
-std::string host_path_of(Context& ctx, const std::string& name, int mode) {
+std::string host_path_of(DataContext& ctx, const std::string& name, int mode) {
   const std::string dos_path = mode < 4 ? std::string(ctx.process.data_directory.c_str()) + name : name;
   return data_file_host_path(ctx, dos_path);
 }
 
 }  // namespace
 
-std::string side_file_name(Context& ctx, const std::string& name, int mode) {
+std::string side_file_name(DataContext& ctx, const std::string& name, int mode) {
   for (const auto& [file, side] : ctx.files.side_names)
     if (file == name) return side;
   const std::size_t dir_end = name.find_last_of("\\:");
@@ -36,7 +36,7 @@ std::string side_file_name(Context& ctx, const std::string& name, int mode) {
   return side;
 }
 
-SaveOutcome save_text_file(Context& ctx, const std::string& name, int mode, const std::string& text) {
+SaveOutcome save_text_file(DataContext& ctx, const std::string& name, int mode, const std::string& text) {
   if (write_all(ctx, name, mode, text)) return SaveOutcome::saved;
   if (ctx.files.record.last_error != FileError::changed_on_disk) return SaveOutcome::failed;
   const std::string side = side_file_name(ctx, name, mode);
@@ -45,7 +45,7 @@ SaveOutcome save_text_file(Context& ctx, const std::string& name, int mode, cons
   return SaveOutcome::saved_beside;
 }
 
-void remove_stale_save_files(Context& ctx, int64_t now_s) {
+void remove_stale_save_files(DataContext& ctx, int64_t now_s) {
   const Settings& settings = ctx.model.settings;
   const std::string directories[] = {ctx.process.data_directory.c_str(), settings.memo_directory.c_str(),
                                      settings.mirror_directory.c_str()};

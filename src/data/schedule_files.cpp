@@ -6,17 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/context.h"
 #include "data/configuration.h"
+#include "data/data_context.h"
+#include "data/dates.h"
+#include "data/disk_heads.h"
 #include "data/schedule_archive.h"
 #include "data/side_files.h"
-#include "features/drive_info/disk_heads.h"
-#include "features/scheduler/dates.h"
-#include "screen/utilities.h"
 
 namespace {
 
@@ -102,16 +100,18 @@ std::size_t held_length(const std::string& line, int limit) {
   return static_cast<std::size_t>(cut_length(line.data(), len, limit));
 }
 
-void park_heads_if_on(Context& ctx) {
+void park_heads_if_on(DataContext& ctx) {
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
 }
 
-const char* today_key(const Context& ctx) { return ctx.header.today.today_key.c_str(); }
+const char* today_key(const DataContext& ctx) { return ctx.today.today_key.c_str(); }
 
 // The number of leading bytes of a date key that the archive cut compares.
-std::size_t archive_cut_bytes(const Context& ctx) { return ctx.model.settings.old_schedule_by_day ? 10 : 7; }
+std::size_t archive_cut_bytes(const DataContext& ctx) {
+  return ctx.model.settings.old_schedule_by_day ? 10 : 7;
+}
 
-bool older_than_cut(const Context& ctx, const char* line) {
+bool older_than_cut(const DataContext& ctx, const char* line) {
   return std::strncmp(line, today_key(ctx), archive_cut_bytes(ctx)) < 0;
 }
 
@@ -122,14 +122,14 @@ bool has_text(const ScheduleTable& table, int i) {
   return text_length(table[i].c_str()) > kTextStart || !table.tail(i).empty();
 }
 
-std::string data_path(const Context& ctx, const char* name) {
+std::string data_path(const DataContext& ctx, const char* name) {
   return std::string(ctx.process.data_directory.c_str()) + name;
 }
-std::string data_host_path(const Context& ctx, const char* name) {
+std::string data_host_path(const DataContext& ctx, const char* name) {
   return data_file_host_path(ctx, data_path(ctx, name));
 }
 
-ScheduleArchivePaths archive_paths(Context& ctx) {
+ScheduleArchivePaths archive_paths(DataContext& ctx) {
   return {data_host_path(ctx, kScheduleFile), data_host_path(ctx, kArchiveFile),
           data_host_path(ctx, kArchiveTemp), &ctx.files.record};
 }
@@ -156,7 +156,7 @@ int weekday_of_date(int year, int month, int day) {
 // archive held before the move (as long as what stayed of it, and ending the same) takes the
 // same append, so that the change of day never copies the whole archive; any other is copied
 // whole.
-void mirror_archive(Context& ctx, const ScheduleArchiveChange& change) {
+void mirror_archive(DataContext& ctx, const ScheduleArchiveChange& change) {
   const FixedText<37>& mirror = ctx.model.settings.mirror_directory;
   if (mirror.empty()) return;
   std::string to = mirror.c_str();
@@ -202,9 +202,9 @@ void add_schedule_line(DayList& list, const char* line, int len) {
 
 // The content of an event line from byte 6: "$" and today's event text, or an item with or
 // without a time.
-void apply_event(Context& ctx, const ListDay& d, const char* line, int len, int16_t origin) {
+void apply_event(DataContext& ctx, const ListDay& d, const char* line, int len, int16_t origin) {
   if (len > 6 && line[6] == '$') {
-    if (d.is_today) assign_cut(ctx.scheduler.days.event_text, line + 7, len - 7, 56);
+    if (d.is_today) assign_cut(ctx.days.event_text, line + 7, len - 7, 56);
     return;
   }
   if (d.list->full()) return;
@@ -253,7 +253,7 @@ bool repeating_event_matches(const char* line, int len, const ListDay& d) {
 
 // The colour in brackets of a holiday line: a number, or a marker colour A-D; none gives the
 // holiday colour. Only attribute indexes 0-31 exist, so anything else counts as none.
-int16_t bracket_colour(const Context& ctx, const char* line) {
+int16_t bracket_colour(const DataContext& ctx, const char* line) {
   const char* open = std::strchr(line, '[');
   if (open == nullptr) return HOLIDAY_COLOUR;
   const char marker = open[1];
@@ -262,8 +262,8 @@ int16_t bracket_colour(const Context& ctx, const char* line) {
   return value >= 0 && value <= 31 ? static_cast<int16_t>(value) : HOLIDAY_COLOUR;
 }
 
-void read_holiday_line(Context& ctx, const char* line, int len) {
-  HolidayTables& t = ctx.scheduler.holidays;
+void read_holiday_line(DataContext& ctx, const char* line, int len) {
+  HolidayTables& t = ctx.holidays;
   if (len > 4 && line[4] == '/') {
     if (t.holiday_count >= HolidayTables::kHolidays) return;
     HolidayEntry& h = t.holidays[static_cast<std::size_t>(t.holiday_count++)];
@@ -282,10 +282,10 @@ void read_holiday_line(Context& ctx, const char* line, int len) {
   w.colour = bracket_colour(ctx, line);
 }
 
-void load_event_file(Context& ctx, ListDay (&days)[2]) {
+void load_event_file(DataContext& ctx, ListDay (&days)[2]) {
   if (!open_data_file(ctx, kEventFile, 0)) return;
   DosFile& file = ctx.files.a;
-  ctx.scheduler.holidays.clear();
+  ctx.holidays.clear();
   char line[65];
   bool dated_part = false;
   int len;
@@ -353,8 +353,8 @@ void write_record(DosFile& file, const ScheduleTable& table, int i, int from = 0
 
 }  // namespace
 
-void load_day_lists(Context& ctx) {
-  DaySchedule& s = ctx.scheduler.days;
+void load_day_lists(DataContext& ctx) {
+  DaySchedule& s = ctx.days;
   s.today.clear();
   s.tomorrow.clear();
   s.event_text.clear();
@@ -398,10 +398,10 @@ void load_day_lists(Context& ctx) {
   load_event_file(ctx, days);
 }
 
-bool load_schedule_records(Context& ctx) {
+bool load_schedule_records(DataContext& ctx) {
   if (!open_data_file(ctx, kScheduleFile, 0)) return false;
   DosFile& file = ctx.files.a;
-  ScheduleFileState& s = ctx.scheduler.schedule;
+  ScheduleFileState& s = ctx.schedule;
   s.has_header = false;
   s.header.clear();
   s.header_tail.clear();
@@ -421,10 +421,10 @@ bool load_schedule_records(Context& ctx) {
   return any_old;
 }
 
-bool save_schedule_records(Context& ctx, const ScheduleTable& table, int count) {
+bool save_schedule_records(DataContext& ctx, const ScheduleTable& table, int count) {
   if (count > table.count()) count = table.count();
   if (count < 0) count = 0;
-  const ScheduleFileState& s = ctx.scheduler.schedule;
+  const ScheduleFileState& s = ctx.schedule;
   const char* today = today_key(ctx);
   const ScheduleArchivePaths paths = archive_paths(ctx);
   // A move into the archive that a stopped run left half done is settled before this save
@@ -479,10 +479,10 @@ bool save_schedule_records(Context& ctx, const ScheduleTable& table, int count) 
   return true;
 }
 
-void recover_schedule_archive(Context& ctx) { recover_schedule_archive(archive_paths(ctx)); }
+void recover_schedule_archive(DataContext& ctx) { recover_schedule_archive(archive_paths(ctx)); }
 
-int load_matching_lines(Context& ctx, ScheduleTable& table, const char* text, int source) {
-  ScheduleFileState& s = ctx.scheduler.schedule;
+int load_matching_lines(DataContext& ctx, ScheduleTable& table, const char* text, int source) {
+  ScheduleFileState& s = ctx.schedule;
   s.has_header = false;
   s.header_tail.clear();
   table.reset();
@@ -539,7 +539,8 @@ int load_matching_lines(Context& ctx, ScheduleTable& table, const char* text, in
   return table.count();
 }
 
-int load_lines_in_range(Context& ctx, ScheduleTable& table, const char* from, const char* to, bool schedule) {
+int load_lines_in_range(DataContext& ctx, ScheduleTable& table, const char* from, const char* to,
+                        bool schedule) {
   table.reset();
   char bounds[2][32];
   const char* given[2] = {from, to};
@@ -566,13 +567,13 @@ int load_lines_in_range(Context& ctx, ScheduleTable& table, const char* from, co
   return table.count();
 }
 
-void sort_schedule_records(Context& ctx, ScheduleTable& table, int count) {
+void sort_schedule_records(ScheduleTable& table, int count, const SortProgress& progress) {
   if (count > table.count()) count = table.count();
   if (count < 0) count = 0;
   // The sort exchanges pointers; the records are then put into the order they point in.
   std::vector<char*> order(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = table[i].data();
-  sort_schedule_lines(ctx, count, order.data());
+  sort_schedule_lines(count, order.data(), progress);
   std::vector<ScheduleRecord> sorted(static_cast<std::size_t>(count));
   // The rest of a long line goes with its record.
   const bool with_rest = !table.tails.empty();

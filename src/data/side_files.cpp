@@ -125,13 +125,13 @@ void read_colour_block(ColourSettings& colours, DosFile& file) {
   }
 }
 
-std::string data_path(const Context& ctx, const char* name) {
+std::string data_path(const DataContext& ctx, const char* name) {
   return std::string(ctx.process.data_directory.c_str()) + name;
 }
 
 }  // namespace
 
-int random_below(Context& ctx, int bound) {
+int random_below(DataContext& ctx, int bound) {
   RandomState& r = ctx.side.random;
   if (!r.seeded) {
     r.state = static_cast<uint64_t>(clock_now_us(ctx.machine.clock)) ^ 0x9E3779B97F4A7C15ULL;
@@ -145,7 +145,7 @@ int random_below(Context& ctx, int bound) {
   return bound > 0 ? static_cast<int>((x >> 33) % static_cast<uint64_t>(bound)) : 0;
 }
 
-void load_fep_names(Context& ctx) {
+void load_fep_names(DataContext& ctx) {
   FepModeTable& table = ctx.side.fep_modes;
   table = FepModeTable{};
   table.names[0] = FEP_OFF_NAME;
@@ -162,7 +162,7 @@ void load_fep_names(Context& ctx) {
   close_data_file(ctx, 0);
 }
 
-void copy_fep_commands(Context& ctx, int mode, bool activate) {
+void copy_fep_commands(DataContext& ctx, int mode, bool activate) {
   if (!open_data_file(ctx, data_path(ctx, kFepFile).c_str(), 4)) return;
   DosFile& in = data_file_slot(ctx, 4);
   DosFile& out = ctx.files.a;
@@ -193,7 +193,7 @@ void copy_fep_commands(Context& ctx, int mode, bool activate) {
   close_data_file(ctx, 4);
 }
 
-void load_colours(Context& ctx) {
+void load_colours(DataContext& ctx) {
   ColourSettings& colours = ctx.side.colours;
   if (!ctx.model.settings.weekday_colours) {
     if (!open_data_file(ctx, "KV_COLOR.DAT", 0)) return;
@@ -217,7 +217,7 @@ void load_colours(Context& ctx) {
   close_data_file(ctx, 0);
 }
 
-int pick_line(Context& ctx, char* target, const char* file_name, int n) {
+int pick_line(DataContext& ctx, char* target, const char* file_name, int n) {
   int wanted = n > 0 ? n : (n < 0 && n != -600 ? -n : 500);
   if (!open_data_file(ctx, file_name, 0)) return wanted;
   DosFile& file = data_file_slot(ctx, 0);
@@ -256,7 +256,7 @@ int pick_line(Context& ctx, char* target, const char* file_name, int n) {
   return chosen;
 }
 
-int load_maxim(Context& ctx, int n) {
+int load_maxim(DataContext& ctx, int n) {
   char text[60] = {};
   std::memcpy(text, ctx.side.maxim.c_str(), ctx.side.maxim.size());
   int number = pick_line(ctx, text, kMaximFile, n);
@@ -265,7 +265,7 @@ int load_maxim(Context& ctx, int n) {
   return number;
 }
 
-bool copy_text_file(Context& ctx, const char* name, const char* from, const char* to) {
+bool copy_text_file(DataContext& ctx, const char* name, const char* from, const char* to) {
   if (strcasecmp(from, to) == 0) return true;
   std::string source = std::string(from) + name;
   std::string target = std::string(to) + name;
@@ -291,7 +291,7 @@ bool copy_text_file(Context& ctx, const char* name, const char* from, const char
   return close_data_file(ctx, 5);
 }
 
-void mirror_data_file(Context& ctx, const char* name) {
+void mirror_data_file(DataContext& ctx, const char* name) {
   const FixedText<37>& mirror = ctx.model.settings.mirror_directory;
   if (mirror.empty()) return;
   std::string to = mirror.c_str();

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "app/one_shot.h"
 #include "data/schedule_files.h"
 #include "host/encoding.h"
@@ -62,9 +62,9 @@ void load_day(AlarmWatch& w, int64_t midnight_us) {
   const DateTime d = date_time_from_us(midnight_us);
   char key[16];
   std::snprintf(key, sizeof key, "%04d/%02d/%02d", d.year, d.month, d.day);
-  ctx->header.today.today_key = key;
+  ctx->today.today_key = key;
   load_day_lists(*ctx);
-  w.moments = alarm_moments(ctx->scheduler.days.today, ctx->model.settings.advance_alarm, midnight_us);
+  w.moments = alarm_moments(ctx->days.today, ctx->model.settings.advance_alarm, midnight_us);
   w.loaded = true;
   w.loaded_midnight_us = midnight_us;
 }

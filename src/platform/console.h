@@ -22,4 +22,9 @@ struct ConsoleState {
   // (f1-f10, SHIFT + f1-f10 at 16 bytes each, then eleven special keys at 6 bytes each).
   // The program installs its single-byte codes here at start-up and puts these back at exit.
   std::array<uint8_t, 386> key_definitions{};
+
+  // Console output that arrived in pieces: an escape sequence or a lead byte still open.
+  char escape[16] = {};
+  int escape_length = 0;
+  int pending_lead = -1;
 };

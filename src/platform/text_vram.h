@@ -33,6 +33,9 @@ struct TextVram {
   }
 };
 
+// True for a Shift-JIS lead byte (81h-9Fh, E0h-FFh).
+inline bool is_sjis_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
+
 // The cell code of a double-byte Shift-JIS character: its JIS row - 20h in the low byte and the
 // column in the high byte (the right cell of the pair has bit 7 of the high byte set as well).
 inline uint16_t sjis_cell_code(uint8_t lead, uint8_t trail) {

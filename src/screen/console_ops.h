@@ -1,38 +1,38 @@
 #pragma once
-// The console of the text library: a window (absolute inclusive corners), a cursor inside it
-// (window-relative, 1-based) and a current colour, all in ctx.machine.console; output goes into
-// the text VRAM. The console escape sequences the program writes are recognised in all output.
+// The console of the text library as the program writes to it (platform/console_library.h):
+// the same operations on the context's machine, with the output also shown on the host's normal
+// screen while the program does not own it.
 #include <cstddef>
 
-struct Context;
+#include "platform/console_library.h"
+#include "screen/screen_context.h"
 
-struct WindowInfo {
-  int left, top, right, bottom;   // absolute, inclusive
-  int cursor_column, cursor_row;  // window-relative
-};
+// The host's normal screen as the console's echo.
+ConsoleEcho host_echo(ScreenContext& ctx);
 
-// The standard output of the program: escape sequences change the console state, everything
-// else is written at the cursor. While the program does not own the screen the text (without
-// the escape sequences) is also shown on the host's normal screen.
-void console_write(Context& ctx, const char* bytes, std::size_t n);
-void console_write(Context& ctx, const char* text);
+inline void console_write(ScreenContext& ctx, const char* bytes, std::size_t n) {
+  console_write(ctx.machine, bytes, n, host_echo(ctx));
+}
+inline void console_write(ScreenContext& ctx, const char* text) {
+  console_write(ctx.machine, text, host_echo(ctx));
+}
 // printf to the standard output.
-void console_printf(Context& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void console_printf(ScreenContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
-// Makes the rectangle the console window, cursor at its top left; ignored when empty or off-screen.
-void set_window(Context& ctx, int left, int top, int right, int bottom);
-// Blanks the window in the current colour and homes the cursor.
-void clear_window(Context& ctx);
-// Moves the cursor inside the window; a position outside it is ignored.
-void move_cursor(Context& ctx, int column, int row);
+inline void set_window(ScreenContext& ctx, int left, int top, int right, int bottom) {
+  set_window(ctx.machine, left, top, right, bottom);
+}
+inline void clear_window(ScreenContext& ctx) { clear_window(ctx.machine); }
+inline void move_cursor(ScreenContext& ctx, int column, int row) { move_cursor(ctx.machine, column, row); }
 // Writes at the cursor in the current colour with wrapping at the window's right edge and
 // scrolling below its last row; "\b" moves one cell left, "\n" starts the next row.
-void write_at_cursor(Context& ctx, const char* text);
-void print_at_cursor(Context& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
-WindowInfo window_info(Context& ctx);
-// Cell copies, 4 bytes per cell (code low, code high, attribute, 0), row by row. Return 0 for a
-// rectangle that is not inside the screen, 1 otherwise.
-int read_text_rect(Context& ctx, int left, int top, int right, int bottom, void* buffer);
-int write_text_rect(Context& ctx, int left, int top, int right, int bottom, const void* buffer);
-// 0 hidden, 1 block, 2 underline.
-void set_cursor_shape(Context& ctx, int shape);
+inline void write_at_cursor(ScreenContext& ctx, const char* text) { console_write(ctx, text); }
+void print_at_cursor(ScreenContext& ctx, const char* format, ...) __attribute__((format(printf, 2, 3)));
+inline WindowInfo window_info(ScreenContext& ctx) { return window_info(ctx.machine); }
+inline int read_text_rect(ScreenContext& ctx, int left, int top, int right, int bottom, void* buffer) {
+  return read_text_rect(ctx.machine, left, top, right, bottom, buffer);
+}
+inline int write_text_rect(ScreenContext& ctx, int left, int top, int right, int bottom, const void* buffer) {
+  return write_text_rect(ctx.machine, left, top, right, bottom, buffer);
+}
+inline void set_cursor_shape(ScreenContext& ctx, int shape) { set_cursor_shape(ctx.machine, shape); }

@@ -2,15 +2,12 @@
 
 #include <cstring>
 
-#include "app/context.h"
-#include "app/main_loop.h"
-#include "data/configuration_writer.h"
-#include "features/mouse/mouse.h"
 #include "screen/console_ops.h"
-#include "screen/file_messages.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
+#include "screen/pointer.h"
+#include "screen/screen_context.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -19,7 +16,7 @@ namespace {
 constexpr int kWorkingCopy = 80;
 constexpr int kMaxText = kWorkingCopy - 1;
 
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
+int role(const ScreenContext& ctx, int r) { return ctx.side.colours.role[r]; }
 
 bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
@@ -42,14 +39,14 @@ void copy_cut(char* out, const char* text, std::size_t limit) {
 
 int list_row(int item, bool double_spacing) { return double_spacing ? 2 * item + 1 : item + 2; }
 
-bool button_down(const Context& ctx) {
+bool button_down(const ScreenContext& ctx) {
   return ctx.model.settings.mouse && (ctx.mouse.left || ctx.mouse.right);
 }
 
 // What a click in the line-input dialog stands for: a left click on its input rows accepts
 // (RETURN), a right click or a left click anywhere else cancels (ESC). A left click on the title
 // row keeps the key and sets title, for the caller to act on. Without a click the key stands.
-int line_input_click(Context& ctx, int key, bool& title) {
+int line_input_click(ScreenContext& ctx, int key, bool& title) {
   title = false;
   if (!button_down(ctx)) return key;
   const int region = line_input_hit(ctx.model.view.mouse_x, ctx.model.view.mouse_y);
@@ -64,7 +61,7 @@ int line_input_click(Context& ctx, int key, bool& title) {
 
 // The password field: the same keys as a stand-alone field of the line editor for typing,
 // BS, RETURN and ESC, but the field shows one asterisk per byte and never the text.
-int masked_input(Context& ctx, char* text, int column, int row, int capacity, int colour) {
+int masked_input(ScreenContext& ctx, char* text, int column, int row, int capacity, int colour) {
   char copy[kWorkingCopy] = {};
   copy_cut(copy, text, static_cast<std::size_t>(capacity));
   set_cursor_and_fep(ctx, 1, false, false);
@@ -114,14 +111,14 @@ int masked_input(Context& ctx, char* text, int column, int row, int capacity, in
 
 }  // namespace
 
-void print_item_label(Context& ctx, int n) {
+void print_item_label(ScreenContext& ctx, int n) {
   if (n >= 10)
     print_at_cursor(ctx, "[%c]", n + 55);
   else
     print_at_cursor(ctx, "[%d]", n);
 }
 
-void mark_list_item(Context& ctx, int new_item, int old_item, int colour, int double_spacing) {
+void mark_list_item(ScreenContext& ctx, int new_item, int old_item, int colour, int double_spacing) {
   set_text_colour(ctx, colour, 0);
   move_cursor(ctx, 3, list_row(old_item, double_spacing));
   print_item_label(ctx, old_item);
@@ -131,7 +128,7 @@ void mark_list_item(Context& ctx, int new_item, int old_item, int colour, int do
   set_text_colour(ctx, colour, 0);
 }
 
-void draw_yes_no(Context& ctx, int selected, int column, int row) {
+void draw_yes_no(ScreenContext& ctx, int selected, int column, int row) {
   const int colour = role(ctx, kRoleWindowText);
   put_text_in_window(ctx, column, row, colour + (selected ? 8 : 0),
                      "\x82x\x82"
@@ -139,7 +136,7 @@ void draw_yes_no(Context& ctx, int selected, int column, int row) {
   put_text_in_window(ctx, column + 10, row, colour + (selected ? 0 : 8), "\x82m\x82n");  // ＮＯ
 }
 
-int ask_yes_no(Context& ctx, int column, int row, int initial) {
+int ask_yes_no(ScreenContext& ctx, int column, int row, int initial) {
   int choice = initial ? 1 : 0;
   for (;;) {
     draw_yes_no(ctx, choice, column, row);
@@ -165,7 +162,7 @@ int ask_yes_no(Context& ctx, int column, int row, int initial) {
   }
 }
 
-int input_line(Context& ctx, char* text, int column, int row, int capacity, int mode, int colour,
+int input_line(ScreenContext& ctx, char* text, int column, int row, int capacity, int mode, int colour,
                int fep_allowed) {
   char copy[kWorkingCopy] = {};
   copy_cut(copy, text, kMaxText);
@@ -225,12 +222,12 @@ int input_line(Context& ctx, char* text, int column, int row, int capacity, int 
   return 0;
 }
 
-int ask_line(Context& ctx, char* text, int use) {
+int ask_line(ScreenContext& ctx, char* text, int use) {
   ctx.screen.main_screen_clear = 0;
   settle_mouse_click(ctx);
   const bool password = use == 2;
   const int right = password ? 30 : 78;
-  ctx.shell.dialog_rect = {16, 10, right, 13};
+  ctx.screen.dialog_rect = {16, 10, right, 13};
 
   // The cells that the dialog and the command list over it may cover.
   static constexpr int kSavedCells = 65 * 19;
@@ -264,8 +261,8 @@ int ask_line(Context& ctx, char* text, int use) {
   return result;
 }
 
-char* select_command(Context& ctx, char* text, int limit) {
-  const auto rect = ctx.shell.dialog_rect;
+char* select_command(ScreenContext& ctx, char* text, int limit) {
+  const auto rect = ctx.screen.dialog_rect;
   uint8_t saved[kTextCells * 4];
   read_text_rect(ctx, rect[0], rect[1], rect[2], rect[3], saved);
   draw_window_panel(ctx, 14, 4, 75, 20);
@@ -305,7 +302,7 @@ char* select_command(Context& ctx, char* text, int limit) {
   return text;
 }
 
-int select_page(Context& ctx, int current_page) {
+int select_page(ScreenContext& ctx, int current_page) {
   open_window(ctx, 14, 4, 39, 20);
   clear_window_rows(ctx, 23, 16, role(ctx, kRoleWindowTitle));
   put_text_in_window(ctx, 6, 1, role(ctx, kRoleWindowTitle),
@@ -325,7 +322,7 @@ int select_page(Context& ctx, int current_page) {
   return n;
 }
 
-int pick_from_list(Context& ctx, char** items, int count, int width, int start) {
+int pick_from_list(ScreenContext& ctx, char** items, int count, int width, int start) {
   const bool double_spacing = count != 14;
   const int colour = role(ctx, kRoleWindowText);
   int cur = start;
@@ -362,8 +359,9 @@ int pick_from_list(Context& ctx, char** items, int count, int width, int start) 
       return chosen;
     } else if (key == kKeyTab && count == 14) {
       const int title = role(ctx, kRoleWindowTitle);
-      if (input_line(ctx, items[cur], 7, cur + 2, width, 0, title, width == 15) == 1)
-        tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
+      if (input_line(ctx, items[cur], 7, cur + 2, width, 0, title, width == 15) == 1 &&
+          ctx.hooks.list_item_edited != nullptr)
+        ctx.hooks.list_item_edited(ctx);
       fill_blanks_in_window(ctx, 7, cur + 2, colour, width);
       put_text_in_window(ctx, 7, cur + 2, colour, items[cur]);
     }

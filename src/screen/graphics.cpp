@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/context.h"
+#include "screen/screen_context.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ void fill_row(GraphicsPlanes& g, int x1, int x2, int y, int colour) {
 
 }  // namespace
 
-void fill_box(Context& ctx, int x1, int y1, int x2, int y2, int colour) {
+void fill_box(ScreenContext& ctx, int x1, int y1, int x2, int y2, int colour) {
   if (y1 > kGraphicsHeight - 1) return;
   if (y1 < 0) y1 = 0;
   if (y2 < y1) return;
@@ -30,7 +30,7 @@ void fill_box(Context& ctx, int x1, int y1, int x2, int y2, int colour) {
   ++g.generation;
 }
 
-void frame_box(Context& ctx, int x1, int y1, int x2, int y2, int colour) {
+void frame_box(ScreenContext& ctx, int x1, int y1, int x2, int y2, int colour) {
   if (y1 > kGraphicsHeight - 1 || x1 > kGraphicsWidth - 1 || y2 <= y1 || x2 < x1) return;
   GraphicsPlanes& g = ctx.machine.graphics;
   const int cx1 = std::max(x1, 0), cx2 = std::min(x2, kGraphicsWidth - 1);
@@ -47,7 +47,7 @@ void frame_box(Context& ctx, int x1, int y1, int x2, int y2, int colour) {
   ++g.generation;
 }
 
-void draw_hline(Context& ctx, int x1, int x2, int y, int colour) {
+void draw_hline(ScreenContext& ctx, int x1, int x2, int y, int colour) {
   if (y < 0 || y > kGraphicsHeight - 1 || x1 > kGraphicsWidth - 1 || x2 < x1) return;
   if (x1 < 0) x1 = 0;
   if (x2 > kGraphicsWidth - 1) x2 = kGraphicsWidth - 1;
@@ -57,18 +57,18 @@ void draw_hline(Context& ctx, int x1, int x2, int y, int colour) {
   ++ctx.machine.graphics.generation;
 }
 
-void plot_pixel(Context& ctx, int x, int y, int colour) {
+void plot_pixel(ScreenContext& ctx, int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return;
   ctx.machine.graphics.set(x, y, static_cast<uint8_t>(colour));
   ++ctx.machine.graphics.generation;
 }
 
-int read_pixel(Context& ctx, int x, int y) {
+int read_pixel(ScreenContext& ctx, int x, int y) {
   if (x < 0 || y < 0 || x >= kGraphicsWidth || y >= kGraphicsHeight) return 0;
   return ctx.machine.graphics.at(x, y);
 }
 
-void draw_line(Context& ctx, int x1, int y1, int x2, int y2, int colour) {
+void draw_line(ScreenContext& ctx, int x1, int y1, int x2, int y2, int colour) {
   // The display controller draws from the left end (the upper end of a vertical line), so
   // both orders give the same pixels.
   if (x2 < x1) {
@@ -112,30 +112,30 @@ void draw_line(Context& ctx, int x1, int y1, int x2, int y2, int colour) {
   ++g.generation;
 }
 
-void set_palette(Context& ctx, const Palette& palette) {
+void set_palette(ScreenContext& ctx, const Palette& palette) {
   ctx.machine.graphics.palette = palette;
   ++ctx.machine.graphics.generation;
 }
 
-void clear_graphics(Context& ctx) {
+void clear_graphics(ScreenContext& ctx) {
   ctx.machine.graphics.pixel.fill(0);
   ctx.machine.graphics.mark_all_dirty();
   ++ctx.machine.graphics.generation;
 }
 
-void graphics_on(Context& ctx) {
+void graphics_on(ScreenContext& ctx) {
   ctx.machine.graphics.shown = true;
   ctx.machine.graphics.sixteen_colours = true;
   ++ctx.machine.graphics.generation;
 }
 
-void graphics_off(Context& ctx) {
+void graphics_off(ScreenContext& ctx) {
   ctx.machine.graphics.shown = false;
   ctx.machine.graphics.sixteen_colours = false;
   ++ctx.machine.graphics.generation;
 }
 
-void init_graphics(Context& ctx) {
+void init_graphics(ScreenContext& ctx) {
   GraphicsPlanes& g = ctx.machine.graphics;
   g.draw_page = 0;
   g.display_page = 0;
@@ -144,7 +144,7 @@ void init_graphics(Context& ctx) {
   graphics_on(ctx);
 }
 
-void restore_graphics(Context& ctx) {
+void restore_graphics(ScreenContext& ctx) {
   GraphicsPlanes& g = ctx.machine.graphics;
   clear_graphics(ctx);
   graphics_off(ctx);

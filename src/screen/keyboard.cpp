@@ -1,12 +1,11 @@
 #include "screen/keyboard.h"
 
-#include "app/context.h"
-#include "features/header/header.h"
-#include "features/mouse/mouse.h"
 #include "screen/console_ops.h"
 #include "screen/panels.h"
+#include "screen/pointer.h"
+#include "screen/screen_context.h"
 
-void exchange_key_definitions(Context& ctx, KeyTableDirection direction, KeyDefinitionTable& table) {
+void exchange_key_definitions(ScreenContext& ctx, KeyTableDirection direction, KeyDefinitionTable& table) {
   auto& console = ctx.machine.console.key_definitions;
   if (direction == KeyTableDirection::read)
     table = console;
@@ -14,7 +13,7 @@ void exchange_key_definitions(Context& ctx, KeyTableDirection direction, KeyDefi
     console = table;
 }
 
-void install_key_codes(Context& ctx) {
+void install_key_codes(ScreenContext& ctx) {
   KeyDefinitionTable& table = ctx.input.own_key_definitions;
   table.fill(0);
   for (int i = 0; i < 10; ++i) {
@@ -24,24 +23,24 @@ void install_key_codes(Context& ctx) {
   }
 }
 
-KeyCode read_console_key(Context& ctx) {
+KeyCode read_console_key(ScreenContext& ctx) {
   if (ctx.machine.keys.empty()) ctx.host.wait_for_input(ctx.machine);
   return ctx.machine.keys.take();
 }
 
-KeyCode poll_key(Context& ctx) {
+KeyCode poll_key(ScreenContext& ctx) {
   KeyCode key = read_console_key(ctx);
   if (ctx.model.settings.mouse) poll_mouse(ctx, true);
   // The tick is given the key itself: 0 is an idle pass, anything else is activity.
-  clock_tick(ctx, key);
+  run_idle_tick(ctx, key);
   return key;
 }
 
-KeyCode wait_key(Context& ctx, bool with_tick) {
+KeyCode wait_key(ScreenContext& ctx, bool with_tick) {
   settle_mouse_click(ctx);
   for (;;) {
     KeyCode key = read_console_key(ctx);
-    if (with_tick) clock_tick(ctx, key);
+    if (with_tick) run_idle_tick(ctx, key);
     if (ctx.model.settings.mouse) {
       poll_mouse(ctx, with_tick);
       if (ctx.mouse.left || ctx.mouse.right) {
@@ -53,7 +52,7 @@ KeyCode wait_key(Context& ctx, bool with_tick) {
   }
 }
 
-void flush_keys(Context& ctx) {
+void flush_keys(ScreenContext& ctx) {
   // Straight from the queue: draining the type-ahead must never wait for (or eat) new input.
   for (int i = 0; i < 15; ++i) ctx.machine.keys.take();
 }
@@ -64,7 +63,7 @@ int function_key_index(KeyCode key) {
   return 0;
 }
 
-void settle_mouse_click(Context& ctx) {
+void settle_mouse_click(ScreenContext& ctx) {
   bool pressed = (ctx.mouse.left && ctx.model.settings.mouse) || ctx.mouse.right;
   if (!pressed) return;
   Clock& clock = ctx.machine.clock;
@@ -73,7 +72,7 @@ void settle_mouse_click(Context& ctx) {
   ctx.host.sleep_until(ctx.machine, until);
 }
 
-void set_cursor_and_fep(Context& ctx, int cursor_shape, bool fep_wanted, bool fep_allowed) {
+void set_cursor_and_fep(ScreenContext& ctx, int cursor_shape, bool fep_wanted, bool fep_allowed) {
   if (fep_allowed && ctx.model.settings.fep_belt) {
     if (fep_wanted && !ctx.input.fep_switched_on) {
       fep_on(ctx);
@@ -93,7 +92,7 @@ void set_cursor_and_fep(Context& ctx, int cursor_shape, bool fep_wanted, bool fe
   ctx.model.settings.cursor_shape = static_cast<int16_t>(shape);
 }
 
-void fep_open(Context& ctx) {
+void fep_open(ScreenContext& ctx) {
   FepKit& fep = ctx.machine.fep;
   if (fep.open) return;
   ctx.input.fep_state_at_open = fep.on;
@@ -101,17 +100,17 @@ void fep_open(Context& ctx) {
   fep.open = true;
 }
 
-void fep_close(Context& ctx) {
+void fep_close(ScreenContext& ctx) {
   FepKit& fep = ctx.machine.fep;
   if (!fep.open) return;
   fep.on = ctx.input.fep_state_at_open;
   fep.open = false;
 }
 
-void fep_on(Context& ctx) {
+void fep_on(ScreenContext& ctx) {
   if (ctx.machine.fep.open) ctx.machine.fep.on = true;
 }
 
-void fep_off(Context& ctx) {
+void fep_off(ScreenContext& ctx) {
   if (ctx.machine.fep.open) ctx.machine.fep.on = false;
 }

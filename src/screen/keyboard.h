@@ -7,7 +7,7 @@
 
 #include "screen/input_state.h"
 
-struct Context;
+struct ScreenContext;
 
 // One byte per key; 0 = no key pending. Letters, digits, katakana and both bytes of a
 // double-byte character arrive as themselves.
@@ -66,36 +66,39 @@ constexpr int kSpecialKeysOffset = 320;
 constexpr int kFunctionKeyEntrySize = 16;
 constexpr int kSpecialKeyEntrySize = 6;
 
+// A to-upper that only folds ASCII letters (key codes above 7Fh are left alone).
+inline int fold_key(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
+
 enum class KeyTableDirection { read, write };
 
 // read: copies the console's current definitions of all programmable keys into table;
 // write: makes table the console's definitions.
-void exchange_key_definitions(Context& ctx, KeyTableDirection direction, KeyDefinitionTable& table);
+void exchange_key_definitions(ScreenContext& ctx, KeyTableDirection direction, KeyDefinitionTable& table);
 // Fills the program's own table: all zero but the first byte of each entry, its key code.
-void install_key_codes(Context& ctx);
+void install_key_codes(ScreenContext& ctx);
 // One byte from the console. When the queue is empty the host gets one chance to deliver
 // input (the only place the program waits for input); 0 when still nothing is pending.
-KeyCode read_console_key(Context& ctx);
+KeyCode read_console_key(ScreenContext& ctx);
 // The read of every input loop: read_console_key, a mouse poll when MOUSE is ON, then one idle
 // tick given the key, so the clock, alarms and the saver time-out keep running.
-KeyCode poll_key(Context& ctx);
+KeyCode poll_key(ScreenContext& ctx);
 // Waits for a key or a mouse click (after settling a click still recorded). With with_tick the
 // idle tick runs on every pass. Returns the key, or 0 when a mouse button ended the wait.
-KeyCode wait_key(Context& ctx, bool with_tick);
+KeyCode wait_key(ScreenContext& ctx, bool with_tick);
 // Discards up to 15 pending bytes; never waits for input.
-void flush_keys(Context& ctx);
+void flush_keys(ScreenContext& ctx);
 // The function-key slot 1-20 whose code is key; 0 when key is no function key.
 int function_key_index(KeyCode key);
 // When a button is recorded as pressed (the left one with MOUSE ON, or the right one), waits
 // nine retraces so that one click is not taken twice; otherwise returns at once.
-void settle_mouse_click(Context& ctx);
+void settle_mouse_click(ScreenContext& ctx);
 // Switches the FEP on or off around a text field (when the field allows it and F_BELT is ON)
 // and sets the cursor shape: 0 hidden, 1 block, any other value underline.
-void set_cursor_and_fep(Context& ctx, int cursor_shape, bool fep_wanted, bool fep_allowed);
+void set_cursor_and_fep(ScreenContext& ctx, int cursor_shape, bool fep_wanted, bool fep_allowed);
 
 // The FEP kit as the program uses it: open remembers the state found and switches the FEP
 // off, close puts that state back, on/off switch conversion while the kit is open.
-void fep_open(Context& ctx);
-void fep_close(Context& ctx);
-void fep_on(Context& ctx);
-void fep_off(Context& ctx);
+void fep_open(ScreenContext& ctx);
+void fep_close(ScreenContext& ctx);
+void fep_on(ScreenContext& ctx);
+void fep_off(ScreenContext& ctx);

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "app/context.h"
 #include "screen/console_ops.h"
+#include "screen/screen_context.h"
 #include "screen/text_screen.h"
 
 namespace {
@@ -16,7 +16,7 @@ bool is_single(const char* text, int index) { return shift_jis_byte_class(text, 
 // The trail byte of a double-byte character: the FEP delivers both bytes together, but a
 // keyboard may deliver them a poll apart, so this waits (with the tick running) for the next
 // byte. Returns 0 and leaves that byte in *other when it is no trail byte.
-uint8_t read_trail_byte(Context& ctx, KeyCode* other) {
+uint8_t read_trail_byte(ScreenContext& ctx, KeyCode* other) {
   KeyCode next;
   do next = poll_key(ctx);
   while (next == kKeyNone);
@@ -41,7 +41,7 @@ ByteClass shift_jis_byte_class(const char* text, int index) {
   return c;
 }
 
-int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int column, int row, int start,
+int edit_line(ScreenContext& ctx, KeyCode first_key, char* text, int capacity, int column, int row, int start,
               int colour) {
   int& cursor = ctx.input.edit_cursor;
   const bool form = start >= 0;

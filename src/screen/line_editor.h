@@ -4,7 +4,7 @@
 // handing every key it does not handle back to its caller.
 #include "screen/keyboard.h"
 
-struct Context;
+struct ScreenContext;
 
 // Result codes besides the key itself and edit_cursor * 100.
 constexpr int kEditReturn = 13;           // RETURN in a stand-alone field
@@ -18,7 +18,7 @@ constexpr int kEditMouse = 0;             // a mouse button is pressed (MOUSE ON
 // poll_key. start < 0: a stand-alone field with the cursor at the end; otherwise a form field
 // with the cursor at byte start. colour: the console colour while editing and the colour of the
 // blanks left by deletions. The cursor index is kept in ctx.input.edit_cursor.
-int edit_line(Context& ctx, KeyCode first_key, char* text, int capacity, int column, int row, int start,
+int edit_line(ScreenContext& ctx, KeyCode first_key, char* text, int capacity, int column, int row, int start,
               int colour);
 
 enum class ByteClass { single, lead, trail, invalid, none };

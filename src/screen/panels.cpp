@@ -2,16 +2,12 @@
 
 #include <cmath>
 
-#include "app/context.h"
-#include "app/startup.h"
-#include "features/menu/menu_page.h"
-#include "features/mouse/mouse.h"
+#include "screen/allocation.h"
 #include "screen/console_ops.h"
 #include "screen/graphics.h"
+#include "screen/pointer.h"
+#include "screen/screen_context.h"
 #include "screen/text_screen.h"
-
-// From the mouse code: 0 follow, 1 hide, 2 show.
-void draw_mouse_cursor(Context& ctx, int mode);
 
 namespace {
 
@@ -20,7 +16,7 @@ namespace {
 // as part of a larger repaint does not bring the pointer back in the middle of it.
 class PointerHidden {
  public:
-  explicit PointerHidden(Context& ctx) : ctx_(ctx) {
+  explicit PointerHidden(ScreenContext& ctx) : ctx_(ctx) {
     if (ctx_.screen.pointer_hide_depth++ == 0 && ctx_.model.settings.mouse) draw_mouse_cursor(ctx_, 1);
   }
   ~PointerHidden() {
@@ -30,18 +26,18 @@ class PointerHidden {
   PointerHidden& operator=(const PointerHidden&) = delete;
 
  private:
-  Context& ctx_;
+  ScreenContext& ctx_;
 };
 
 constexpr int kOutline = 10;
 constexpr int kShadow = 9;
 constexpr int kBackground = 8;
 
-int role(Context& ctx, int n) { return ctx.side.colours.role[n]; }
+int role(ScreenContext& ctx, int n) { return ctx.side.colours.role[n]; }
 
 }  // namespace
 
-void draw_panel(Context& ctx, int x1, int y1, int x2, int y2, int fill) {
+void draw_panel(ScreenContext& ctx, int x1, int y1, int x2, int y2, int fill) {
   PointerHidden hidden(ctx);
   frame_box(ctx, x1, y1, x2, y2, kOutline);
   fill_box(ctx, x1 + 1, y1 + 1, x2 - 1, y2 - 1, fill);
@@ -49,7 +45,7 @@ void draw_panel(Context& ctx, int x1, int y1, int x2, int y2, int fill) {
   fill_box(ctx, x1 + 4, y2 + 1, x2 + 1, y2 + 4, kShadow);
 }
 
-void draw_titled_panel(Context& ctx, int x1, int y1, int x2, int y2, int fill) {
+void draw_titled_panel(ScreenContext& ctx, int x1, int y1, int x2, int y2, int fill) {
   PointerHidden hidden(ctx);
   frame_box(ctx, x1, y1, x2, y1 + 19, kOutline);
   frame_box(ctx, x1, y1 + 19, x2, y2, kOutline);
@@ -59,13 +55,13 @@ void draw_titled_panel(Context& ctx, int x1, int y1, int x2, int y2, int fill) {
   fill_box(ctx, x1 + 6, y2 + 1, x2 + 1, y2 + 6, kShadow);
 }
 
-void draw_window_panel(Context& ctx, int column1, int row1, int column2, int row2) {
+void draw_window_panel(ScreenContext& ctx, int column1, int row1, int column2, int row2) {
   PointerHidden hidden(ctx);
   draw_panel(ctx, 8 * column1 - 8, 16 * (row1 - 1) - 2, 8 * (column2 - 2), 16 * row2 - 7, 2);
   draw_hline(ctx, 8 * column1 - 8, 8 * (column2 - 2), 16 * (row1 - 1) + 17, kOutline);
 }
 
-void open_window(Context& ctx, int left, int top, int right, int bottom) {
+void open_window(ScreenContext& ctx, int left, int top, int right, int bottom) {
   draw_window_panel(ctx, left, top, right, bottom);
   save_text_rect(ctx, left + 1, top, right + 1, bottom);
   set_window(ctx, left, top, right - 1, bottom);
@@ -73,7 +69,7 @@ void open_window(Context& ctx, int left, int top, int right, int bottom) {
   ctx.screen.main_screen_clear = 0;
 }
 
-void close_window(Context& ctx, int left, int top, int right, int bottom) {
+void close_window(ScreenContext& ctx, int left, int top, int right, int bottom) {
   repaint_under_window(ctx, bottom);
   // Rows 24 and 25 belong to the function-key labels, which are drawn afresh below.
   if (bottom > 23) bottom -= 2;
@@ -82,7 +78,7 @@ void close_window(Context& ctx, int left, int top, int right, int bottom) {
   ctx.screen.main_screen_clear = 1;
 }
 
-void repaint_under_window(Context& ctx, int bottom) {
+void repaint_under_window(ScreenContext& ctx, int bottom) {
   PointerHidden hidden(ctx);
   clear_window(ctx);
   if (bottom > 22) {
@@ -98,7 +94,7 @@ void repaint_under_window(Context& ctx, int bottom) {
   draw_main_panels(ctx);
 }
 
-void draw_screen_background(Context& ctx) {
+void draw_screen_background(ScreenContext& ctx) {
   PointerHidden hidden(ctx);
   set_palette(ctx, ctx.side.colours.palette);
   fill_box(ctx, 0, 0, 639, 399, kBackground);
@@ -112,22 +108,22 @@ void draw_screen_background(Context& ctx) {
   draw_fkey_bar(ctx, 0);
 }
 
-void draw_main_panels(Context& ctx) {
+void draw_main_panels(ScreenContext& ctx) {
   PointerHidden hidden(ctx);
   draw_titled_panel(ctx, 111, 14, 352, 340, 1);
   draw_titled_panel(ctx, 367, 14, 623, 164, 2);
   draw_titled_panel(ctx, 367, 190, 623, 340, 2);
 }
 
-void select_menu_window(Context& ctx) { set_window(ctx, 15, 3, 46, 21); }
+void select_menu_window(ScreenContext& ctx) { set_window(ctx, 15, 3, 46, 21); }
 
-void select_side_window(Context& ctx, int p, const char* title) {
+void select_side_window(ScreenContext& ctx, int p, const char* title) {
   put_text(ctx, 53, 11 * p + 2, role(ctx, 8), title);
   set_window(ctx, 48, 11 * p + 3, 79, 11 * p + 10);
   clear_window(ctx);
 }
 
-void draw_clock_panel(Context& ctx) {
+void draw_clock_panel(ScreenContext& ctx) {
   PointerHidden hidden(ctx);
   draw_panel(ctx, 19, 124, 93, 176, 14);
   draw_clock_face(ctx);
@@ -137,7 +133,7 @@ namespace {
 
 // The x ranges of the function-key boxes of the current layout; returns how many (the wide
 // box of the five-key layout last).
-int fkey_boxes(Context& ctx, int (*x)[2]) {
+int fkey_boxes(ScreenContext& ctx, int (*x)[2]) {
   if (ctx.model.view.fkeys_ten) {
     for (int i = 0; i < 10; ++i) {
       const int a = 56 * i + (i >= 5 ? 40 : 0);
@@ -157,7 +153,7 @@ int fkey_boxes(Context& ctx, int (*x)[2]) {
 
 }  // namespace
 
-void draw_fkey_bar(Context& ctx, int clear_first) {
+void draw_fkey_bar(ScreenContext& ctx, int clear_first) {
   PointerHidden hidden(ctx);
   if (clear_first) {
     fill_blanks(ctx, 4, 24, role(ctx, 6), 72);
@@ -168,13 +164,13 @@ void draw_fkey_bar(Context& ctx, int clear_first) {
   for (int i = 0; i < n; ++i) draw_panel(ctx, x[i][0], 364, x[i][1], 386, n == 6 && i == 5 ? 7 : 6);
 }
 
-void hide_fkey_bar(Context& ctx) {
+void hide_fkey_bar(ScreenContext& ctx) {
   PointerHidden hidden(ctx);
   draw_hline(ctx, 0, 639, 383, kBackground);
   fill_box(ctx, 1, 384, 638, 398, 0);
 }
 
-void show_fkey_bar(Context& ctx) {
+void show_fkey_bar(ScreenContext& ctx) {
   PointerHidden hidden(ctx);
   fill_box(ctx, 0, 383, 639, 399, kBackground);
   int x[10][2];
@@ -182,7 +178,7 @@ void show_fkey_bar(Context& ctx) {
   for (int i = 0; i < n; ++i) draw_fkey_box_base(ctx, x[i][0], x[i][1], n == 6 && i == 5 ? 7 : 6);
 }
 
-void draw_fkey_box_base(Context& ctx, int x1, int x2, int fill) {
+void draw_fkey_box_base(ScreenContext& ctx, int x1, int x2, int fill) {
   PointerHidden hidden(ctx);
   fill_box(ctx, x1 + 1, 383, x2 - 1, 385, fill);
   draw_hline(ctx, x1, x2, 386, kOutline);
@@ -192,7 +188,7 @@ void draw_fkey_box_base(Context& ctx, int x1, int x2, int fill) {
   fill_box(ctx, x1 + 4, 387, x2 + 4, 390, kShadow);
 }
 
-void draw_level_bar(Context& ctx, long n, long total, long value) {
+void draw_level_bar(ScreenContext& ctx, long n, long total, long value) {
   PointerHidden hidden(ctx);
   const int y = static_cast<int>(16 * n);
   frame_box(ctx, 184, y + 85, 222, y + 93, 11);
@@ -206,7 +202,7 @@ void draw_level_bar(Context& ctx, long n, long total, long value) {
   }
 }
 
-void open_message_area(Context& ctx) {
+void open_message_area(ScreenContext& ctx) {
   ScreenState& s = ctx.screen;
   if (!s.message_open) {
     if (s.message_buffer == nullptr) s.message_buffer = static_cast<uint8_t*>(alloc_zeroed(ctx, 600, 1));
@@ -218,7 +214,7 @@ void open_message_area(Context& ctx) {
   put_text(ctx, 53, 2, role(ctx, 8), "           ");
 }
 
-void close_message_area(Context& ctx) {
+void close_message_area(ScreenContext& ctx) {
   ScreenState& s = ctx.screen;
   if (!s.message_open) return;  // nothing saved to put back
   write_text_rect(ctx, 14, 1, 63, 3, s.message_buffer);
@@ -226,7 +222,7 @@ void close_message_area(Context& ctx) {
   s.message_open = false;
 }
 
-void redraw_top_area(Context& ctx) {
+void redraw_top_area(ScreenContext& ctx) {
   PointerHidden hidden(ctx);
   fill_box(ctx, 104, 8, 514, 13, kBackground);
   fill_box(ctx, 104, 8, 110, 45, kBackground);
@@ -266,7 +262,7 @@ HandPoint clock_hand_end(int position, int kind) {
   return {112 - p.x, p.y};
 }
 
-void draw_clock_face(Context& ctx) {
+void draw_clock_face(ScreenContext& ctx) {
   PointerHidden hidden(ctx);
   fill_box(ctx, 55, 127, 56, 131, 13);
   fill_box(ctx, 83, 149, 87, 150, 13);
@@ -278,7 +274,7 @@ void draw_clock_face(Context& ctx) {
   for (const auto& m : kMarks) draw_line(ctx, m[0], m[1], m[2], m[3], 13);
 }
 
-void draw_clock_hand(Context& ctx, int position, int kind, int colour, int thick) {
+void draw_clock_hand(ScreenContext& ctx, int position, int kind, int colour, int thick) {
   PointerHidden hidden(ctx);
   const HandPoint end = clock_hand_end(position, kind);
   draw_line(ctx, 56, 150, end.x, end.y, colour);
@@ -290,7 +286,47 @@ void draw_clock_hand(Context& ctx, int position, int kind, int colour, int thick
   }
 }
 
-void draw_clock_hands(Context& ctx, int hour, int minute, int colour) {
+void draw_clock_hands(ScreenContext& ctx, int hour, int minute, int colour) {
   draw_clock_hand(ctx, (hour % 12) * 5 + minute / 12, 1, colour, 1);
   draw_clock_hand(ctx, minute, 0, colour, 1);
+}
+
+void show_function_key_labels(ScreenContext& ctx, int shift_state) {
+  const ViewState& view = ctx.model.view;
+  const int colour = ctx.side.colours.role[kRoleFunctionKeys];
+  const int h = shift_state ? 1 : 0;
+  if (view.fkeys_ten) {
+    for (int i = 1; i <= 10; ++i) {
+      const int x = 7 * i - 2 + (i > 5 ? 5 : 0);
+      const FixedText<8>& label = ctx.model.function_key(i + 10 * h).label;
+      if (label.empty()) {
+        put_text(ctx, x, 24, colour, "     ");
+      } else {
+        // The digit and "." do not fit in a ten-key box; the title starts at the third byte.
+        put_text(ctx, x, 24, colour, label.size() > 2 ? label.c_str() + 2 : "");
+        put_text(ctx, x + 5, 24, colour, " ");
+      }
+    }
+    return;
+  }
+  const int g = view.fkey_second_half ? 1 : 0;
+  for (int i = 1; i <= 5; ++i) {
+    const int x = 11 * i - 7;
+    const FixedText<8>& label = ctx.model.function_key(i + 5 * g + 10 * h).label;
+    put_text(ctx, x, 24, colour, label.empty() ? "      " : label.c_str());
+  }
+  put_text(ctx, 62, 24, ctx.side.colours.role[kRoleVersion], "Korvex Ver3.05  ");
+}
+
+int track_shift_state(ScreenContext& ctx, int shown) {
+  const bool held = ctx.machine.keys.shift_held;
+  if (held && shown == 0) {
+    show_function_key_labels(ctx, 1);
+    return 1;
+  }
+  if (!held && shown == 1) {
+    show_function_key_labels(ctx, 0);
+    return 0;
+  }
+  return shown;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Run-time state of the panels, windows, message strip and text layer (screen/).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -20,11 +21,6 @@ struct ScreenState {
   uint8_t* message_buffer = nullptr;
   bool message_open = false;
 
-  // Console output that arrived in pieces: an escape sequence or a lead byte still open.
-  char escape[16] = {};
-  int escape_length = 0;
-  int pending_lead = -1;
-
   // The screen saver: its copy of the text it blanks (75 x 23 cells of 4 bytes), taken from the
   // allocator the first time and kept, so that every later saver run reuses it.
   uint8_t* saver_buffer = nullptr;
@@ -37,6 +33,9 @@ struct ScreenState {
   long saver_remaining_s = 0;
   long saver_interval_s = 0;
   bool saver_stop = false;
+
+  // The rectangle (text cells, 1-based, inclusive) of the framed dialog that is open.
+  std::array<int, 4> dialog_rect = {16, 10, 78, 13};
 
   // The shared scratch number buffer of number_text, number_at and the digit texts.
   char number_scratch[32] = {};

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/context.h"
-#include "app/startup.h"
+#include "screen/allocation.h"
 #include "screen/console_ops.h"
+#include "screen/screen_context.h"
 
 uint8_t attribute_byte(int attribute_index) {
   static constexpr uint8_t kStyle[4] = {0x01, 0x05, 0x03, 0x07};
@@ -15,7 +15,7 @@ uint8_t attribute_byte(int attribute_index) {
   return static_cast<uint8_t>(((attribute_index & 7) << 5) | kStyle[style]);
 }
 
-void put_text(Context& ctx, int column, int row, int attribute_index, const char* text) {
+void put_text(ScreenContext& ctx, int column, int row, int attribute_index, const char* text) {
   TextVram& vram = ctx.machine.text;
   int cell = TextVram::index(column, row);
   if (cell < 0 || cell >= kTextCells || text == nullptr) return;
@@ -46,36 +46,36 @@ void put_text(Context& ctx, int column, int row, int attribute_index, const char
   ++vram.generation;
 }
 
-void fill_blanks(Context& ctx, int column, int row, int attribute_index, int count) {
+void fill_blanks(ScreenContext& ctx, int column, int row, int attribute_index, int count) {
   for (int i = 0; i < count; ++i) put_text(ctx, column + i, row, attribute_index, " ");
 }
 
-void put_text_in_window(Context& ctx, int column, int row, int attribute_index, const char* text) {
+void put_text_in_window(ScreenContext& ctx, int column, int row, int attribute_index, const char* text) {
   const ConsoleState& con = ctx.machine.console;
   put_text(ctx, con.left + column - 1, con.top + row - 1, attribute_index, text);
 }
 
-void fill_blanks_in_window(Context& ctx, int column, int row, int attribute_index, int count) {
+void fill_blanks_in_window(ScreenContext& ctx, int column, int row, int attribute_index, int count) {
   for (int i = 0; i < count; ++i) put_text_in_window(ctx, column + i, row, attribute_index, " ");
 }
 
-void draw_input_field(Context& ctx, int column, int row, int width) {
+void draw_input_field(ScreenContext& ctx, int column, int row, int width) {
   const auto& role = ctx.side.colours.role;
   put_text_in_window(ctx, column, row, role[8], "[");
   fill_blanks_in_window(ctx, column + 1, row, role[1], width);
   put_text_in_window(ctx, column + width + 1, row, role[8], "]");
 }
 
-void clear_window_rows(Context& ctx, int width, int last_row, int attribute_index) {
+void clear_window_rows(ScreenContext& ctx, int width, int last_row, int attribute_index) {
   for (int r = 2; r <= last_row; ++r) fill_blanks_in_window(ctx, 1, r, attribute_index, width - 1);
 }
 
-void set_text_colour(Context& ctx, int colour, int reverse) {
+void set_text_colour(ScreenContext& ctx, int colour, int reverse) {
   if (colour < 0 || colour > 7) return;
   ctx.machine.console.attribute = static_cast<uint8_t>(colour * 32 + 0x01 + (reverse ? 0x04 : 0));
 }
 
-void save_text_rect(Context& ctx, int left, int top, int right, int bottom) {
+void save_text_rect(ScreenContext& ctx, int left, int top, int right, int bottom) {
   ScreenState& s = ctx.screen;
   if (s.save_buffer == nullptr) s.save_buffer = static_cast<uint8_t*>(alloc_zeroed(ctx, kTextCells, 4));
   const int columns = right - left + 1, rows = bottom - top + 1;
@@ -87,7 +87,7 @@ void save_text_rect(Context& ctx, int left, int top, int right, int bottom) {
   read_text_rect(ctx, left, top, right, bottom, s.save_buffer);
 }
 
-void restore_text_rect(Context& ctx, int left, int top, int right, int bottom) {
+void restore_text_rect(ScreenContext& ctx, int left, int top, int right, int bottom) {
   ScreenState& s = ctx.screen;
   if (!s.save_in_use) return;  // nothing saved: nothing to put back
   // Only rows and columns that the buffer holds are written back.
@@ -97,7 +97,7 @@ void restore_text_rect(Context& ctx, int left, int top, int right, int bottom) {
   s.save_columns = s.save_rows = 0;
 }
 
-int read_screen_number(Context& ctx, int column, int row) {
+int read_screen_number(ScreenContext& ctx, int column, int row) {
   int cell = TextVram::index(column, row);
   if (cell < 0 || cell + 1 >= kTextCells) return 0;
   char digits[3] = {static_cast<char>(ctx.machine.text.code[cell] & 0xFF),
@@ -118,7 +118,7 @@ void group_number_text(long value, char* out) {
   out[o] = 0;
 }
 
-void print_grouped_number(Context& ctx, long value) {
+void print_grouped_number(ScreenContext& ctx, long value) {
   char grouped[32];
   group_number_text(value, grouped);
   print_at_cursor(ctx, "%12s", grouped);

@@ -5,30 +5,26 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/context.h"
 #include "screen/console_ops.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
+#include "screen/screen_context.h"
 #include "screen/text_screen.h"
 
-void sort_schedule_lines(Context& ctx, int count, char** lines) {
+void open_sort_banner(ScreenContext& ctx) {
   open_message_area(ctx);
   put_text(ctx, 27, 2, ctx.side.colours.role[4] + 16,
            "\xbd\xb9\xbc\xde\xad\xb0\xd9\xc3\xde\xb0\xc0\xa5\xbf\xb0\xc4");  // ｽｹｼﾞｭｰﾙﾃﾞｰﾀ･ｿｰﾄ
-  for (int i = 0; i + 1 < count; ++i) {
-    // The progress goes through the standard output at column 46 of row 2, in its white.
-    char progress[16];
-    std::snprintf(progress, sizeof progress, "<%4d>", i);
-    put_text(ctx, 46, 2, 7, progress);
-    int smallest = i;
-    for (int j = i + 1; j < count; ++j)
-      if (std::strncmp(lines[j], lines[smallest], 16) < 0) smallest = j;
-    char* t = lines[i];
-    lines[i] = lines[smallest];
-    lines[smallest] = t;
-  }
-  close_message_area(ctx);
 }
+
+void show_sort_pass(ScreenContext& ctx, int pass) {
+  // The progress goes through the standard output at column 46 of row 2, in its white.
+  char progress[16];
+  std::snprintf(progress, sizeof progress, "<%4d>", pass);
+  put_text(ctx, 46, 2, 7, progress);
+}
+
+void close_sort_banner(ScreenContext& ctx) { close_message_area(ctx); }
 
 void cpu_speed_text(long counter, char* out, int size) {
   const long q = counter / 118000;
@@ -56,7 +52,7 @@ long count_half_second() {
 
 }  // namespace
 
-void measure_cpu_speed(Context& ctx) {
+void measure_cpu_speed(ScreenContext& ctx) {
   open_window(ctx, 14, 10, 48, 13);
   const auto& role = ctx.side.colours.role;
   put_text_in_window(ctx, 11, 1, role[8],
@@ -79,9 +75,9 @@ void measure_cpu_speed(Context& ctx) {
   close_window(ctx, 14, 10, 48, 13);
 }
 
-int detect_cpu_type(Context&) { return 9; }
+int detect_cpu_type(ScreenContext&) { return 9; }
 
-void beep(Context& ctx, int frequency, int frames) {
+void beep(ScreenContext& ctx, int frequency, int frames) {
   Beeper& b = ctx.machine.beeper;
   b.frequency_hz = frequency;
   if (!b.on) ++b.starts;
@@ -95,7 +91,7 @@ void beep(Context& ctx, int frequency, int frames) {
   b.on = false;
 }
 
-const char* number_text(Context& ctx, long value, int pad) {
+const char* number_text(ScreenContext& ctx, long value, int pad) {
   char* out = ctx.screen.number_scratch;
   const char* prefix = value < 10 && pad == 1 ? " " : value < 10 && pad == 2 ? "0" : "";
   std::snprintf(out, sizeof ctx.screen.number_scratch, "%s%ld", prefix, value);
@@ -108,7 +104,7 @@ void append_date_part(long value, char* text) {
   std::strcat(text, part);
 }
 
-const char* digit_glyph(Context& ctx, char character, int wide) {
+const char* digit_glyph(ScreenContext& ctx, char character, int wide) {
   // Single-cell glyphs 854Fh-8558h and the full-width digits 824Fh-8258h.
   static constexpr const char* kGlyph[11][2] = {
       {"\x85\x4f", "\x82\x4f"}, {"\x85\x50", "\x82\x50"}, {"\x85\x51", "\x82\x51"}, {"\x85\x52", "\x82\x52"},
@@ -130,7 +126,7 @@ int page_number_from_key(char character) {
   return 0;
 }
 
-int number_at(Context& ctx, const char* text, int start, int count) {
+int number_at(ScreenContext& ctx, const char* text, int start, int count) {
   char* scratch = ctx.screen.number_scratch;
   std::memset(scratch, 0, sizeof ctx.screen.number_scratch);
   if (count > static_cast<int>(sizeof ctx.screen.number_scratch) - 2) count = 0;  // not a number field

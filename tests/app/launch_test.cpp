@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/context.h"
 #include "app/main_loop.h"
 #include "data/launch_batch.h"
+#include "features/context.h"
 #include "features/menu/credits.h"
 #include "support/files.h"
 #include "support/test_host.h"

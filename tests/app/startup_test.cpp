@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
 #include "data/configuration.h"
 #include "data/launch_batch.h"
+#include "features/context.h"
 #include "host/posix/data_directory.h"
 #include "support/test_host.h"
 

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "support/test_host.h"
 
 struct DataDir {

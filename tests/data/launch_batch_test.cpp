@@ -10,7 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/context.h"
+#include "app/launch.h"
+#include "features/context.h"
 #include "support/files.h"
 #include "support/test_host.h"
 
@@ -240,7 +241,7 @@ TEST_F(LaunchBatch, ControlByteInADirectoryLineRefusesTheLaunch) {
     ctx_.model.settings.saver_command = "saver.sh";
     host_.keys.clear();
     host_.type(" ");
-    EXPECT_EQ(write_launch_batch(ctx_, c.kind, true), c.launched) << c.what;
+    EXPECT_EQ(batch_launch(ctx_, c.kind), c.launched) << c.what;
     const std::string written = read_file(data("KV_EXE.BAT"));
     if (c.launched) {
       EXPECT_NE(written, "old\n") << c.what;

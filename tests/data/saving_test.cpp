@@ -23,7 +23,7 @@
 #include "data/launch_batch.h"
 #include "data/schedule_files.h"
 #include "features/memos/memos.h"
-#include "screen/file_messages.h"
+#include "features/session/file_messages.h"
 #include "support/child_run.h"
 #include "support/files.h"
 #include "support/kill_points.h"

@@ -152,7 +152,7 @@ TEST(ScheduleArchive, AKillDuringTheEditorsSaveLosesNoRecord) {
   const Files before{"1992/04/30 ***** @carried\n" + long_record + "\n" + kToday, "1990/01/01 ***** a\n"};
   put_files(d, before);
   ASSERT_TRUE(load_schedule_records(d.ctx));
-  ScheduleTable& table = d.ctx.scheduler.schedule.table;
+  ScheduleTable& table = d.ctx.schedule.table;
   table[2] = "1992/05/03 ***** today, edited";
   kill_at_every_call(
       d, before,
@@ -184,7 +184,7 @@ TEST(ScheduleArchive, AFullDiskAtAnyFileSystemCallIsToldAndLosesNothing) {
     FileFaultPlan& plan = d.ctx.files.record.faults;
     plan = {FileFaultPlan::Kind::fail, at, 0};
     const bool saved =
-        save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count());
+        save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count());
     const bool reached = plan.calls >= at;
     plan = {};
     recover_schedule_archive(d.ctx);
@@ -255,7 +255,7 @@ TEST(ScheduleArchive, AMoveInProgressIsLeftToItsOwner) {
   EXPECT_EQ(d.read("KV_SCHED.OLD"), before.archive + kMoved);
   ASSERT_TRUE(load_schedule_records(d.ctx));
   EXPECT_FALSE(
-      save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count()));
+      save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
   EXPECT_EQ(files_of(d), (Files{before.schedule, before.archive + kMoved}));
 
   // The owner's rewrite failed: the append is taken back.
@@ -275,7 +275,7 @@ TEST(ScheduleArchive, AWriteProtectedArchiveOrDirectoryChangesNothing) {
     std::filesystem::permissions(d.path(protect),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     EXPECT_FALSE(
-        save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count()));
+        save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
     std::filesystem::permissions(d.path(protect), std::filesystem::perms::owner_all);
     EXPECT_EQ(files_of(d), before);
     EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
@@ -363,10 +363,10 @@ TEST(ScheduleArchive, LongLinesWrittenByHandComeBackWhole) {
       {"a sorted save",
        [](ScheduleDir& d) {
          load_schedule_records(d.ctx);
-         ScheduleTable& t = d.ctx.scheduler.schedule.table;
+         ScheduleTable& t = d.ctx.schedule.table;
          std::swap(t.lines[0], t.lines[2]);
          std::swap(t.tails[0], t.tails[2]);
-         sort_schedule_records(d.ctx, t, t.count());
+         sort_schedule_records(t, t.count());
          save_schedule_records(d.ctx, t, t.count());
        }},
   };
@@ -378,7 +378,7 @@ TEST(ScheduleArchive, LongLinesWrittenByHandComeBackWhole) {
     EXPECT_EQ(files_of(d), (Files{kept, long_past + "\n"}));
     // Read and written again, nothing changes.
     load_schedule_records(d.ctx);
-    ScheduleTable& t = d.ctx.scheduler.schedule.table;
+    ScheduleTable& t = d.ctx.schedule.table;
     ASSERT_EQ(t.count(), 2);
     EXPECT_EQ(t[1].size(), 58u);  // what the table shows stays a record
     ASSERT_TRUE(save_schedule_records(d.ctx, t, t.count()));

@@ -5,6 +5,7 @@
 
 #include "data/schedule_files.h"
 #include "data/schedule_fixture.h"
+#include "features/scheduler/export_dialog.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ TEST(SortScheduleRecords, OrdersTheRecordsByDateAndTime) {
     t.lines.emplace_back();
     t.lines.back() = r;
   }
-  sort_schedule_records(d.ctx, t, t.count());
+  sort_schedule_records(t, t.count());
   std::vector<std::string> got;
   for (int i = 0; i < t.count(); ++i) got.push_back(t[i].c_str());
   EXPECT_EQ(got, (std::vector<std::string>{"1991/12/31 ***** z", "1992/05/03 09:00 a2", "1992/05/03 09:00 a1",

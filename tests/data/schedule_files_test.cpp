@@ -66,7 +66,7 @@ TEST(LoadDayLists, TakesTodaysCarriedAndTomorrowsRecords) {
   ScheduleDir d;
   d.write("KV_SCHED.DAT", kSchedule);
   load_day_lists(d.ctx);
-  const DaySchedule& s = d.ctx.scheduler.days;
+  const DaySchedule& s = d.ctx.days;
   EXPECT_STREQ(s.tomorrow_key.c_str(), "1992/05/04");
   EXPECT_EQ(items(s.today),
             (std::vector<std::string>{"10:00|@carried|0", "09:00|today one|0", "*****|today two**|0"}));
@@ -76,12 +76,12 @@ TEST(LoadDayLists, TakesTodaysCarriedAndTomorrowsRecords) {
 
 TEST(LoadDayLists, MissingFilesLeaveTheListsEmpty) {
   ScheduleDir d;
-  d.ctx.scheduler.days.today.count = 3;
-  d.ctx.scheduler.days.event_text = "old";
+  d.ctx.days.today.count = 3;
+  d.ctx.days.event_text = "old";
   load_day_lists(d.ctx);
-  EXPECT_EQ(d.ctx.scheduler.days.today.count, 0);
-  EXPECT_EQ(d.ctx.scheduler.days.tomorrow.count, 0);
-  EXPECT_TRUE(d.ctx.scheduler.days.event_text.empty());
+  EXPECT_EQ(d.ctx.days.today.count, 0);
+  EXPECT_EQ(d.ctx.days.tomorrow.count, 0);
+  EXPECT_TRUE(d.ctx.days.event_text.empty());
 }
 
 TEST(LoadDayLists, ListsStopAtTwelveItems) {
@@ -92,10 +92,10 @@ TEST(LoadDayLists, ListsStopAtTwelveItems) {
   d.write("KV_SCHED.DAT", file);
   d.write("KV_EVENT.DAT", ev("<*", "every day"));
   load_day_lists(d.ctx);
-  EXPECT_EQ(d.ctx.scheduler.days.today.count, 12);
-  EXPECT_STREQ(d.ctx.scheduler.days.today.items[11].text.c_str(), "item 11");
-  EXPECT_EQ(d.ctx.scheduler.days.tomorrow.count, 12);
-  EXPECT_STREQ(d.ctx.scheduler.days.tomorrow.items[11].text.c_str(), "next 11");
+  EXPECT_EQ(d.ctx.days.today.count, 12);
+  EXPECT_STREQ(d.ctx.days.today.items[11].text.c_str(), "item 11");
+  EXPECT_EQ(d.ctx.days.tomorrow.count, 12);
+  EXPECT_STREQ(d.ctx.days.tomorrow.items[11].text.c_str(), "next 11");
 }
 
 TEST(LoadDayLists, LongShortBrokenAndCutLinesAreReadWithoutHarm) {
@@ -108,13 +108,13 @@ TEST(LoadDayLists, LongShortBrokenAndCutLinesAreReadWithoutHarm) {
                               "19\n"
                               "1992/05/03 17:00 cut at the end of the file");
   load_day_lists(d.ctx);
-  const DayList& t = d.ctx.scheduler.days.today;
+  const DayList& t = d.ctx.days.today;
   ASSERT_EQ(t.count, 4);
   EXPECT_EQ(std::string(t.items[0].text.c_str()), std::string(41, 'b'));  // the kanji would be split
   EXPECT_EQ(std::string(t.items[1].text.c_str()), a42);
   EXPECT_STREQ(t.items[2].text.c_str(), "broken \x82");
   EXPECT_STREQ(t.items[3].text.c_str(), "cut at the end of the file");
-  EXPECT_EQ(d.ctx.scheduler.days.tomorrow.count, 0);  // the tails of long lines are no records
+  EXPECT_EQ(d.ctx.days.tomorrow.count, 0);  // the tails of long lines are no records
 }
 
 TEST(LoadDayLists, ReadsFilesMadeOnDos) {
@@ -123,8 +123,8 @@ TEST(LoadDayLists, ReadsFilesMadeOnDos) {
           "1992/05/03 09:00 crlf\r\n1992/05/04 ***** next\r\n\x1a"
           "1992/05/03 ***** after eof\n");
   load_day_lists(d.ctx);
-  EXPECT_EQ(items(d.ctx.scheduler.days.today), (std::vector<std::string>{"09:00|crlf|0"}));
-  EXPECT_EQ(items(d.ctx.scheduler.days.tomorrow), (std::vector<std::string>{"*****|next|0"}));
+  EXPECT_EQ(items(d.ctx.days.today), (std::vector<std::string>{"09:00|crlf|0"}));
+  EXPECT_EQ(items(d.ctx.days.tomorrow), (std::vector<std::string>{"*****|next|0"}));
 }
 
 TEST(LoadDayLists, ReadsHolidaysEventsAndTodaysEventText) {
@@ -140,7 +140,7 @@ TEST(LoadDayLists, ReadsHolidaysEventsAndTodaysEventText) {
                               ev("05/03", "07:15 dated today") + ev("05/04", "$not today") +
                               ev("05/04", "dated tomorrow") + "H 05/06 a holiday line in the dated part\n");
   load_day_lists(d.ctx);
-  const DaySchedule& s = d.ctx.scheduler.days;
+  const DaySchedule& s = d.ctx.days;
   EXPECT_EQ(items(s.today), (std::vector<std::string>{"08:00|from the schedule|0", "*****|every day|1",
                                                       "12:30|monthly third|1", "*****|weekly sunday|1",
                                                       "07:15|dated today|2"}));
@@ -148,7 +148,7 @@ TEST(LoadDayLists, ReadsHolidaysEventsAndTodaysEventText) {
                                                          "*****|first monday|1", "*****|dated tomorrow|2"}));
   EXPECT_STREQ(s.event_text.c_str(), "Event text today");
 
-  const HolidayTables& h = d.ctx.scheduler.holidays;
+  const HolidayTables& h = d.ctx.holidays;
   ASSERT_EQ(h.holiday_count, 3);
   const int expected_holidays[3][3] = {{5, 5, 3}, {1, 15, HOLIDAY_COLOUR}, {12, 24, 1}};
   for (int i = 0; i < 3; ++i) {
@@ -186,10 +186,10 @@ TEST(LoadDayLists, RepeatingEventsMatchTheirDays) {
     ScheduleDir d(c.today);
     d.write("KV_EVENT.DAT", ev(c.kind, "event"));
     load_day_lists(d.ctx);
-    EXPECT_EQ(d.ctx.scheduler.days.today.count, c.in_today ? 1 : 0);
-    EXPECT_EQ(d.ctx.scheduler.days.tomorrow.count, c.in_tomorrow ? 1 : 0);
+    EXPECT_EQ(d.ctx.days.today.count, c.in_today ? 1 : 0);
+    EXPECT_EQ(d.ctx.days.tomorrow.count, c.in_tomorrow ? 1 : 0);
     if (c.in_today) {
-      EXPECT_EQ(d.ctx.scheduler.days.today.items[0].origin, kFromRepeatingEvent);
+      EXPECT_EQ(d.ctx.days.today.items[0].origin, kFromRepeatingEvent);
     }
   }
 }
@@ -201,8 +201,8 @@ TEST(LoadDayLists, HolidayTablesStopAtTheirSizes) {
   for (int i = 0; i < 25; ++i) file += "H Tue\n";
   d.write("KV_EVENT.DAT", file);
   load_day_lists(d.ctx);
-  EXPECT_EQ(d.ctx.scheduler.holidays.holiday_count, 70);
-  EXPECT_EQ(d.ctx.scheduler.holidays.weekday_colour_count, 20);
+  EXPECT_EQ(d.ctx.holidays.holiday_count, 70);
+  EXPECT_EQ(d.ctx.holidays.weekday_colour_count, 20);
 }
 
 // The schedule table ---------------------------------------------------------------------------
@@ -211,7 +211,7 @@ TEST(LoadScheduleRecords, TakesTheHeaderAndTheDatedLines) {
   ScheduleDir d;
   d.write("KV_SCHED.DAT", kSchedule);
   EXPECT_TRUE(load_schedule_records(d.ctx));
-  const ScheduleFileState& s = d.ctx.scheduler.schedule;
+  const ScheduleFileState& s = d.ctx.schedule;
   EXPECT_TRUE(s.has_header);
   EXPECT_STREQ(s.header.c_str(), "* my schedule\n");
   EXPECT_EQ(lines(s.table), (std::vector<std::string>{
@@ -230,7 +230,7 @@ TEST(LoadScheduleRecords, CutsRecordsAt59BytesWithoutSplittingACharacter) {
                               "\x97\x5c"
                               "more\n");
   load_schedule_records(d.ctx);
-  const ScheduleTable& t = d.ctx.scheduler.schedule.table;
+  const ScheduleTable& t = d.ctx.schedule.table;
   ASSERT_EQ(t.count(), 3);
   EXPECT_EQ(t[0].size(), 58u);
   EXPECT_EQ(t[1].size(), 59u);
@@ -239,9 +239,9 @@ TEST(LoadScheduleRecords, CutsRecordsAt59BytesWithoutSplittingACharacter) {
 
 TEST(LoadScheduleRecords, MissingFileLeavesTheTableAsItWas) {
   ScheduleDir d;
-  d.ctx.scheduler.schedule.table.lines.resize(2);
+  d.ctx.schedule.table.lines.resize(2);
   EXPECT_FALSE(load_schedule_records(d.ctx));
-  EXPECT_EQ(d.ctx.scheduler.schedule.table.count(), 2);
+  EXPECT_EQ(d.ctx.schedule.table.count(), 2);
 }
 
 TEST(LoadScheduleRecords, ReadsAtMost1500Lines) {
@@ -250,7 +250,7 @@ TEST(LoadScheduleRecords, ReadsAtMost1500Lines) {
   for (int i = 0; i < 1600; ++i) file += "1992/06/01 ***** line " + std::to_string(i) + "\n";
   d.write("KV_SCHED.DAT", file);
   EXPECT_FALSE(load_schedule_records(d.ctx));
-  EXPECT_EQ(d.ctx.scheduler.schedule.table.count(), 1500);
+  EXPECT_EQ(d.ctx.schedule.table.count(), 1500);
   ScheduleTable found;
   EXPECT_EQ(load_matching_lines(d.ctx, found, "", kMatchScheduleFile), 1500);
   EXPECT_EQ(load_lines_in_range(d.ctx, found, "1992", "1992", true), 1500);
@@ -279,8 +279,7 @@ TEST(SaveScheduleRecords, ArchivesPastRecordsAndCarriesAtRecordsToToday) {
   d.write("KV_SCHED.DAT", kSchedule);
   d.write("KV_SCHED.OLD", "1990/01/01 ***** ancient\n");
   ASSERT_TRUE(load_schedule_records(d.ctx));
-  ASSERT_TRUE(
-      save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count()));
+  ASSERT_TRUE(save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
   EXPECT_EQ(d.read("KV_SCHED.DAT"),
             "* my schedule\n\n"
             "1992/05/03 10:00 @carried\n"
@@ -297,7 +296,7 @@ TEST(SaveScheduleRecords, MonthlyCutKeepsEarlierDaysOfThisMonth) {
   d.ctx.model.settings.old_schedule_by_day = false;
   d.write("KV_SCHED.DAT", "1992/04/30 ***** april\n1992/05/01 ***** may first\n1992/05/03 ***** today\n");
   ASSERT_TRUE(load_schedule_records(d.ctx));
-  ASSERT_TRUE(save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, 3));
+  ASSERT_TRUE(save_schedule_records(d.ctx, d.ctx.schedule.table, 3));
   EXPECT_EQ(d.read("KV_SCHED.DAT"), "1992/05/01 ***** may first\n1992/05/03 ***** today\n");
   EXPECT_EQ(d.read("KV_SCHED.OLD"), "1992/04/30 ***** april\n");
 }
@@ -308,7 +307,7 @@ TEST(SaveScheduleRecords, KeepsLongArchiveLinesWhole) {
   d.write("KV_SCHED.OLD", long_line + "\r\n");
   d.write("KV_SCHED.DAT", "1992/05/01 ***** gone\n");
   ASSERT_TRUE(load_schedule_records(d.ctx));
-  ASSERT_TRUE(save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, 1));
+  ASSERT_TRUE(save_schedule_records(d.ctx, d.ctx.schedule.table, 1));
   EXPECT_EQ(d.read("KV_SCHED.OLD"), long_line + "\r\n1992/05/01 ***** gone\n");
   EXPECT_EQ(d.read("KV_SCHED.DAT"), "");
 }
@@ -319,8 +318,7 @@ TEST(SaveScheduleRecords, AFailedArchiveWriteChangesNothing) {
   d.write("KV_SCHED.OLD", "1990/01/01 ***** ancient\n");
   std::filesystem::create_directory(d.path("KV_SCHED.TMP"));  // the temporary file cannot take its name
   ASSERT_TRUE(load_schedule_records(d.ctx));
-  EXPECT_FALSE(
-      save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count()));
+  EXPECT_FALSE(save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
   EXPECT_EQ(d.read("KV_SCHED.DAT"), kSchedule);
   EXPECT_EQ(d.read("KV_SCHED.OLD"), "1990/01/01 ***** ancient\n");
   EXPECT_TRUE(std::filesystem::is_directory(d.path("KV_SCHED.TMP")));
@@ -350,8 +348,7 @@ TEST(SaveScheduleRecords, AFullDiskChangesNothing) {
     bool saved;
     {
       FileSizeLimit limit(2000);
-      saved = save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table,
-                                    d.ctx.scheduler.schedule.table.count());
+      saved = save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count());
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(d.read("KV_SCHED.DAT"), c.schedule);
@@ -369,7 +366,7 @@ TEST(ArchiveOldSchedule, MovesPastRecordsAndReleasesTheTable) {
   archive_old_schedule(d.ctx);
   EXPECT_EQ(d.read("KV_SCHED.DAT"), "1992/05/03 ***** today\n");
   EXPECT_EQ(d.read("KV_SCHED.OLD"), "1992/05/02 ***** yesterday\n");
-  EXPECT_EQ(d.ctx.scheduler.schedule.table.lines.capacity(), 0u);
+  EXPECT_EQ(d.ctx.schedule.table.lines.capacity(), 0u);
 }
 
 TEST(ArchiveOldSchedule, LeavesACurrentScheduleAlone) {
@@ -394,7 +391,7 @@ TEST(LoadMatchingLines, FindsTextOnlyAtCharacterBoundaries) {
   EXPECT_EQ(lines(t), (std::vector<std::string>{"1992/05/04 ***** a\\b"}));
   EXPECT_EQ(load_matching_lines(d.ctx, t, "\x5c\x92", kMatchScheduleFile), 0);
   EXPECT_EQ(load_matching_lines(d.ctx, t, "\x97\x5c", kMatchScheduleFile), 2);
-  EXPECT_TRUE(d.ctx.scheduler.schedule.has_header);
+  EXPECT_TRUE(d.ctx.schedule.has_header);
   EXPECT_EQ(load_matching_lines(d.ctx, t, "", kMatchScheduleFile), 3);  // not the header, not the empty line
 }
 
@@ -408,7 +405,7 @@ TEST(LoadMatchingLines, SearchesTheEventAndPersonalFiles) {
   EXPECT_EQ(load_matching_lines(d.ctx, t, "1234", kMatchSearchFile), 0);  // K_FILE not set
   d.ctx.model.settings.search_file = "MYDATA.TXT";
   EXPECT_EQ(load_matching_lines(d.ctx, t, "", kMatchSearchFile), 2);
-  EXPECT_FALSE(d.ctx.scheduler.schedule.has_header);
+  EXPECT_FALSE(d.ctx.schedule.has_header);
   d.ctx.model.settings.search_file = "NOFILE.TXT";
   EXPECT_EQ(load_matching_lines(d.ctx, t, "", kMatchSearchFile), 0);
 }
@@ -511,16 +508,16 @@ TEST(ScheduleFiles, ArbitraryBytesAreReadWithinTheLimitsAndSavingSettles) {
     d.write("KV_SCHED.DAT", file);
     d.write("KV_EVENT.DAT", file);
     load_day_lists(d.ctx);
-    for (const DayList* list : {&d.ctx.scheduler.days.today, &d.ctx.scheduler.days.tomorrow}) {
+    for (const DayList* list : {&d.ctx.days.today, &d.ctx.days.tomorrow}) {
       ASSERT_LE(list->count, 12);
       for (int i = 0; i < list->count; ++i) {
         EXPECT_LE(list->items[i].time.size(), 5u);
         EXPECT_LE(list->items[i].text.size(), 42u);
       }
     }
-    EXPECT_LE(d.ctx.scheduler.days.event_text.size(), 56u);
-    EXPECT_LE(d.ctx.scheduler.holidays.holiday_count, 70);
-    EXPECT_LE(d.ctx.scheduler.holidays.weekday_colour_count, 20);
+    EXPECT_LE(d.ctx.days.event_text.size(), 56u);
+    EXPECT_LE(d.ctx.holidays.holiday_count, 70);
+    EXPECT_LE(d.ctx.holidays.weekday_colour_count, 20);
 
     ScheduleTable found;
     for (int source = 0; source <= 2; ++source) {
@@ -534,9 +531,9 @@ TEST(ScheduleFiles, ArbitraryBytesAreReadWithinTheLimitsAndSavingSettles) {
     std::string saved[3];
     for (std::string& s : saved) {
       load_schedule_records(d.ctx);
-      ScheduleTable& t = d.ctx.scheduler.schedule.table;
+      ScheduleTable& t = d.ctx.schedule.table;
       for (int i = 0; i < t.count(); ++i) ASSERT_LE(t[i].size(), 59u);
-      sort_schedule_records(d.ctx, t, t.count());
+      sort_schedule_records(t, t.count());
       ASSERT_TRUE(save_schedule_records(d.ctx, t, t.count()));
       s = d.read("KV_SCHED.DAT");
     }
@@ -554,8 +551,7 @@ TEST(SaveScheduleRecords, AnArchiveThatIsNoFileIsNeitherReplacedNorEmptied) {
   std::filesystem::create_directory(d.path("KV_SCHED.OLD"));
   d.write("KV_SCHED.OLD/inside", "x");
   ASSERT_TRUE(load_schedule_records(d.ctx));
-  EXPECT_FALSE(
-      save_schedule_records(d.ctx, d.ctx.scheduler.schedule.table, d.ctx.scheduler.schedule.table.count()));
+  EXPECT_FALSE(save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
   EXPECT_EQ(d.read("KV_SCHED.DAT"), kSchedule);
   EXPECT_EQ(d.read("KV_SCHED.OLD/inside"), "x");
   EXPECT_FALSE(d.exists("KV_SCHED.TMP"));

@@ -3,5 +3,5 @@
 #include "data/data_dir.h"
 
 struct ScheduleDir : DataDir {
-  explicit ScheduleDir(const char* today = "1992/05/03") { ctx.header.today.today_key = today; }
+  explicit ScheduleDir(const char* today = "1992/05/03") { ctx.today.today_key = today; }
 };

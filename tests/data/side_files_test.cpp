@@ -9,7 +9,7 @@
 #include "data/configuration.h"
 #include "data/configuration_writer.h"
 #include "data/data_dir.h"
-#include "features/drive_info/disk_heads.h"
+#include "data/disk_heads.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "data/model.h"
+#include "model/model.h"
 #include "platform/clock.h"
 #include "platform/fixed_text.h"
 

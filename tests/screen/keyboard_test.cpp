@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "support/test_host.h"
 
 namespace {

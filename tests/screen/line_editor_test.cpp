@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "support/test_host.h"
 
 namespace {

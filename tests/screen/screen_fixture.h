@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "support/test_host.h"
 
 class ScreenTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/schedule_sort.h"
 #include "screen/console_ops.h"
 #include "screen/text_screen.h"
 #include "screen_fixture.h"
@@ -15,7 +16,7 @@ TEST_F(UtilitiesTest, SortOrdersByTheFirstSixteenBytes) {
   char b[] = "2024/04/30 23:59 earlier";
   char c[] = "2024/05/01 09:00 middle";
   char* lines[] = {a, b, c};
-  sort_schedule_lines(ctx, 3, lines);
+  sort_schedule_lines(3, lines);
   EXPECT_EQ(lines[0], b);
   EXPECT_EQ(lines[1], c);
   EXPECT_EQ(lines[2], a);
@@ -26,7 +27,7 @@ TEST_F(UtilitiesTest, SortKeepsTheEarlierOfEqualKeysFirst) {
   char second[] = "2024/05/01 10:00 second";
   char later[] = "2024/06/01 10:00 x";
   char* lines[] = {later, first, second};
-  sort_schedule_lines(ctx, 3, lines);
+  sort_schedule_lines(3, lines);
   EXPECT_EQ(lines[0], first);
   EXPECT_EQ(lines[1], second);
   EXPECT_EQ(lines[2], later);
@@ -36,8 +37,11 @@ TEST_F(UtilitiesTest, SortOfOneLineChangesNothingAndPutsTheScreenBack) {
   put_text(ctx, 27, 2, 7, "under the strip");
   char only[] = "2024/05/01 10:00 x";
   char* lines[] = {only};
-  sort_schedule_lines(ctx, 1, lines);
-  sort_schedule_lines(ctx, 0, lines);
+  for (int count : {1, 0}) {
+    open_sort_banner(ctx);
+    sort_schedule_lines(count, lines, [this](int pass) { show_sort_pass(ctx, pass); });
+    close_sort_banner(ctx);
+  }
   EXPECT_EQ(lines[0], only);
   EXPECT_EQ(row_text(27, 2, 15), "under the strip");
   EXPECT_FALSE(ctx.screen.message_open);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "support/test_host.h"
 
 struct ShellFixture {

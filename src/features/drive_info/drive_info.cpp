@@ -1,9 +1,9 @@
 #include "features/drive_info/drive_info.h"
 
-#include "app/context.h"
-#include "app/main_loop.h"
-#include "features/drive_info/disk_heads.h"
+#include "data/disk_heads.h"
+#include "features/context.h"
 #include "features/header/header.h"
+#include "features/loop_pass.h"
 #include "features/saver/screen_saver.h"
 #include "screen/console_ops.h"
 #include "screen/keyboard.h"

@@ -4,10 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/context.h"
-#include "app/launch.h"
 #include "data/schedule_files.h"
 #include "data/side_files.h"
+#include "features/context.h"
 #include "features/help/help.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
@@ -117,7 +116,7 @@ void sound_alarm(Context& ctx) {
 }
 
 void draw_date_block(Context& ctx) {
-  const Today& t = ctx.header.today;
+  const Today& t = ctx.today;
   const auto& english = ctx.model.settings.english;
   const int attr = role(ctx, kRoleDateClock);
 
@@ -247,7 +246,7 @@ void show_system_info(Context& ctx) {
 void show_box_text(Context& ctx, int which) {
   const int attr = role(ctx, kRoleInfoBox);
   clear_info_box(ctx, attr);
-  const char* text = which ? ctx.scheduler.days.event_text.c_str() : ctx.side.maxim.c_str();
+  const char* text = which ? ctx.days.event_text.c_str() : ctx.side.maxim.c_str();
   static const int kColumns[4] = {9, 7, 5, 3};
   const std::size_t n = std::strlen(text);
   for (std::size_t k = 0; k < 28 && 2 * k < n; ++k) {
@@ -272,7 +271,7 @@ void run_item_alarms(Context& ctx) {
       sound_alarm(ctx);
     return;
   }
-  const DayList& list = ctx.scheduler.days.today;
+  const DayList& list = ctx.days.today;
   for (int i = 0; i < list.count && i < DayList::kCapacity; ++i) {
     const DayListItem& item = list.items[i];
     const char* text = item.text.c_str();
@@ -286,12 +285,12 @@ void run_item_alarms(Context& ctx) {
         alarm = true;
       } else if (text[0] == '[' && !h.reference_started) {
         h.reference_started = true;
-        run_program_reference(ctx, text);
+        if (ctx.run_reference != nullptr) ctx.run_reference(ctx, text);
       }
     }
     if (!alarm) continue;
     if (!h.alarm_rung_by_kv.empty() &&
-        std::strncmp(h.alarm_rung_by_kv.c_str(), ctx.header.today.today_key.c_str(), 10) == 0 &&
+        std::strncmp(h.alarm_rung_by_kv.c_str(), ctx.today.today_key.c_str(), 10) == 0 &&
         std::strncmp(h.alarm_rung_by_kv.c_str() + 11, h.time_text.c_str(), 5) == 0)
       break;  // kv rang it while the launched program ran
     h.alarm_active = true;
@@ -306,7 +305,7 @@ void run_item_alarms(Context& ctx) {
 }
 
 void change_of_day(Context& ctx) {
-  const int month_before = ctx.header.today.month;
+  const int month_before = ctx.today.month;
   ctx.model.view.maxim_number = 0;
   start_of_day(ctx);
   const ViewState& v = ctx.model.view;
@@ -314,13 +313,13 @@ void change_of_day(Context& ctx) {
   draw_header(ctx);
   set_palette(ctx, ctx.side.colours.palette);
   const bool by_day = ctx.model.settings.old_schedule_by_day;
-  if (by_day || ctx.header.today.month != month_before) archive_old_schedule(ctx);
+  if (by_day || ctx.today.month != month_before) archive_old_schedule(ctx);
 }
 
 }  // namespace
 
 void start_of_day(Context& ctx) {
-  Today& t = ctx.header.today;
+  Today& t = ctx.today;
   const DateTime d = clock_now(ctx.machine.clock);
   char b[16];
   std::snprintf(b, sizeof b, "%04d", d.year);
@@ -339,7 +338,7 @@ void start_of_day(Context& ctx) {
   load_day_lists(ctx);
   load_maxim(ctx, ctx.model.view.maxim_number);
   ViewState& v = ctx.model.view;
-  v.event_text_shown = !ctx.scheduler.days.event_text.empty();
+  v.event_text_shown = !ctx.days.event_text.empty();
   if (v.event_text_shown) v.window3_sysinfo = false;
 }
 
@@ -362,7 +361,7 @@ void draw_header(Context& ctx) {
 
 void show_alarm_item(Context& ctx, int i) {
   HeaderState& h = ctx.header;
-  const DayListItem& item = ctx.scheduler.days.today.items[i];
+  const DayListItem& item = ctx.days.today.items[i];
   char text[64];
   std::snprintf(text, sizeof text, "%s %s", item.time.c_str(), item.text.c_str());
   const std::size_t n = std::strlen(text);
@@ -453,7 +452,7 @@ bool clock_tick(Context& ctx, int mode) {
   }
 
   // 8. Change of day, put off while a window covers the main screen.
-  if (!h.today.day_text.empty() && !(h.day_text_now == h.today.day_text.c_str()) &&
+  if (!ctx.today.day_text.empty() && !(h.day_text_now == ctx.today.day_text.c_str()) &&
       ctx.screen.main_screen_clear) {
     change_of_day(ctx);
     return true;

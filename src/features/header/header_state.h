@@ -4,19 +4,8 @@
 
 #include "platform/fixed_text.h"
 
-// Today's date as start_of_day read it from the system clock.
-struct Today {
-  FixedText<4> year_text;   // "1992"
-  FixedText<2> month_text;  // "05"
-  FixedText<2> day_text;    // "03"
-  int weekday = 0;          // 0 = Sunday
-  int year = 0, month = 0, day = 0;
-  FixedText<10> today_key;  // "1992/05/03"
-};
-
+// Today's date itself is DataContext::today.
 struct HeaderState {
-  Today today;
-
   // Clock state.
   int64_t previous_tick_s = 0;  // seconds count of the system clock at the previous tick
   int64_t last_second_redraw_s = -1;

@@ -1,8 +1,8 @@
 #include "features/help/help.h"
 
-#include "app/context.h"
-#include "app/main_loop.h"
+#include "features/context.h"
 #include "features/header/header.h"
+#include "features/loop_pass.h"
 #include "features/scheduler/day_window.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <string>
 
-#include "app/context.h"
-#include "app/main_loop.h"
 #include "data/configuration.h"
 #include "data/saving.h"
+#include "data/disk_heads.h"
 #include "data/side_files.h"
-#include "features/drive_info/disk_heads.h"
+#include "features/context.h"
+#include "features/loop_pass.h"
 #include "screen/console_ops.h"
-#include "screen/file_messages.h"
+#include "features/session/file_messages.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
@@ -117,7 +117,7 @@ void draw_key_hint(Context& ctx, int n) {
 void date_line(Context& ctx, char* out) {
   static constexpr const char* kWeekdays[7] = {"\x93\xfa", "\x8c\x8e", "\x89\xce", "\x90\x85",
                                                "\x96\xd8", "\x8b\xe0", "\x93y"};  // 日月火水木金土
-  const Today& today = ctx.header.today;
+  const Today& today = ctx.today;
   std::string s = " ";
   auto digits = [&](int value) {
     char d[8];
@@ -168,7 +168,7 @@ void memo_file_name(Context& ctx, int n, char* out) {
     std::snprintf(out, 13, "KV_MEMO%d.DAT", n);
     return;
   }
-  const Today& today = ctx.header.today;
+  const Today& today = ctx.today;
   auto two_digits = [](int value) { return static_cast<unsigned>((value % 100 + 100) % 100); };
   char name[32];
   std::snprintf(name, sizeof name, "QD%02u%02u%02u.DAY", two_digits(today.year), two_digits(today.month),
@@ -252,7 +252,7 @@ void draw_memo_title(Context& ctx, int n) {
 }
 
 void insert_today_items(Context& ctx, MemoText& text, int at, int kind) {
-  const DayList& list = ctx.scheduler.days.today;
+  const DayList& list = ctx.days.today;
   for (int i = list.count - 1; i >= 0; --i) {
     if (!last_line_free(text)) return;
     const DayListItem& item = list.items[static_cast<std::size_t>(i)];

@@ -1,6 +1,6 @@
 #include "features/menu/credits.h"
 
-#include "app/context.h"
+#include "features/context.h"
 #include "features/header/header.h"
 #include "features/mouse/mouse.h"
 #include "platform/clock.h"

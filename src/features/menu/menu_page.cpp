@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "screen/console_ops.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
@@ -79,44 +79,4 @@ void show_menu_page(Context& ctx, int page, int selected, int clear, int attribu
     }
   }
   highlight_entry(ctx, selected, page, attribute);
-}
-
-void show_function_key_labels(Context& ctx, int shift_state) {
-  const ViewState& view = ctx.model.view;
-  const int colour = role(ctx, kRoleFunctionKeys);
-  const int h = shift_state ? 1 : 0;
-  if (view.fkeys_ten) {
-    for (int i = 1; i <= 10; ++i) {
-      const int x = 7 * i - 2 + (i > 5 ? 5 : 0);
-      const FixedText<8>& label = ctx.model.function_key(i + 10 * h).label;
-      if (label.empty()) {
-        put_text(ctx, x, 24, colour, "     ");
-      } else {
-        // The digit and "." do not fit in a ten-key box; the title starts at the third byte.
-        put_text(ctx, x, 24, colour, label.size() > 2 ? label.c_str() + 2 : "");
-        put_text(ctx, x + 5, 24, colour, " ");
-      }
-    }
-    return;
-  }
-  const int g = view.fkey_second_half ? 1 : 0;
-  for (int i = 1; i <= 5; ++i) {
-    const int x = 11 * i - 7;
-    const FixedText<8>& label = ctx.model.function_key(i + 5 * g + 10 * h).label;
-    put_text(ctx, x, 24, colour, label.empty() ? "      " : label.c_str());
-  }
-  put_text(ctx, 62, 24, role(ctx, kRoleVersion), "Korvex Ver3.05  ");
-}
-
-int track_shift_state(Context& ctx, int shown) {
-  const bool held = ctx.machine.keys.shift_held;
-  if (held && shown == 0) {
-    show_function_key_labels(ctx, 1);
-    return 1;
-  }
-  if (!held && shown == 1) {
-    show_function_key_labels(ctx, 0);
-    return 0;
-  }
-  return shown;
 }

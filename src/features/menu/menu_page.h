@@ -1,6 +1,8 @@
 #pragma once
 // The menu panel (page title bar, entry and comment lines, selection bar) and the function-key
 // label row at the bottom of the main screen.
+#include "screen/panels.h"
+
 struct Context;
 
 // Draws the title bar and the entry lines of page (1-14), clearing the menu body first when
@@ -14,11 +16,3 @@ void highlight_entry(Context& ctx, int entry, int page, int attribute);
 
 // The entry line of one entry on row 2 * entry + 2: number in brackets and the title.
 void draw_entry_line(Context& ctx, int entry, int page, int attribute);
-
-// Writes the labels of row 24 for the current mode (ten or five keys), group and SHIFT state
-// (0 or 1); in five-key mode also the version text.
-void show_function_key_labels(Context& ctx, int shift_state);
-
-// Follows the keyboard's SHIFT state: redraws the labels when it differs from shown (0 or 1)
-// and returns the state now shown.
-int track_shift_state(Context& ctx, int shown);

@@ -1,6 +1,6 @@
-#include "app/context.h"
-#include "app/main_loop.h"
+#include "features/context.h"
 #include "features/header/header.h"
+#include "features/loop_pass.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 

@@ -4,14 +4,15 @@
 #include <cstring>
 #include <string>
 
-#include "app/context.h"
-#include "app/startup.h"
 #include "data/launch_batch.h"
 #include "data/side_files.h"
+#include "features/context.h"
 #include "features/header/header.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
+#include "features/session/screen_session.h"
 #include "host/encoding.h"
+#include "screen/allocation.h"
 #include "screen/console_ops.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
@@ -121,7 +122,7 @@ void build_saver_command(Context& ctx, char* out) {
   if (prg[0] == '?') {
     pick_line(ctx, out, prg + 1, 0);
   } else if (prg[0] == '$') {
-    std::snprintf(out, kCommandBytes, "%s %d", prg + 1, ctx.header.today.weekday % 7);
+    std::snprintf(out, kCommandBytes, "%s %d", prg + 1, ctx.today.weekday % 7);
   } else {
     std::snprintf(out, kCommandBytes, "%s", prg);
   }
@@ -133,7 +134,7 @@ long saver_time_left(Context& ctx) {
   const DateTime now = clock_now(ctx.machine.clock);
   bool taken = false;
   int alarm_hour = 0, alarm_minute = 0;
-  const DayList& list = ctx.scheduler.days.today;
+  const DayList& list = ctx.days.today;
   for (int i = 0; i < list.count && i < DayList::kCapacity && !taken; ++i) {
     const char* time = list.items[i].time.c_str();
     const char* text = list.items[i].text.c_str();
@@ -216,7 +217,10 @@ void run_external_saver(Context& ctx) {
   // that fails leaves the setting as it was, so that a later save does not store the choice.
   const std::string original = settings.saver_command.c_str();
   if (original[0] == '?' || original[0] == '$') settings.saver_command.assign(command);
-  if (write_launch_batch(ctx, kLaunchSaver, true)) quit_program(ctx, 0);
+  if (launch_refused(ctx, kLaunchSaver))
+    show_launch_refused(ctx);
+  else if (write_launch_batch(ctx, kLaunchSaver, true))
+    quit_program(ctx, 0);
   settings.saver_command.assign(original.c_str());
 }
 

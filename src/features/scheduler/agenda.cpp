@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/context.h"
 #include "data/schedule_files.h"
+#include "features/context.h"
 #include "features/scheduler/day_window.h"
 
 namespace {
@@ -39,7 +39,7 @@ const char* holiday_name(Context& ctx, DayNumber n, CalendarDate d) {
       if (is_national_holiday(sunday.year, sunday.month, sunday.day)) return kSubstituteName;
     }
   }
-  for (const HolidayEntry& h : ctx.scheduler.holidays.holidays)
+  for (const HolidayEntry& h : ctx.holidays.holidays)
     if (h.month == d.month && h.day == d.day && h.colour == HOLIDAY_COLOUR) return kUserHolidayName;
   return nullptr;
 }
@@ -69,13 +69,12 @@ std::vector<std::string> agenda_lines(Context& ctx, CalendarDate first, int days
     const CalendarDate d = date_of_day_number(n);
     char key[32];
     std::snprintf(key, sizeof key, "%04d/%02d/%02d", d.year, d.month, d.day);
-    ctx.header.today.today_key = key;
+    ctx.today.today_key = key;
     load_day_lists(ctx);
     if (const char* name = holiday_name(ctx, n, d)) out.push_back(line_of(key, kNoTime, name));
-    if (!ctx.scheduler.days.event_text.empty())
-      out.push_back(line_of(key, kNoTime, ctx.scheduler.days.event_text.c_str()));
-    add_items(ctx, key, i == 0 ? ctx.scheduler.days.today : following, out);
-    following = ctx.scheduler.days.tomorrow;
+    if (!ctx.days.event_text.empty()) out.push_back(line_of(key, kNoTime, ctx.days.event_text.c_str()));
+    add_items(ctx, key, i == 0 ? ctx.days.today : following, out);
+    following = ctx.days.tomorrow;
   }
   return out;
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "features/scheduler/dates.h"
+#include "data/dates.h"
 
 struct Context;
 

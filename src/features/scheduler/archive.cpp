@@ -1,10 +1,10 @@
 #include "features/scheduler/archive.h"
 
-#include "app/context.h"
 #include "data/schedule_files.h"
+#include "features/context.h"
 
 void archive_old_schedule(Context& ctx) {
-  ScheduleFileState& s = ctx.scheduler.schedule;
+  ScheduleFileState& s = ctx.schedule;
   if (load_schedule_records(ctx)) save_schedule_records(ctx, s.table, s.table.count());
   s.table.release();
 }

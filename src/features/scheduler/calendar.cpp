@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "screen/console_ops.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
@@ -22,7 +22,7 @@ void select_panel_body(Context& ctx) { set_window(ctx, kPanelLeft, kPanelTop, kP
 int reversed(int colour) { return colour < 8 ? colour + 8 : colour - 8; }
 
 bool is_today_month(const Context& ctx, int year, int month) {
-  return year == ctx.header.today.year && month == ctx.header.today.month;
+  return year == ctx.today.year && month == ctx.today.month;
 }
 
 void next_month(int& year, int& month) {
@@ -81,7 +81,7 @@ void draw_month_grid(Context& ctx, DayNumber day, bool highlight_today) {
   if (ctx.scheduler.calendar.panel_title) draw_month_title(ctx, TitlePlacement::panel, year, month);
 
   const bool highlight = highlight_today && is_today_month(ctx, year, month);
-  const int today = ctx.header.today.day;
+  const int today = ctx.today.day;
   for (int row = 0; row < 6; ++row) {
     for (int column = 0; column < 7; ++column, ++cell) {
       const CalendarDate d = date_of_day_number(cell);
@@ -144,7 +144,7 @@ bool redraw_calendar_panel(Context& ctx) {
     bool found = false;
     for (int row = 0; row < 6 && !found; ++row)
       for (int column = 0; column < 7 && !found; ++column)
-        if (read_screen_number(ctx, 53 + 3 * column, 5 + row) == ctx.header.today.day) {
+        if (read_screen_number(ctx, 53 + 3 * column, 5 + row) == ctx.today.day) {
           redraw_day_cell(ctx, column, row, true);
           found = true;
         }

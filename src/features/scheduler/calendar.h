@@ -2,7 +2,7 @@
 // The month calendar: the grid that the panel calendar, the four-month window and the schedule
 // editor share, the panel calendar in the upper right panel with its month navigation, and the
 // four-month window. The month shown is view.calendar_year / view.calendar_month.
-#include "features/scheduler/dates.h"
+#include "data/dates.h"
 
 struct Context;
 

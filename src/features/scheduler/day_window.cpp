@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "features/help/help.h"
 #include "features/scheduler/calendar.h"
 #include "screen/console_ops.h"
@@ -31,9 +31,7 @@ std::size_t cut_length(const char* text, std::size_t limit) {
   return starts_character(text, limit) ? limit : limit - 1;
 }
 
-const DayList& list_of(const Context& ctx, bool today) {
-  return today ? ctx.scheduler.days.today : ctx.scheduler.days.tomorrow;
-}
+const DayList& list_of(const Context& ctx, bool today) { return today ? ctx.days.today : ctx.days.tomorrow; }
 
 bool ends_with(const char* text, const char* tail) {
   const std::size_t n = std::strlen(text), t = std::strlen(tail);

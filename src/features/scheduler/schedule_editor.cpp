@@ -7,22 +7,30 @@
 #include <utility>
 #include <vector>
 
-#include "app/context.h"
-#include "app/main_loop.h"
+#include "data/dates.h"
 #include "data/schedule_files.h"
+#include "features/context.h"
 #include "features/header/header.h"
+#include "features/loop_pass.h"
 #include "features/scheduler/calendar.h"
-#include "features/scheduler/dates.h"
 #include "features/scheduler/day_window.h"
+#include "features/session/file_messages.h"
 #include "screen/console_ops.h"
-#include "screen/file_messages.h"
 #include "screen/graphics.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
+#include "screen/utilities.h"
 
 namespace {
+
+// The sort of the table with its banner and the number of each pass in the message strip.
+void sort_with_banner(Context& ctx, ScheduleTable& table) {
+  open_sort_banner(ctx);
+  sort_schedule_records(table, table.count(), [&ctx](int pass) { show_sort_pass(ctx, pass); });
+  close_sort_banner(ctx);
+}
 
 int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
 
@@ -254,7 +262,7 @@ void merge_day(ScheduleTable& table, const std::vector<std::string>& loaded,
 // the day's change is merged into it before it is written; the user is told. A table that
 // could not be written stays as edited, so that the change is not lost with the message.
 void save_form(Context& ctx, const FormRows& form) {
-  ScheduleTable& table = ctx.scheduler.schedule.table;
+  ScheduleTable& table = ctx.schedule.table;
   char date[11];
   selected_date_key(ctx, date);
 
@@ -293,17 +301,17 @@ void save_form(Context& ctx, const FormRows& form) {
   ctx.model.view.schedule_second_half = {};
 
   set_cursor_shape(ctx, 0);
-  sort_schedule_records(ctx, table, table.count());
+  sort_with_banner(ctx, table);
   ctx.files.record.last_error = FileError::none;
   bool saved = save_schedule_records(ctx, table, table.count());
   if (!saved && ctx.files.record.last_error == FileError::changed_on_disk) {
-    ScheduleFileState& file = ctx.scheduler.schedule;
+    ScheduleFileState& file = ctx.schedule;
     file.table.reset();
     file.has_header = false;
     file.header.clear();
     load_schedule_records(ctx);
     merge_day(table, loaded, lines);
-    sort_schedule_records(ctx, table, table.count());
+    sort_with_banner(ctx, table);
     ctx.files.record.last_error = FileError::none;
     saved = save_schedule_records(ctx, table, table.count());
     if (saved) tell_merged(ctx, "KV_SCHED.DAT");
@@ -315,8 +323,8 @@ void save_form(Context& ctx, const FormRows& form) {
   }
   load_day_lists(ctx);
   table.reset();
-  ctx.scheduler.schedule.has_header = false;
-  ctx.scheduler.schedule.header.clear();
+  ctx.schedule.has_header = false;
+  ctx.schedule.header.clear();
   load_schedule_records(ctx);
 }
 
@@ -357,7 +365,7 @@ int load_day_items(Context& ctx, int page) {
 
   char date[11];
   selected_date_key(ctx, date);
-  const ScheduleTable& table = ctx.scheduler.schedule.table;
+  const ScheduleTable& table = ctx.schedule.table;
   DayList list;
   int filled = 0;
   for (int i = 0; i < table.count() && filled < kRows; ++i) {
@@ -456,7 +464,7 @@ void edit_day_items(Context& ctx) {
       m.text = form.rows[row].text.c_str();
       draw_memory_rows(ctx);
     } else if (slot >= 1 && slot <= 4) {
-      if (ctx.scheduler.schedule.table.count() <= kScheduleTableSize && can_insert(form)) {
+      if (ctx.schedule.table.count() <= kScheduleTableSize && can_insert(form)) {
         const ScheduleMemorySlot& m = e.memory[static_cast<std::size_t>(slot - 1)];
         DayItemRow item;
         item.time = m.time.c_str();
@@ -492,7 +500,7 @@ void edit_day_items(Context& ctx) {
 
 void edit_schedule(Context& ctx) {
   ViewState& v = ctx.model.view;
-  ScheduleFileState& file = ctx.scheduler.schedule;
+  ScheduleFileState& file = ctx.schedule;
   file.table.reset();
   file.has_header = false;
   file.header.clear();
@@ -504,11 +512,10 @@ void edit_schedule(Context& ctx) {
   show_month(ctx, false);
 
   GridCursor cursor;
-  const bool today_month =
-      v.calendar_year == ctx.header.today.year && v.calendar_month == ctx.header.today.month;
+  const bool today_month = v.calendar_year == ctx.today.year && v.calendar_month == ctx.today.month;
   if (today_month) {
     const int first = weekday_of(day_number(v.calendar_year, v.calendar_month, 1));
-    const int index = first + ctx.header.today.day - 1;
+    const int index = first + ctx.today.day - 1;
     put_cursor_on(ctx, cursor, index % 7, index / 7);
   } else {
     cursor_to_day_one(ctx, cursor);

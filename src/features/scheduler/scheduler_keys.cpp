@@ -1,9 +1,11 @@
 // The main loop's rows for the scheduler panels, the calendar, the information box and the
 // data search.
-#include "app/context.h"
-#include "app/main_loop.h"
+#include "features/scheduler/scheduler_keys.h"
+
 #include "data/side_files.h"
+#include "features/context.h"
 #include "features/header/header.h"
+#include "features/loop_pass.h"
 #include "features/menu/menu_page.h"
 #include "features/scheduler/calendar.h"
 #include "features/scheduler/day_window.h"
@@ -18,7 +20,7 @@ namespace {
 void toggle_panel_page(Context& ctx, int panel) {
   ViewState& v = ctx.model.view;
   const bool today = panel == (v.schedule_windows_swapped ? 1 : 0);
-  const DayList& list = today ? ctx.scheduler.days.today : ctx.scheduler.days.tomorrow;
+  const DayList& list = today ? ctx.days.today : ctx.days.tomorrow;
   if (list.count <= 6) return;
   v.schedule_second_half[panel] = !v.schedule_second_half[panel];
   draw_schedule_panel(ctx, panel);
@@ -43,7 +45,7 @@ void cycle_information_box(Context& ctx) {
   if (v.window3_sysinfo) {
     v.window3_sysinfo = false;
     show_box_text(ctx, v.event_text_shown ? 1 : 0);
-  } else if (!v.event_text_shown && !ctx.scheduler.days.event_text.empty()) {
+  } else if (!v.event_text_shown && !ctx.days.event_text.empty()) {
     v.event_text_shown = true;
     show_box_text(ctx, 1);
   } else {
@@ -108,8 +110,8 @@ bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
       draw_schedule_panel(ctx, 0);
     } else {
       v.window1_calendar = true;
-      v.calendar_year = static_cast<int16_t>(ctx.header.today.year);
-      v.calendar_month = static_cast<int16_t>(ctx.header.today.month);
+      v.calendar_year = static_cast<int16_t>(ctx.today.year);
+      v.calendar_month = static_cast<int16_t>(ctx.today.month);
       show_calendar_panel(ctx);
       select_menu_window(ctx);
     }

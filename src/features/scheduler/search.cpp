@@ -5,10 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#include "app/context.h"
-#include "app/main_loop.h"
 #include "data/schedule_files.h"
+#include "features/context.h"
+#include "features/loop_pass.h"
 #include "features/mouse/mouse.h"
+#include "features/scheduler/export_dialog.h"
 #include "platform/text_vram.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"

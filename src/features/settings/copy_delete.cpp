@@ -2,16 +2,16 @@
 
 #include <cstdio>
 
-#include "app/context.h"
-#include "app/main_loop.h"
 #include "data/configuration.h"
 #include "data/configuration_writer.h"
-#include "features/drive_info/disk_heads.h"
+#include "data/disk_heads.h"
+#include "features/context.h"
+#include "features/loop_pass.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/scheduler/day_window.h"
 #include "screen/console_ops.h"
-#include "screen/file_messages.h"
+#include "features/session/file_messages.h"
 #include "screen/keyboard.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/context.h"
-#include "app/main_loop.h"
 #include "data/configuration_writer.h"
+#include "features/context.h"
+#include "features/loop_pass.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
-#include "screen/file_messages.h"
+#include "features/session/file_messages.h"
 #include "screen/keyboard.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"

@@ -2,7 +2,7 @@
 // The registration form: what a menu entry or a function key starts (display name, comment,
 // directory, command line) and its launch flags. The form edits copies; only RETURN stores them
 // into the menu data and rewrites the configuration file.
-#include "data/model.h"
+#include "model/model.h"
 
 struct Context;
 struct LoopPass;

@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "data/event_lines.h"
 #include "data/schedule_files.h"
-#include "features/scheduler/dates.h"
+#include "data/dates.h"
 #include "features/scheduler/day_window.h"
 #include "host/encoding.h"
 #include "tools/ics/ics_calendar.h"
@@ -245,10 +245,10 @@ int export_calendar(Context& ctx, const std::string& file, std::string* report) 
   icalcomponent_add_property(calendar, icalproperty_new_prodid(kProductId));
   Exporter x{ctx, calendar, host_zone(), {}};
 
-  ctx.scheduler.schedule.table.reset();
+  ctx.schedule.table.reset();
   load_schedule_records(ctx);
-  for (const ScheduleRecord& r : ctx.scheduler.schedule.table.lines) x.add_record(r.c_str());
-  ctx.scheduler.schedule.table.release();
+  for (const ScheduleRecord& r : ctx.schedule.table.lines) x.add_record(r.c_str());
+  ctx.schedule.table.release();
   const int this_year = clock_now(ctx.machine.clock).year;
   for (const EventLine& e : read_event_lines(ctx)) x.add_repeating(e, this_year);
   if (x.zone != nullptr) add_time_zone(calendar, x.zone, x.earliest_year);

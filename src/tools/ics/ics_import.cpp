@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "data/schedule_files.h"
-#include "features/scheduler/dates.h"
+#include "data/dates.h"
 #include "features/scheduler/day_window.h"
 #include "tools/ics/ics_calendar.h"
 #include "tools/ics/ics_text.h"
@@ -134,7 +134,7 @@ struct Importer {
       ++skipped["already in the schedule"];
       return;
     }
-    ScheduleTable& table = ctx.scheduler.schedule.table;
+    ScheduleTable& table = ctx.schedule.table;
     if (table.count() >= kScheduleTableSize) {
       ++skipped["the schedule is full (1500 records)"];
       return;
@@ -299,7 +299,7 @@ int import_calendar(Context& ctx, const std::string& file, std::string* report) 
   const DateTime now = clock_now(ctx.machine.clock);
   char key[32];
   std::snprintf(key, sizeof key, "%04d/%02d/%02d", now.year, now.month, now.day);
-  ctx.header.today.today_key = key;
+  ctx.today.today_key = key;
   Importer im{ctx, key, ctx.model.settings.old_schedule_by_day ? 10u : 7u, {}, {}, {}, {}, 0, 0, 0, 0, 0, {}};
   // Repeating events are taken from the archive cut to a year ahead, within the schedule's years.
   std::tm from{};
@@ -317,7 +317,7 @@ int import_calendar(Context& ctx, const std::string& file, std::string* report) 
   im.window_start = utc_time(from_s - 86400);
   im.window_end = utc_time(timegm(&until) + 86400);
 
-  ScheduleFileState& schedule = ctx.scheduler.schedule;
+  ScheduleFileState& schedule = ctx.schedule;
   schedule.table.reset();
   load_schedule_records(ctx);
   for (const ScheduleRecord& r : schedule.table.lines) im.present.insert(r.c_str());

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "app/one_shot.h"
 #include "host/null_host.h"
 #include "platform/machine.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 #include "support/screen_reading.h"
@@ -186,13 +186,13 @@ TEST_F(HeaderFixture, ChangeOfDayWaitsUntilNoWindowCoversTheScreen) {
   ctx.screen.main_screen_clear = 0;
   machine.clock.virtual_us += 1000000;
   EXPECT_FALSE(clock_tick(ctx, 0));
-  EXPECT_EQ(ctx.header.today.day, 3);
+  EXPECT_EQ(ctx.today.day, 3);
   ctx.screen.main_screen_clear = 1;
   machine.clock.virtual_us += kRetraceMicros;
   EXPECT_TRUE(clock_tick(ctx, 0));
-  EXPECT_EQ(ctx.header.today.day, 4);
-  EXPECT_STREQ(ctx.header.today.today_key.c_str(), "2026/05/04");
-  EXPECT_EQ(ctx.header.today.weekday, 1);
+  EXPECT_EQ(ctx.today.day, 4);
+  EXPECT_STREQ(ctx.today.today_key.c_str(), "2026/05/04");
+  EXPECT_EQ(ctx.today.weekday, 1);
   EXPECT_FALSE(clock_tick(ctx, 0));
 }
 

@@ -27,7 +27,7 @@ const std::string kKanji = "\x8a\xbf";  // 漢
 
 struct MemoTest : DataDir, ::testing::Test {
   MemoTest() {
-    Today& t = ctx.header.today;
+    Today& t = ctx.today;
     t.year = 1992;
     t.month = 12;
     t.day = 19;
@@ -51,9 +51,9 @@ TEST_F(MemoTest, FileNamesOfTheFiveMemosAndTheDailyMemo) {
   }
   memo_file_name(ctx, 0, name);
   EXPECT_STREQ(name, "QD921219.DAY");
-  ctx.header.today.year = 2005;
-  ctx.header.today.month = 3;
-  ctx.header.today.day = 5;
+  ctx.today.year = 2005;
+  ctx.today.month = 3;
+  ctx.today.day = 5;
   memo_file_name(ctx, 0, name);
   EXPECT_STREQ(name, "QD050305.DAY");
 }
@@ -206,11 +206,11 @@ TEST_F(MemoTest, DownKeepsTheColumnButNeverStopsInsideACharacter) {
 }
 
 TEST_F(MemoTest, DateAndTodaysItemsGoInAboveTheCursorLine) {
-  Today& t = ctx.header.today;
+  Today& t = ctx.today;
   t.month = 3;
   t.day = 5;
   t.weekday = 4;  // Thursday
-  DayList& list = ctx.scheduler.days.today;
+  DayList& list = ctx.days.today;
   const struct {
     const char* time;
     const char* text;

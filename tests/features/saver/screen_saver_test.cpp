@@ -17,7 +17,7 @@ struct SaverTest : ::testing::Test, ShellFixture {
     set_test_clock(machine, (hour * 3600LL + minute * 60 + second) * 1000000 + 20000LL * 24 * kHourUs);
   }
   void add_item(const char* time, const char* text) {
-    DayList& list = ctx.scheduler.days.today;
+    DayList& list = ctx.days.today;
     list.items[list.count].time.assign(time);
     list.items[list.count].text.assign(text);
     ++list.count;
@@ -63,7 +63,7 @@ TEST_F(SaverTest, TimeLimitEndsBeforeTheNextAlarmHourOrMidnight) {
       {10, 20, 0, false, "10:45", "[1 3", 25 * 60 - 10},  // a program reference
   };
   for (const Case& c : cases) {
-    ctx.scheduler.days.today.count = 0;
+    ctx.days.today.count = 0;
     if (c.time) add_item(c.time, c.text);
     ctx.model.settings.time_signal = c.signal;
     at(c.hour, c.minute, c.second);

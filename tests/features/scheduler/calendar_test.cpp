@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/context.h"
 #include "app/main_loop.h"
+#include "features/context.h"
 #include "features/scheduler/day_window.h"
 #include "screen/keyboard.h"
 #include "support/screen_reading.h"
@@ -29,9 +29,9 @@ struct CalendarFixture : ::testing::Test {
     set_today(2026, 12, 20);
   }
   void set_today(int y, int m, int d) {
-    ctx.header.today.year = y;
-    ctx.header.today.month = m;
-    ctx.header.today.day = d;
+    ctx.today.year = y;
+    ctx.today.month = m;
+    ctx.today.day = d;
   }
   void show(int year, int month) {
     ctx.model.view.calendar_year = static_cast<int16_t>(year);

@@ -1,11 +1,11 @@
-#include "features/scheduler/dates.h"
+#include "data/dates.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "app/context.h"
+#include "features/context.h"
 #include "support/test_host.h"
 
 namespace {
@@ -112,12 +112,12 @@ struct ColourFixture : ::testing::Test {
     ctx.model.settings.holidays = true;
   }
   void add_holiday(int month, int day, int colour) {
-    HolidayTables& t = ctx.scheduler.holidays;
+    HolidayTables& t = ctx.holidays;
     t.holidays[static_cast<std::size_t>(t.holiday_count++)] = {
         static_cast<int16_t>(month), static_cast<int16_t>(day), static_cast<int16_t>(colour)};
   }
   void add_weekday(int weekday, int week, int colour) {
-    HolidayTables& t = ctx.scheduler.holidays;
+    HolidayTables& t = ctx.holidays;
     t.weekday_colours[static_cast<std::size_t>(t.weekday_colour_count++)] = {
         static_cast<int16_t>(weekday), static_cast<int16_t>(week), static_cast<int16_t>(colour)};
   }

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/context.h"
 #include "app/main_loop.h"
+#include "features/context.h"
 #include "screen/text_screen.h"
 #include "support/screen_reading.h"
 #include "support/test_host.h"
@@ -64,7 +64,7 @@ TEST_F(DayWindowFixture, SplitTakesOffMarkersAndColourSuffixes) {
 }
 
 TEST_F(DayWindowFixture, TwelveItemsPageWithMoreAndBack) {
-  DayList& today = ctx.scheduler.days.today;
+  DayList& today = ctx.days.today;
   for (int i = 1; i <= 12; ++i) add(today, "10:00", ("item " + std::to_string(i)).c_str());
   draw_schedule_panel(ctx, 0);
   EXPECT_EQ(upper(2, 7, 6), "item 1");
@@ -82,7 +82,7 @@ TEST_F(DayWindowFixture, TwelveItemsPageWithMoreAndBack) {
 }
 
 TEST_F(DayWindowFixture, HiddenReferencesDoNotCountTowardsPaging) {
-  DayList& today = ctx.scheduler.days.today;
+  DayList& today = ctx.days.today;
   add(today, "08:00", "[menu]!quiet!");
   for (int i = 1; i <= 6; ++i) add(today, "10:00", ("item " + std::to_string(i)).c_str());
   ctx.model.view.schedule_second_half[0] = true;  // falls back to page 0
@@ -99,7 +99,7 @@ TEST_F(DayWindowFixture, HiddenReferencesDoNotCountTowardsPaging) {
 }
 
 TEST_F(DayWindowFixture, TimesAndTextsAreCutForThePanel) {
-  DayList& today = ctx.scheduler.days.today;
+  DayList& today = ctx.days.today;
   add(today, "*****", "no time");
   add(today, "930**", "short time");
   add(today, "11:00", "abcdefghijklmnopqrstuvwxyz0123");
@@ -112,8 +112,8 @@ TEST_F(DayWindowFixture, TimesAndTextsAreCutForThePanel) {
 }
 
 TEST_F(DayWindowFixture, SwapPutsTomorrowAboveAndTheFullListShowsWholeTexts) {
-  add(ctx.scheduler.days.today, "09:00", "today thing");
-  add(ctx.scheduler.days.tomorrow, "10:00", "tomorrow thing");
+  add(ctx.days.today, "09:00", "today thing");
+  add(ctx.days.tomorrow, "10:00", "tomorrow thing");
   LoopPass pass;
   pass.key = ',';
   ASSERT_TRUE(dispatch_scheduler_keys(ctx, pass));
@@ -126,8 +126,8 @@ TEST_F(DayWindowFixture, SwapPutsTomorrowAboveAndTheFullListShowsWholeTexts) {
 }
 
 TEST_F(DayWindowFixture, FullListShowsHiddenItemsAndWholeTexts) {
-  add(ctx.scheduler.days.today, "08:00", "[menu]!quiet");
-  add(ctx.scheduler.days.today, "09:00", "abcdefghijklmnopqrstuvwxyz0123[2]*");
+  add(ctx.days.today, "08:00", "[menu]!quiet");
+  add(ctx.days.today, "09:00", "abcdefghijklmnopqrstuvwxyz0123[2]*");
   struct Snap : TestHost {
     std::string row1, row2;
     uint8_t attr2 = 0;
@@ -145,7 +145,7 @@ TEST_F(DayWindowFixture, FullListShowsHiddenItemsAndWholeTexts) {
   Snap snap;
   Context c2{m2, snap};
   c2.side = ctx.side;
-  c2.scheduler.days = ctx.scheduler.days;
+  c2.days = ctx.days;
   show_full_day_list(c2, 0);
   EXPECT_EQ(snap.row1, " 08:00 [menu]!quiet ");
   EXPECT_EQ(snap.row2, " 09:00 abcdefghijklmnopqrstuvwxyz0123   ");

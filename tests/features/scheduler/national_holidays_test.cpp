@@ -1,11 +1,11 @@
-#include "features/scheduler/national_holidays.h"
+#include "data/national_holidays.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "features/scheduler/dates.h"
+#include "data/dates.h"
 
 namespace {
 

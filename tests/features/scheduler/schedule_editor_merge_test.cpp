@@ -19,10 +19,10 @@ struct ScheduleMerge : DataDir, ::testing::Test {
 
   ScheduleMerge() {
     start_of_day(ctx);
-    ctx.model.view.calendar_year = static_cast<int16_t>(ctx.header.today.year);
-    ctx.model.view.calendar_month = static_cast<int16_t>(ctx.header.today.month);
-    today = ctx.header.today.today_key.c_str();
-    tomorrow = ctx.scheduler.days.tomorrow_key.c_str();
+    ctx.model.view.calendar_year = static_cast<int16_t>(ctx.today.year);
+    ctx.model.view.calendar_month = static_cast<int16_t>(ctx.today.month);
+    today = ctx.today.today_key.c_str();
+    tomorrow = ctx.days.tomorrow_key.c_str();
   }
   // Opens the editor on today, adds a row "Lunch" under the first one and saves it; change runs
   // just before the save key reaches the program.

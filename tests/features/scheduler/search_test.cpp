@@ -139,7 +139,7 @@ TEST_F(SearchFixture, AMissingPersonalDataFileGivesAnEmptyList) {
 }
 
 TEST_F(SearchFixture, TheScheduleListArchivesOldRecordsAndShowsEveryOther) {
-  d.ctx.header.today.today_key = "1992/05/20";
+  d.ctx.today.today_key = "1992/05/20";
   run_until_idle("", [&] { search_by_text(d.ctx, kSearchScheduleList); });
   EXPECT_EQ(screen_cells(d.machine.text, 37, 4, 7), "chedule");
   // The carried record comes under today's date; the ones before today are archived.
@@ -222,7 +222,7 @@ TEST_F(SearchFixture, FileOutputWritesTheListAndRefusesTheProgramsOwnFiles) {
 }
 
 TEST_F(SearchFixture, TheScheduleListPutsTheScreenBackAfterAFileOutput) {
-  d.ctx.header.today.today_key = "1992/04/01";
+  d.ctx.today.today_key = "1992/04/01";
   put_text(d.ctx, 20, 12, 7, "menu text under the list");
   d.host.type("FOUT.TXT\r\x1b");
   EXPECT_EQ(search_by_text(d.ctx, kSearchScheduleList), 1);

@@ -3,10 +3,10 @@
 // colour of a calendar day from the event file's holiday tables and the national holidays.
 #include <cstdint>
 
-#include "features/scheduler/national_holidays.h"
-#include "features/scheduler/scheduler_state.h"
+#include "data/national_holidays.h"
+#include "data/schedule_state.h"
 
-struct Context;
+struct DataContext;
 
 // Day 0 is 1 January 1940 (a Monday); the last served day, 31 December 2110, is 62456.
 using DayNumber = uint16_t;
@@ -43,7 +43,7 @@ void tomorrow_key(int year, int month, int day, char* key);
 // The user tables first (a holiday line, then a weekday line), then, with HOLIDAY on, the
 // national holidays of national_holiday (a substitute or citizens' holiday included): an AttributeIndex,
 // NATIONAL_HOLIDAY or NO_DAY_COLOUR.
-int lookup_day_colour(Context& ctx, int year, int month, int day, int weekday);
+int lookup_day_colour(DataContext& ctx, int year, int month, int day, int weekday);
 // The AttributeIndex with which a calendar grid shows the day. In month drawing the Sunday of
 // each week row must come first: it decides whether the Monday is a substitute holiday.
-int calendar_day_colour(Context& ctx, CalendarDate date, int weekday, DayColourMode mode);
+int calendar_day_colour(DataContext& ctx, CalendarDate date, int weekday, DayColourMode mode);

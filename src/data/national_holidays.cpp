@@ -1,4 +1,4 @@
-#include "features/scheduler/national_holidays.h"
+#include "data/national_holidays.h"
 
 #include "platform/sjis_literal.h"
 

@@ -3,21 +3,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/context.h"
 #include "data/configuration.h"
+#include "data/data_context.h"
+#include "data/disk_heads.h"
 #include "data/schedule_files.h"
 #include "data/side_files.h"
-#include "features/drive_info/disk_heads.h"
-#include "screen/console_ops.h"
-#include "screen/keyboard.h"
-#include "screen/line_editor.h"
-#include "screen/panels.h"
-#include "screen/text_screen.h"
 
 namespace {
-
-constexpr int kLeft = 16, kTop = 6, kRight = 35, kBottom = 9;
-constexpr int kNameBytes = 12;
 
 // Files the program keeps in its data directory (and memo directory).
 constexpr const char* kOwnFiles[] = {
@@ -43,7 +35,7 @@ bool is_daily_memo_name(const std::string& name) {
 
 }  // namespace
 
-bool is_own_data_file_name(Context& ctx, const char* name) {
+bool is_own_data_file_name(DataContext& ctx, const char* name) {
   const std::string n = upper(name);
   for (const char* own : kOwnFiles)
     if (n == own) return true;
@@ -53,7 +45,7 @@ bool is_own_data_file_name(Context& ctx, const char* name) {
   return is_daily_memo_name(n);
 }
 
-bool write_export_file(Context& ctx, const ScheduleTable& table, int count, const char* name) {
+bool write_export_file(DataContext& ctx, const ScheduleTable& table, int count, const char* name) {
   // The name is a file of the memo directory, nothing else: no other directory, and none of the
   // program's own files, which an export would silently replace.
   if (name == nullptr || name[0] == '\0' || std::strpbrk(name, "\\/:") != nullptr ||
@@ -78,31 +70,4 @@ bool write_export_file(Context& ctx, const ScheduleTable& table, int count, cons
   if (in_data_directory) mirror_data_file(ctx, name);
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
   return true;
-}
-
-void export_lines(Context& ctx, const ScheduleTable& table, int count) {
-  const auto& role = ctx.side.colours.role;
-  open_window(ctx, kLeft, kTop, kRight, kBottom);
-  put_text_in_window(ctx, 6, 1, role[kRoleWindowTitle],
-                     "\x83t\x83@\x83"
-                     "C\x83\x8b\x96\xbc");  // ファイル名
-  char name[kNameBytes + 1] = {};
-  for (;;) {
-    draw_input_field(ctx, 3, 3, kNameBytes);
-    put_text_in_window(ctx, 4, 3, role[kRoleWindowText], name);
-    set_cursor_and_fep(ctx, 1, false, true);
-    int result;
-    do {
-      result = edit_line(ctx, poll_key(ctx), name, kNameBytes, 4, 3, -1, role[kRoleWindowText]);
-    } while (result != kEditReturn && result != kKeyEscape);
-    set_cursor_and_fep(ctx, 0, false, true);
-    if (result == kKeyEscape) break;
-    if (write_export_file(ctx, table, count, name)) break;
-    put_text_in_window(ctx, 3, 2, role[kRoleWindowTitle] + 16,
-                       "\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1");  // 書き込めません
-    console_write(ctx, "\a");
-    wait_key(ctx, true);
-    fill_blanks_in_window(ctx, 3, 2, role[kRoleWindowText], 14);
-  }
-  close_window(ctx, kLeft, kTop, kRight, kBottom);
 }

@@ -1,8 +1,8 @@
-#include "features/drive_info/disk_heads.h"
+#include "data/disk_heads.h"
 
 #include <unistd.h>
 
-void retract_disk_heads(Context& ctx) {
+void retract_disk_heads(DataContext& ctx) {
   sync();
   ++ctx.machine.disk.parks;
 }
@@ -10,7 +10,7 @@ void retract_disk_heads(Context& ctx) {
 namespace {
 
 // The drive index (0 = A) of a drive number, or -1 when there is no such drive.
-int drive_index(const Context& ctx, int drive) {
+int drive_index(const DataContext& ctx, int drive) {
   const DosDrives& dos = ctx.machine.dos;
   int index = drive == 0 ? dos.current_drive : drive - 1;
   return index >= 0 && index < dos.count() ? index : -1;
@@ -18,7 +18,7 @@ int drive_index(const Context& ctx, int drive) {
 
 }  // namespace
 
-int drive_kind(Context& ctx, int drive) {
+int drive_kind(DataContext& ctx, int drive) {
   int index = drive_index(ctx, drive);
   if (index < 0) return kDriveEtc;
   switch (dos_drive_kind(ctx.machine.dos, index)) {
@@ -35,7 +35,7 @@ int drive_kind(Context& ctx, int drive) {
   return kDriveEtc;
 }
 
-int floppy_state(Context& ctx, int drive) {
+int floppy_state(DataContext& ctx, int drive) {
   int kind = drive_kind(ctx, drive);
   if (kind == kDriveEtc || kind == kDriveSasi || kind == kDriveScsi || kind == kDriveRam) return -1;
   return dos_drive_state(ctx.machine.dos, drive_index(ctx, drive));

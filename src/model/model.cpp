@@ -1,4 +1,4 @@
-#include "data/model.h"
+#include "model/model.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 #pragma once
-// Run-time state of the main loop and dialogs (shell/).
+// Run-time state of the main loop.
 #include <array>
 #include <cstdint>
 
@@ -15,7 +15,4 @@ struct ShellState {
 
   // 1 while the main loop handles a key; the screen saver reads it.
   int loop_busy = 0;
-
-  // The rectangle (text cells, 1-based, inclusive) of the framed dialog that is open.
-  std::array<int, 4> dialog_rect = {16, 10, 78, 13};
 };

@@ -1,6 +1,6 @@
-#include "features/scheduler/dates.h"
+#include "data/dates.h"
 
-#include "app/context.h"
+#include "data/data_context.h"
 
 namespace {
 
@@ -8,11 +8,11 @@ constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 int year_length(int year) { return is_leap_year(year) ? 366 : 365; }
 
-int holiday_colour(const Context& ctx) { return ctx.side.colours.role[kRoleHoliday]; }
-int window_text_colour(const Context& ctx) { return ctx.side.colours.role[kRoleWindowText]; }
+int holiday_colour(const DataContext& ctx) { return ctx.side.colours.role[kRoleHoliday]; }
+int window_text_colour(const DataContext& ctx) { return ctx.side.colours.role[kRoleWindowText]; }
 
 // A table entry's colour: its own, or the holiday colour.
-int entry_colour(const Context& ctx, int16_t colour) {
+int entry_colour(const DataContext& ctx, int16_t colour) {
   return colour == HOLIDAY_COLOUR ? holiday_colour(ctx) : colour;
 }
 
@@ -92,8 +92,8 @@ void tomorrow_key(int year, int month, int day, char* key) {
   key[at] = '\0';
 }
 
-int lookup_day_colour(Context& ctx, int year, int month, int day, int weekday) {
-  const HolidayTables& t = ctx.scheduler.holidays;
+int lookup_day_colour(DataContext& ctx, int year, int month, int day, int weekday) {
+  const HolidayTables& t = ctx.holidays;
   for (const HolidayEntry& h : t.holidays)
     if (h.month != 0 && h.month == month && h.day == day) return entry_colour(ctx, h.colour);
   for (const WeekdayColourEntry& w : t.weekday_colours) {
@@ -104,17 +104,17 @@ int lookup_day_colour(Context& ctx, int year, int month, int day, int weekday) {
   return NO_DAY_COLOUR;
 }
 
-int calendar_day_colour(Context& ctx, CalendarDate date, int weekday, DayColourMode mode) {
+int calendar_day_colour(DataContext& ctx, CalendarDate date, int weekday, DayColourMode mode) {
   const bool holidays_on = ctx.model.settings.holidays;
   const int colour = lookup_day_colour(ctx, date.year, date.month, date.day, weekday);
   if (mode == DayColourMode::month_drawing) {
     if (weekday == 0) {
       // Noted even for a Sunday outside the month shown: its Monday may be inside.
-      ctx.scheduler.row_sunday_is_national_holiday = colour == NATIONAL_HOLIDAY;
+      ctx.holidays.row_sunday_is_national_holiday = colour == NATIONAL_HOLIDAY;
       if (colour >= 0) return colour;
       return holidays_on ? holiday_colour(ctx) : window_text_colour(ctx);
     }
-    if (weekday == 1 && ctx.scheduler.row_sunday_is_national_holiday && holidays_on)
+    if (weekday == 1 && ctx.holidays.row_sunday_is_national_holiday && holidays_on)
       return holiday_colour(ctx);
   } else if (colour == NO_DAY_COLOUR && holidays_on) {
     if (weekday == 0) return holiday_colour(ctx);

@@ -1,6 +1,6 @@
-#include "screen/file_messages.h"
+#include "features/session/file_messages.h"
 
-#include "app/context.h"
+#include "features/context.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/keyboard.h"

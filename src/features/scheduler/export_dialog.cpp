@@ -1,0 +1,44 @@
+// The export dialog of a found list: the file name asked for, the writing done by the data layer.
+#include "features/scheduler/export_dialog.h"
+
+#include "data/schedule_files.h"
+#include "features/context.h"
+#include "screen/console_ops.h"
+#include "screen/keyboard.h"
+#include "screen/line_editor.h"
+#include "screen/panels.h"
+#include "screen/text_screen.h"
+
+namespace {
+
+constexpr int kLeft = 16, kTop = 6, kRight = 35, kBottom = 9;
+constexpr int kNameBytes = 12;
+
+}  // namespace
+
+void export_lines(Context& ctx, const ScheduleTable& table, int count) {
+  const auto& role = ctx.side.colours.role;
+  open_window(ctx, kLeft, kTop, kRight, kBottom);
+  put_text_in_window(ctx, 6, 1, role[kRoleWindowTitle],
+                     "\x83t\x83@\x83"
+                     "C\x83\x8b\x96\xbc");  // ファイル名
+  char name[kNameBytes + 1] = {};
+  for (;;) {
+    draw_input_field(ctx, 3, 3, kNameBytes);
+    put_text_in_window(ctx, 4, 3, role[kRoleWindowText], name);
+    set_cursor_and_fep(ctx, 1, false, true);
+    int result;
+    do {
+      result = edit_line(ctx, poll_key(ctx), name, kNameBytes, 4, 3, -1, role[kRoleWindowText]);
+    } while (result != kEditReturn && result != kKeyEscape);
+    set_cursor_and_fep(ctx, 0, false, true);
+    if (result == kKeyEscape) break;
+    if (write_export_file(ctx, table, count, name)) break;
+    put_text_in_window(ctx, 3, 2, role[kRoleWindowTitle] + 16,
+                       "\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1");  // 書き込めません
+    console_write(ctx, "\a");
+    wait_key(ctx, true);
+    fill_blanks_in_window(ctx, 3, 2, role[kRoleWindowText], 14);
+  }
+  close_window(ctx, kLeft, kTop, kRight, kBottom);
+}

@@ -1,0 +1,85 @@
+#include "layer_rules.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+namespace {
+
+struct Layer {
+  std::string_view name;
+  int rank;
+};
+
+constexpr std::array<Layer, 9> kLayers = {{{"platform", 0},
+                                           {"host", 1},
+                                           {"model", 2},
+                                           {"screen", 3},
+                                           {"data", 3},
+                                           {"features", 4},
+                                           {"app", 5},
+                                           {"kv", 6},
+                                           {"tools", 6}}};
+
+std::string_view first_component(std::string_view path) { return path.substr(0, path.find('/')); }
+
+// The header of a line `#include "x"`; empty for any other line (system headers included).
+std::string_view quoted_include(std::string_view line) {
+  std::size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos || line[i] != '#') return {};
+  i = line.find_first_not_of(" \t", i + 1);
+  if (i == std::string_view::npos || line.compare(i, 7, "include") != 0) return {};
+  i = line.find_first_not_of(" \t", i + 7);
+  if (i == std::string_view::npos || line[i] != '"') return {};
+  const std::size_t end = line.find('"', i + 1);
+  if (end == std::string_view::npos) return {};
+  return line.substr(i + 1, end - i - 1);
+}
+
+bool is_source(const std::filesystem::path& p) {
+  const std::string ext = p.extension().string();
+  return ext == ".h" || ext == ".cpp";
+}
+
+}  // namespace
+
+int layer_rank(std::string_view layer) {
+  for (const Layer& l : kLayers)
+    if (l.name == layer) return l.rank;
+  return -1;
+}
+
+bool include_allowed(std::string_view from, std::string_view to) {
+  const int f = layer_rank(from), t = layer_rank(to);
+  if (f < 0 || t < 0) return false;
+  return from == to || t < f;
+}
+
+std::vector<UpwardInclude> find_upward_includes(const std::string& root, const std::string& layer) {
+  namespace fs = std::filesystem;
+  std::vector<UpwardInclude> found;
+  const fs::path base(root);
+  const fs::path start = layer.empty() ? base : base / layer;
+  std::error_code error;
+  if (!fs::is_directory(start, error)) return found;
+  std::vector<fs::path> files;
+  for (fs::recursive_directory_iterator it(start, error), end; !error && it != end; it.increment(error))
+    if (it->is_regular_file(error) && is_source(it->path())) files.push_back(it->path());
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    const std::string relative = file.lexically_relative(base).generic_string();
+    const std::string_view from = first_component(relative);
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      const std::string_view header = quoted_include(line);
+      // A header named without a folder is one the build makes (generated tables).
+      if (header.empty() || header.find('/') == std::string_view::npos) continue;
+      if (include_allowed(from, first_component(header))) continue;
+      found.push_back({relative, number, std::string(header)});
+    }
+  }
+  return found;
+}

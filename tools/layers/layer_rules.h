@@ -1,0 +1,27 @@
+#pragma once
+// The layers of src/ and the one rule between them: a file includes headers of its own layer
+// and of the layers below it, never of a layer above or beside it. The build runs the check
+// for each layer's library (layer_check), and a test runs it over the whole tree.
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The layers bottom to top. screen and data stand side by side: neither includes the other, and
+// so do the programs on top, kv and the tools (the iCalendar helper).
+//   platform < host < model < screen | data < features < app < kv | tools
+// -1 for a folder that is no layer.
+int layer_rank(std::string_view layer);
+
+// Whether a file of layer from may include a header of layer to.
+bool include_allowed(std::string_view from, std::string_view to);
+
+struct UpwardInclude {
+  std::string file;    // relative to the source root, e.g. "screen/panels.cpp"
+  int line = 0;        // 1-based
+  std::string header;  // as written, e.g. "features/menu/menu_page.h"
+};
+
+// Every quoted include of the files under root/layer (or under root when layer is empty) that
+// breaks the rule, including an include of a folder that is no layer, in file and line order.
+// A header named without a folder ("sjis_tables.h") is one the build generates and is no layer's.
+std::vector<UpwardInclude> find_upward_includes(const std::string& root, const std::string& layer);
