@@ -210,8 +210,9 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   }
   // The rewrite keeps the owner and permissions of the file it replaces; a new file gets the
   // usual ones.
+  int mode_error = 0;
   if (exists) {
-    if (!next_call() || fchmod(fd, old.st_mode & 07777) != 0) failed_ = true;
+    if (!next_call() || fchmod(fd, old.st_mode & 07777) != 0) mode_error = errno;
     struct stat mine {};
     if (fstat(fd, &mine) == 0 && (mine.st_uid != old.st_uid || mine.st_gid != old.st_gid)) {
       // Only the superuser may give a file away; a group of one's own is kept where allowed.
@@ -223,13 +224,13 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   } else {
     mode_t mask = umask(0);
     umask(mask);
-    if (!next_call() || fchmod(fd, 0666 & ~mask) != 0) failed_ = true;
+    if (!next_call() || fchmod(fd, 0666 & ~mask) != 0) mode_error = errno;
   }
-  if (failed_) {
+  if (mode_error != 0) {
     std::fclose(file_);
     file_ = nullptr;
     unlink(temp_path_.c_str());
-    return fail_errno(errno);
+    return fail_errno(mode_error);
   }
   if (mode == Mode::append && exists) {
     if (std::FILE* in = std::fopen(target_.c_str(), "rb")) {
