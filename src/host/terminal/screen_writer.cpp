@@ -240,15 +240,19 @@ void TerminalWriter::set_terminal_size(int columns, int rows) {
 
 TermCell TerminalWriter::shown_form(const TermCell& c) const {
   if (mode_ != ColourMode::monochrome) return c;
-  // Dark and light only: a light background by reverse video; a mosaic whose two colours look
-  // alike is a blank.
+  // Dark and light only: a light background by reverse video. A mosaic between two colours of
+  // one kind shows its lighter part light, so that the edges of boxes and their shadows stay
+  // visible where both sides are dark (a dialog over a panel).
   const bool light_bg = is_light(c.bg);
   TermCell s{c.ch, 0, 0, static_cast<uint8_t>(c.flags & ~kCellGraphicsFg)};
-  if (light_bg) s.flags |= kCellReverse;
-  if ((c.flags & kCellGraphicsFg) && !(c.flags & kCellContinuation) && c.ch != U' ' &&
-      ((c.ch >= 0x2580 && c.ch <= 0x259F) || (c.ch >= 0x2800 && c.ch <= 0x28FF)) &&
-      is_light(c.fg) == light_bg)
-    s.ch = U' ';
+  bool reverse = light_bg;
+  const bool mosaic = (c.flags & kCellGraphicsFg) && !(c.flags & kCellContinuation) &&
+                      ((c.ch >= 0x2580 && c.ch <= 0x259F) || (c.ch >= 0x2800 && c.ch <= 0x28FF));
+  if (mosaic && is_light(c.fg) == light_bg) {
+    if (c.fg == c.bg) s.ch = U' ';
+    reverse = luma(c.bg) > luma(c.fg);
+  }
+  if (reverse) s.flags |= kCellReverse;
   return s;
 }
 

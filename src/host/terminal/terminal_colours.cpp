@@ -165,9 +165,13 @@ void append_colour_parameter(ColourMode mode, bool background, ColourCode code, 
   }
 }
 
-bool is_light(uint32_t rgb) {
+int luma(uint32_t rgb) {
   const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
             b = static_cast<int>(rgb & 0xFF);
-  // Luma above about 40%: the grey of a screen's background is light, its panels dark.
-  return 3 * r + 6 * g + b > 1000;
+  return 3 * r + 6 * g + b;
+}
+
+bool is_light(uint32_t rgb) {
+  // Above about 40%: the grey of a screen's background is light, its panels dark.
+  return luma(rgb) > 1000;
 }

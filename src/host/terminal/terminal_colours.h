@@ -64,3 +64,5 @@ void append_colour_parameter(ColourMode mode, bool background, ColourCode code, 
 
 // True for colours a monochrome terminal shows light (reverse video for backgrounds).
 bool is_light(uint32_t rgb);
+// The brightness of a colour, 0 (black) to 2550 (white).
+int luma(uint32_t rgb);
