@@ -404,7 +404,9 @@ TEST(TerminalWriter, FewColoursKeepPanelsFramesShadowsAndTheBarApart) {
 }
 
 TEST(TerminalWriter, WithoutColoursLightBackgroundsAreReverseVideo) {
-  const TermFrame f = demo_like_frame();
+  TermFrame f = demo_like_frame();
+  // A dialog's shadow on the menu panel: black on a dark colour.
+  f.cells[TextVram::index(30, 15)] = TermCell{U'▐', kBlack, kMenu, kCellGraphicsFg};
   TerminalWriter w(ColourMode::monochrome);
   std::string out;
   w.update(f, &out);
@@ -418,6 +420,8 @@ TEST(TerminalWriter, WithoutColoursLightBackgroundsAreReverseVideo) {
   EXPECT_TRUE(term.pen_at(1, 1).reverse) << "the light grey screen";
   EXPECT_EQ(term.at(20, 22), U'▀') << "the shadow under the panel";
   EXPECT_EQ(term.at(14, 4), U'2');
+  EXPECT_EQ(term.at(30, 15), U'▐') << "an edge between two dark colours is kept";
+  EXPECT_TRUE(term.pen_at(30, 15).reverse) << "its lighter side light";
 }
 
 TEST(TerminalWriter, ALargerTerminalShowsTheScreenCentredOnItsBackground) {
