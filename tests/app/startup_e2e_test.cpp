@@ -108,3 +108,23 @@ TEST(StartWithoutConfiguration, WritesOnlyIntoTheUserDataDirectoryAndSaysWhereAf
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StartupEndToEnd, TheResumePauseEndsItsLineAfterTheKey) {
+  // Back from a program that paused (the state line's resume code 3), with the configuration
+  // named: the note waits for a key, and what follows starts on a line of its own.
+  write("KV_DATA.DAT", "");
+  write("KV_EXE.BAT",
+        "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 1 1 0 0 0 0 0 2026 5 0 0 0 3 0 0 0 0 0\n");
+  RunResult r = run("--keys 'x' KV_DATA.DAT");
+  EXPECT_EQ(r.exit_code, 3) << r.err;
+  const std::string note =
+      "\xe4\xbd\x95\xe3\x81\x8b\xe3\x82\xad\xe3\x83\xbc\xe3\x82\x92\xe6\x8a\xbc\xe3\x81\x97"
+      "\xe3\x81\xa6\xe3\x81\x8f\xe3\x81\xa0\xe3\x81\x95\xe3\x81\x84.";  // 何かキーを押してください.
+  const std::size_t at = r.out.find(note);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(at + note.size(), 1), "\n") << r.out;
+}
+
+}  // namespace
