@@ -17,6 +17,7 @@
 #include "host/mouse_buttons.h"
 #include "host/passthrough.h"
 #include "host/pixel/compositor.h"
+#include "host/pixel/sdl_x11_wait.h"
 #include "host/pixel/window_host.h"
 #include "platform/machine.h"
 
@@ -350,7 +351,16 @@ class WindowHost : public Host {
     if (tone_.remaining_samples.load() > 0 || audio_running_) update_tone(m);
     const int ms = static_cast<int>((std::max<int64_t>(timeout_us, 0) + 999) / 1000);
     SDL_Event ev;
-    if (SDL_WaitEventTimeout(&ev, ms) == 0) return;
+    switch (wait_on_x11_connection(window_, ms)) {
+      case X11Wait::timed_out:
+        return;
+      case X11Wait::events_waiting:
+        if (SDL_WaitEventTimeout(&ev, 0) == 0) return;
+        break;
+      case X11Wait::not_x11:
+        if (SDL_WaitEventTimeout(&ev, ms) == 0) return;
+        break;
+    }
     do handle(m, ev);
     while (SDL_PollEvent(&ev));
   }
