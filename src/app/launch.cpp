@@ -18,7 +18,7 @@
 #include "host/encoding.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 
 namespace {
 

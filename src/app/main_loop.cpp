@@ -16,7 +16,7 @@
 #include "features/settings/registration_editor.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/utilities.h"
 

@@ -21,8 +21,8 @@
 #include "host/posix/data_directory.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
-#include "screen/graphics.h"
-#include "screen/keyboard.h"
+#include "screen/drawing.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

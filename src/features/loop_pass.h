@@ -1,7 +1,7 @@
 #pragma once
 // One pass of the main loop as the features' dispatch rows see it, and the menu steps that
 // several features share (moving the selection, turning pages, command letters).
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 
 struct Context;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "screen/console_ops.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/pointer.h"

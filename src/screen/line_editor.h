@@ -2,7 +2,7 @@
 // The line editor: edits one line of Shift-JIS text in place in a field on one row of the
 // current console window, always inserting, never splitting a double-byte character, and
 // handing every key it does not handle back to its caller.
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 
 struct ScreenContext;
 

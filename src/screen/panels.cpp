@@ -4,7 +4,7 @@
 
 #include "screen/allocation.h"
 #include "screen/console_ops.h"
-#include "screen/graphics.h"
+#include "screen/drawing.h"
 #include "screen/pointer.h"
 #include "screen/screen_context.h"
 #include "screen/text_screen.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "screen/graphics.h"
+#include "screen/drawing.h"
 #include "screen/screen_context.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "screen/console_ops.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/screen_context.h"
 #include "screen/text_screen.h"

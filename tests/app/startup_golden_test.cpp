@@ -76,10 +76,11 @@ class StartupScreen : public ::testing::Test {
     dir_ = nullptr;
   }
 
-  // Compares a dump with the checked-in NAME; a mismatch leaves the actual dump beside it.
+  // Compares a dump with the checked-in NAME; a mismatch leaves the actual dump under the build
+  // directory (golden_actual_directory).
   static void expect_golden(const std::string& dump, const std::string& name,
                             const std::string& actual_name) {
-    expect_matches_golden(kFixtures / name, kFixtures / actual_name, read_file(*dir_ / dump), dump);
+    expect_matches_golden(kFixtures / name, "startup/" + actual_name, read_file(*dir_ / dump), dump);
   }
 
   static TempDir* temp_;

@@ -1,7 +1,7 @@
 #include "screen/panels.h"
 
 #include "screen/console_ops.h"
-#include "screen/graphics.h"
+#include "screen/drawing.h"
 #include "screen/text_screen.h"
 #include "screen_fixture.h"
 

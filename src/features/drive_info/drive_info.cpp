@@ -6,7 +6,7 @@
 #include "features/loop_pass.h"
 #include "features/saver/screen_saver.h"
 #include "screen/console_ops.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

@@ -4,7 +4,7 @@
 #include "features/header/header.h"
 #include "features/loop_pass.h"
 #include "features/scheduler/day_window.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

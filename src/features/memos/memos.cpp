@@ -12,7 +12,7 @@
 #include "features/loop_pass.h"
 #include "screen/console_ops.h"
 #include "features/session/file_messages.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"

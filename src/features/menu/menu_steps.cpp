@@ -1,7 +1,7 @@
 #include "features/context.h"
 #include "features/loop_pass.h"
 #include "features/menu/menu_page.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 
 namespace {
 

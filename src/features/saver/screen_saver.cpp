@@ -14,8 +14,8 @@
 #include "host/encoding.h"
 #include "screen/allocation.h"
 #include "screen/console_ops.h"
-#include "screen/graphics.h"
-#include "screen/keyboard.h"
+#include "screen/drawing.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

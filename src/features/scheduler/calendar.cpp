@@ -5,7 +5,7 @@
 
 #include "features/context.h"
 #include "screen/console_ops.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

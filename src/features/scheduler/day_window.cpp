@@ -7,7 +7,7 @@
 #include "features/help/help.h"
 #include "features/scheduler/calendar.h"
 #include "screen/console_ops.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

@@ -4,7 +4,7 @@
 #include "data/schedule_files.h"
 #include "features/context.h"
 #include "screen/console_ops.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"

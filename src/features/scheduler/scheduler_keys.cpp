@@ -11,7 +11,7 @@
 #include "features/scheduler/day_window.h"
 #include "features/scheduler/schedule_editor.h"
 #include "features/scheduler/search.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 
 namespace {

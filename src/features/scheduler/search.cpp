@@ -13,7 +13,7 @@
 #include "platform/text_vram.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

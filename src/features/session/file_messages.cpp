@@ -3,7 +3,7 @@
 #include "features/context.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

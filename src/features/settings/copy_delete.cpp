@@ -12,7 +12,7 @@
 #include "features/scheduler/day_window.h"
 #include "screen/console_ops.h"
 #include "features/session/file_messages.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 

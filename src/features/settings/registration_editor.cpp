@@ -9,7 +9,7 @@
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "screen/console_ops.h"
-#include "screen/graphics.h"
+#include "screen/drawing.h"
 #include "screen/panels.h"
 #include "support/shell_test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/main_loop.h"
 #include "features/mouse/mouse.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "support/shell_test_support.h"
 
 namespace {

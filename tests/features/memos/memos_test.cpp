@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/data_dir.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "support/screen_reading.h"
 
 namespace {

@@ -74,9 +74,10 @@ Outcome run_program(const std::string& fixture, const std::string& keys, const s
   return r;
 }
 
-// Compares a text screen with tests/fixtures/shell/NAME.txt; a mismatch leaves NAME.actual.txt.
+// Compares a text screen with tests/fixtures/shell/NAME.txt; a mismatch leaves NAME.actual.txt
+// under the build directory (golden_actual_directory).
 void expect_golden(const std::string& name, const std::string& actual, const std::string& how = "") {
-  expect_matches_golden(kFixtures / (name + ".txt"), kFixtures / (name + ".actual.txt"), actual,
+  expect_matches_golden(kFixtures / (name + ".txt"), "shell/" + name + ".actual.txt", actual,
                         "screen " + name + how);
 }
 

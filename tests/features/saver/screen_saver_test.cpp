@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "features/header/header.h"
-#include "screen/graphics.h"
+#include "screen/drawing.h"
 #include "screen/text_screen.h"
 #include "support/shell_test_support.h"
 

@@ -5,7 +5,7 @@
 #include "app/main_loop.h"
 #include "features/context.h"
 #include "features/scheduler/day_window.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "support/screen_reading.h"
 #include "support/test_host.h"
 

@@ -8,7 +8,7 @@
 #include "data/data_dir.h"
 #include "features/header/header.h"
 #include "features/scheduler/schedule_editor.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "support/screen_reading.h"
 
 namespace {

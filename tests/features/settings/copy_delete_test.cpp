@@ -9,7 +9,7 @@
 #include "data/configuration_writer.h"
 #include "data/data_dir.h"
 #include "features/mouse/mouse.h"
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 #include "support/screen_reading.h"
 
 namespace {

@@ -57,9 +57,9 @@ Outcome run_program(const std::string& keys, const std::string& config = kOrigin
 std::string screen_row(const Outcome& r, int row) { return text_row(r.screen, row); }
 
 // Compares the rewritten file with tests/fixtures/settings/NAME.DAT byte for byte; a mismatch
-// leaves NAME.actual.DAT beside it.
+// leaves NAME.actual.DAT under the build directory (golden_actual_directory).
 void expect_file(const std::string& name, const std::string& actual) {
-  expect_matches_golden(kFixtures / (name + ".DAT"), kFixtures / (name + ".actual.DAT"), actual,
+  expect_matches_golden(kFixtures / (name + ".DAT"), "settings/" + name + ".actual.DAT", actual,
                         "configuration");
 }
 

@@ -1,4 +1,4 @@
-#include "screen/graphics.h"
+#include "screen/drawing.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "screen/keyboard.h"
+#include "screen/key_reads.h"
 
 #include "screen/console_ops.h"
 #include "screen/panels.h"
