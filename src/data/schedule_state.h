@@ -36,6 +36,18 @@ struct ScheduleTable {
     if (tails.size() < lines.size()) tails.resize(lines.size());
     tails[static_cast<std::size_t>(i)] = std::move(rest);
   }
+  // Puts the lines in the order of order (the index of each line in its new place), each with
+  // the rest of its long line.
+  void reorder(const std::vector<int>& order) {
+    std::vector<ScheduleRecord> moved_lines;
+    std::vector<std::string> moved_tails;
+    for (int from : order) {
+      moved_lines.push_back(lines[static_cast<std::size_t>(from)]);
+      moved_tails.emplace_back(tail(from));
+    }
+    lines.swap(moved_lines);
+    tails.swap(moved_tails);
+  }
   // Empties the table and reserves room for a full one.
   void reset() {
     lines.clear();

@@ -99,6 +99,19 @@ TEST_F(IcsEndToEnd, TheSampleCalendarOfTheStandardsExamplesBecomesRecordsInLocal
   EXPECT_EQ(read_file(to.path / "KV_SCHED.DAT"), before);
 }
 
+TEST_F(IcsEndToEnd, LongLinesOfTheScheduleStayWholeThroughAnImport) {
+  const std::string late = "2027/12/31 ***** " + std::string(80, 'z');
+  const std::string early = "2026/12/25 ***** " + std::string(70, 'y');
+  write_file(to.path / "KV_SCHED.DAT", late + "\n" + early + "\n");
+  const std::string sample = std::string(KORVEX_SOURCE_DIR) + "/tests/fixtures/ics/sample.ics";
+  CommandRun r = korvex(to.path, "Asia/Tokyo", "--import-ics " + shell_quoted(sample) + " " + kClock);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string file = read_file(to.path / "KV_SCHED.DAT");
+  EXPECT_EQ(file.find(early + "\n"), 0u) << file;                              // sorted first, whole
+  EXPECT_EQ(file.substr(file.size() - late.size() - 1), late + "\n") << file;  // and last
+  EXPECT_EQ(lines_of(file).size(), 28u) << file;
+}
+
 constexpr char kSchedule[] =
     "*** header ***\n"
     "\n"

@@ -329,10 +329,13 @@ int import_calendar(Context& ctx, const std::string& file, std::string* report) 
 
   bool saved = true;
   if (im.added > 0) {
-    std::stable_sort(schedule.table.lines.begin(), schedule.table.lines.end(),
-                     [](const ScheduleRecord& a, const ScheduleRecord& b) {
-                       return std::strncmp(a.c_str(), b.c_str(), 16) < 0;
-                     });
+    // The records are sorted with the rest of each long line they keep.
+    ScheduleTable& t = schedule.table;
+    std::vector<int> order(static_cast<std::size_t>(t.count()));
+    for (int i = 0; i < t.count(); ++i) order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&t](int a, int b) { return std::strncmp(t[a].c_str(), t[b].c_str(), 16) < 0; });
+    t.reorder(order);
     saved = save_schedule_records(ctx, schedule.table, schedule.table.count());
   }
   schedule.table.release();
