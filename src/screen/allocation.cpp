@@ -5,12 +5,13 @@
 #include <string>
 
 #include "host/encoding.h"
+#include "platform/sjis_literal.h"
 #include "screen/screen_context.h"
 
 namespace {
 
 // "ﾒﾓﾘｰｴﾗｰ!"
-constexpr char kMemoryErrorText[] = "\xd2\xd3\xd8\xb0\xb4\xd7\xb0!";
+constexpr auto& kMemoryErrorText = "ﾒﾓﾘｰｴﾗｰ!"_sjis;
 [[noreturn]] void memory_exhausted(ScreenContext& ctx) {
   if (ctx.hooks.release_screen != nullptr) ctx.hooks.release_screen(ctx);
   std::string message = sjis_to_utf8(kMemoryErrorText);

@@ -77,3 +77,15 @@ static_assert(same_bytes("\x8d\x91\x96\xaf\x82\xcc\x8bx\x93\xfa", "国民の休�
 
 // ics text
 static_assert(same_bytes("\x81\xac", "〓"_sjis));
+
+// agenda
+static_assert(same_bytes("\x90U\x91\xd6\x8bx\x93\xfa", "振替休日"_sjis));
+static_assert(same_bytes("\x8bx\x93\xfa", "休日"_sjis));
+
+// menu page
+static_assert(same_bytes(" \x81y \x81z ", " 【 】 "_sjis));
+static_assert(same_bytes("\x81s", "《"_sjis));
+static_assert(same_bytes("\x81t", "》"_sjis));
+
+// allocation
+static_assert(same_bytes("\xd2\xd3\xd8\xb0\xb4\xd7\xb0!", "ﾒﾓﾘｰｴﾗｰ!"_sjis));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "features/context.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
@@ -37,7 +38,7 @@ void cut_comment(const char* comment, char* out) {
 
 void draw_entry_line(Context& ctx, int entry, int page, int attribute) {
   const int row = 2 * entry + 2;
-  put_text(ctx, 15, row, attribute, " \x81y \x81z ");  //  【 】
+  put_text(ctx, 15, row, attribute, " 【 】 "_sjis);
   const char digit[2] = {static_cast<char>('0' + entry), '\0'};
   put_text(ctx, 18, row, attribute, digit);
   put_text(ctx, 22, row, attribute, ctx.model.page(page).entry(entry).title.c_str());
@@ -57,10 +58,10 @@ void show_menu_page(Context& ctx, int page, int selected, int clear, int attribu
   const int title = role(ctx, kRolePageTitle);
   fill_blanks(ctx, 19, 2, title, 15);
   put_text(ctx, 19, 2, title, p.title.c_str());
-  put_text(ctx, 35, 2, title, "\x81s");  // 《
+  put_text(ctx, 35, 2, title, "《"_sjis);
   const char number[2] = {static_cast<char>(page <= 9 ? '0' + page : page + 55), '\0'};
   put_text(ctx, 37, 2, title, number);
-  put_text(ctx, 38, 2, title, "\x81t");  // 》
+  put_text(ctx, 38, 2, title, "》"_sjis);
 
   set_text_colour(ctx, attribute & 7, 0);
   select_menu_window(ctx);

@@ -6,11 +6,12 @@
 #include "data/schedule_files.h"
 #include "features/context.h"
 #include "features/scheduler/day_window.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
-constexpr char kSubstituteName[] = "\x90U\x91\xd6\x8bx\x93\xfa";  // 振替休日
-constexpr char kUserHolidayName[] = "\x8bx\x93\xfa";              // 休日
+constexpr auto& kSubstituteName = "振替休日"_sjis;
+constexpr auto& kUserHolidayName = "休日"_sjis;
 constexpr char kNoTime[] = "     ";
 
 bool ends_with(const char* text, const char* tail) {

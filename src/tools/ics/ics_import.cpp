@@ -10,9 +10,9 @@
 #include <sstream>
 #include <vector>
 
-#include "features/context.h"
-#include "data/schedule_files.h"
 #include "data/dates.h"
+#include "data/schedule_files.h"
+#include "features/context.h"
 #include "features/scheduler/day_window.h"
 #include "tools/ics/ics_calendar.h"
 #include "tools/ics/ics_text.h"
@@ -356,8 +356,7 @@ int import_calendar(Context& ctx, const std::string& file, std::string* report) 
   for (const auto& [reason, count] : im.skipped)
     r += "skipped " + std::to_string(count) + ": " + reason + "\n";
   if (im.replaced_chars > 0)
-    r += "replaced " + std::to_string(im.replaced_chars) +
-         " characters that Shift-JIS cannot hold with \xe3\x80\x93\n";
+    r += "replaced " + std::to_string(im.replaced_chars) + " characters that Shift-JIS cannot hold with 〓\n";
   if (im.shortened > 0) r += "shortened " + std::to_string(im.shortened) + " texts to 42 bytes\n";
   if (im.neutralised > 0)
     r += "put a blank before " + std::to_string(im.neutralised) +
