@@ -10,7 +10,7 @@ several rounds; it reports medians and ratios:
   - idle CPU and bytes per second to the terminal, korvex and calcurse side by side.
 calcurse is installed for the run when it is missing and the script runs as root.
 
-Usage: bench/launch_figures.py [--rounds N] [--idle SECONDS] [--build DIR] [--write-readme]
+Usage: bench/launch_figures.py [--rounds N] [--idle SECONDS] [--build DIR] [--samples] [--write-readme]
 """
 import argparse, datetime, os, select, shutil, signal, statistics, struct, subprocess, sys
 import tempfile, termios, fcntl, time
@@ -183,10 +183,11 @@ def median(xs):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--rounds", type=int, default=15)
+    ap.add_argument("--rounds", type=int, default=21)
     ap.add_argument("--idle", type=float, default=20.0)
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--write-readme", action="store_true")
+    ap.add_argument("--samples", action="store_true", help="print every round's figures too")
     a = ap.parse_args()
     korvex = os.path.join(a.build, "korvex")
     kv = os.path.join(a.build, "kv")
@@ -238,6 +239,9 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     m = {k: median(v) for k, v in t.items()}
+    if a.samples:
+        for k, v in t.items():
+            print(k, " ".join("%.1f" % x for x in v))
     floor = m["sh_true"] + m["korvex_launch"]
     rows = [
         ("Start to the first complete frame", "%.2f ms" % m["korvex"],
