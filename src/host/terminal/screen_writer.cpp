@@ -44,6 +44,38 @@ void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int 
   }
 }
 
+// True when all of a cell's pixels have one value (compared eight at a time).
+bool one_value(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
+  static_assert(sizeof px % 8 == 0);
+  const uint64_t want = px[0] * 0x0101010101010101ull;
+  uint64_t differ = 0;
+  for (std::size_t k = 0; k < sizeof px; k += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, px + k, sizeof eight);
+    differ |= eight ^ want;
+  }
+  return differ == 0;
+}
+
+// The descriptions of the cell pictures one shading has met (a picture per slot, by its hash).
+constexpr std::size_t kCellCacheSize = 64;
+struct CellCacheEntry {
+  bool used = false;
+  uint8_t px[kCellPixelWidth * kCellPixelHeight];
+  CellMosaic mosaic;
+  uint8_t whole = 0;
+};
+
+std::size_t picture_hash(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (std::size_t k = 0; k < sizeof px; k += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, px + k, sizeof eight);
+    h = (h ^ eight) * 0x100000001b3ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
 uint8_t most_common(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
   int count[16] = {};
   for (uint8_t p : px) ++count[p];
@@ -57,29 +89,28 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
                  CellShades* shades) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, kGraphicsWidth - 1), y2 = std::min(y2, kGraphicsHeight - 1);
-  uint8_t px[kCellPixelWidth * kCellPixelHeight], last_px[kCellPixelWidth * kCellPixelHeight];
-  CellMosaic last_mosaic;
-  uint8_t last_whole = 0;
-  bool have_last = false;
+  uint8_t px[kCellPixelWidth * kCellPixelHeight];
+  CellCacheEntry cache[kCellCacheSize];
   for (int row = y1 / 16; row <= y2 / 16; ++row) {
     for (int col = x1 / 8; col <= x2 / 8; ++col) {
       const int i = row * kTextColumns + col;
       cell_pixels(g, mouse, col * 8, row * 16, px);
-      if (std::all_of(std::begin(px), std::end(px), [&](uint8_t p) { return p == px[0]; })) {
+      if (one_value(px)) {
         // Most cells are one colour (what the first frame is made of): nothing to count.
         shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, px[0], 0};
         shades->whole[i] = px[0];
         continue;
       }
-      // A pattern (the screen's background) repeats cell after cell: its description too.
-      if (!have_last || std::memcmp(px, last_px, sizeof px) != 0) {
-        std::memcpy(last_px, px, sizeof px);
-        last_mosaic = classify_cell(px);
-        last_whole = most_common(px);
-        have_last = true;
+      // Patterns, shadows and frames repeat over the screen: each picture is described once.
+      CellCacheEntry& e = cache[picture_hash(px) % kCellCacheSize];
+      if (!e.used || std::memcmp(px, e.px, sizeof px) != 0) {
+        std::memcpy(e.px, px, sizeof px);
+        e.mosaic = classify_cell(px);
+        e.whole = most_common(px);
+        e.used = true;
       }
-      shades->mosaic[i] = last_mosaic;
-      shades->whole[i] = last_whole;
+      shades->mosaic[i] = e.mosaic;
+      shades->whole[i] = e.whole;
     }
   }
 }
