@@ -67,7 +67,7 @@ void BM_SortScheduleRecords(benchmark::State& state) {
     state.PauseTiming();
     ScheduleTable t = unsorted;
     state.ResumeTiming();
-    sort_schedule_records(f.ctx, t, t.count());
+    sort_schedule_records(t, t.count());
     benchmark::DoNotOptimize(t.lines.data());
   }
 }
@@ -83,7 +83,7 @@ void BM_LoadSortSave(benchmark::State& state) {
     state.ResumeTiming();
     load_schedule_records(f.ctx);
     ScheduleTable& t = f.ctx.schedule.table;
-    sort_schedule_records(f.ctx, t, t.count());
+    sort_schedule_records(t, t.count());
     if (!save_schedule_records(f.ctx, t, t.count())) state.SkipWithError("the save failed");
   }
 }
