@@ -85,8 +85,16 @@ bool open_launch_file(DataContext& ctx, const char* name, DosFile::Mode mode) {
   file.close();
   if (mode != DosFile::Mode::read) make_data_directory_before_writing(ctx);
   const std::string path = launch_file_path(ctx, name);
+  if (path.empty()) {
+    // No host directory holds the data directory: the launch is told that it cannot write.
+    if (mode != DosFile::Mode::read) {
+      ctx.files.record.last_error = FileError::no_directory;
+      ctx.files.record.last_path = name;
+    }
+    return false;
+  }
   // The launch files live only until kv has run them: they need no sync.
-  return !path.empty() && file.open(path, mode, FileCare::scratch);
+  return file.open(path, mode, FileCare::scratch);
 }
 
 // A byte below the blank or DEL: a line feed or carriage return would end the line in the

@@ -138,6 +138,16 @@ TEST_F(Launch, ALaunchFileThatCannotBeWrittenIsToldAndTheMenuStays) {
   EXPECT_FALSE(fs::exists(launch_file()));
   // KV_EXE.BAT ﾊ ﾗｲﾄﾌﾟﾛﾃｸﾄｻﾚﾃｲﾏｽ
   EXPECT_EQ(message.substr(0, 13), "KV_EXE.BAT \xca ") << message;
+  // A data directory on a drive that maps to no host directory.
+  ctx_.process.data_directory = "C:\\KV\\";
+  message.clear();
+  host_.type(" ");
+  EXPECT_FALSE(launch_entry(ctx_, 0));
+  // ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: KV_EXE.BAT …
+  EXPECT_EQ(message.substr(0, 24), "\xc3\xde\xa8\xda\xb8\xc4\xd8\xb6\xde \xb1\xd8\xcf\xbe\xdd: KV_EXE.")
+      << message;
+  ctx_.process.data_directory = "A:\\KV\\";
+
   // A cancelled option dialog is no failure: no message waits for the blank typed after ESC.
   entry().flags.ask_options = true;
   host_.on_key = nullptr;
