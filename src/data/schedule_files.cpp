@@ -89,6 +89,14 @@ bool read_whole_line(DosFile& file, std::string& line) {
   return true;
 }
 
+// The rest of the file after the lines a table takes, as read (up to kLongestUnread bytes).
+constexpr std::size_t kLongestUnread = std::size_t{64} << 20;
+void read_unread(DosFile& file, std::string& rest) {
+  rest.clear();
+  for (int c = file.read_byte(); c >= 0 && rest.size() < kLongestUnread; c = file.read_byte())
+    rest.push_back(static_cast<char>(c));
+}
+
 int text_length(const char* line) { return static_cast<int>(std::strlen(line)); }
 
 // Where a line read whole is cut into what the table holds and the rest: at limit bytes, never
@@ -416,6 +424,7 @@ bool load_schedule_records(DataContext& ctx) {
       if (older_than_cut(ctx, line.c_str())) any_old = true;
     }
   }
+  read_unread(file, s.unread);
   file.close();
   park_heads_if_on(ctx);
   return any_old;
@@ -468,6 +477,7 @@ bool save_schedule_records(DataContext& ctx, const ScheduleTable& table, int cou
   }
   for (int i = n; i < count; ++i)
     if (has_text(table, i)) write_record(out, table, i);
+  out.write(s.unread.data(), s.unread.size());
   const bool written = out.close();
   // After a failed rewrite the settling finds KV_SCHED.DAT as it was and undoes the append.
   change.settle();
@@ -485,6 +495,7 @@ int load_matching_lines(DataContext& ctx, ScheduleTable& table, const char* text
   ScheduleFileState& s = ctx.schedule;
   s.has_header = false;
   s.header_tail.clear();
+  s.unread.clear();
   table.reset();
   const char* name = source == kMatchEventFile    ? kEventFile
                      : source == kMatchSearchFile ? ctx.model.settings.search_file.c_str()
@@ -513,6 +524,7 @@ int load_matching_lines(DataContext& ctx, ScheduleTable& table, const char* text
     add_line(table, line, limit, keep_rest);
     if (is_digit(line[0]) && older_than_cut(ctx, line.c_str())) any_old = true;
   }
+  if (keep_rest) read_unread(file, s.unread);
   file.close();
   park_heads_if_on(ctx);
 

@@ -137,4 +137,7 @@ struct ScheduleFileState {
   FixedText<81> header;     // the first line that begins with "*", with its line feed
   std::string header_tail;  // the rest of a header line longer than 80 bytes
   bool has_header = false;
+  // The lines after the 1500 the table takes, as they were read: a rewrite puts them back after
+  // the records, so that a longer file loses nothing.
+  std::string unread;
 };

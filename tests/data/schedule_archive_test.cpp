@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@ void put_files(const ScheduleDir& d, const Files& f) {
 }
 
 std::string show(const Files& f) { return "DAT [" + f.schedule + "] OLD [" + f.archive + "]"; }
+void PrintTo(const Files& f, std::ostream* os) { *os << show(f); }
 
 TEST(ScheduleArchive, TheChangeOfDayAppendsToTheArchiveAsItIs) {
   // A plain archive gets the moved lines after its own bytes, as the full copy made it; the
@@ -183,8 +185,7 @@ TEST(ScheduleArchive, AFullDiskAtAnyFileSystemCallIsToldAndLosesNothing) {
     ASSERT_TRUE(load_schedule_records(d.ctx));
     FileFaultPlan& plan = d.ctx.files.record.faults;
     plan = {FileFaultPlan::Kind::fail, at, 0};
-    const bool saved =
-        save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count());
+    const bool saved = save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count());
     const bool reached = plan.calls >= at;
     plan = {};
     recover_schedule_archive(d.ctx);
@@ -254,8 +255,7 @@ TEST(ScheduleArchive, AMoveInProgressIsLeftToItsOwner) {
   recover_schedule_archive(d.ctx);
   EXPECT_EQ(d.read("KV_SCHED.OLD"), before.archive + kMoved);
   ASSERT_TRUE(load_schedule_records(d.ctx));
-  EXPECT_FALSE(
-      save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
+  EXPECT_FALSE(save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
   EXPECT_EQ(files_of(d), (Files{before.schedule, before.archive + kMoved}));
 
   // The owner's rewrite failed: the append is taken back.
@@ -274,12 +274,27 @@ TEST(ScheduleArchive, AWriteProtectedArchiveOrDirectoryChangesNothing) {
     ASSERT_TRUE(load_schedule_records(d.ctx));
     std::filesystem::permissions(d.path(protect),
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(
-        save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
+    EXPECT_FALSE(save_schedule_records(d.ctx, d.ctx.schedule.table, d.ctx.schedule.table.count()));
     std::filesystem::permissions(d.path(protect), std::filesystem::perms::owner_all);
     EXPECT_EQ(files_of(d), before);
     EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
   }
+}
+
+TEST(ScheduleArchive, LinkedFilesGrowAtTheirTargetsAndStayLinks) {
+  // Both files kept in a synced folder through symbolic links.
+  ScheduleDir d;
+  std::filesystem::create_directory(d.path("synced"));
+  d.write("synced/sched.dat", kMoved + kToday);
+  d.write("synced/sched.old", "1990/01/01 ***** ancient\n");
+  std::filesystem::create_symlink(d.path("synced/sched.dat"), d.path("KV_SCHED.DAT"));
+  std::filesystem::create_symlink(d.path("synced/sched.old"), d.path("KV_SCHED.OLD"));
+  archive_old_schedule(d.ctx);
+  EXPECT_TRUE(std::filesystem::is_symlink(d.path("KV_SCHED.DAT")));
+  EXPECT_TRUE(std::filesystem::is_symlink(d.path("KV_SCHED.OLD")));
+  EXPECT_EQ(d.read("synced/sched.dat"), kToday);
+  EXPECT_EQ(d.read("synced/sched.old"), "1990/01/01 ***** ancient\n" + kMoved);
+  EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
 }
 
 TEST(ScheduleArchive, AFirstSaveWithAPastRecordMakesTheDataDirectory) {
@@ -383,6 +398,32 @@ TEST(ScheduleArchive, LongLinesWrittenByHandComeBackWhole) {
     EXPECT_EQ(t[1].size(), 58u);  // what the table shows stays a record
     ASSERT_TRUE(save_schedule_records(d.ctx, t, t.count()));
     EXPECT_EQ(d.read("KV_SCHED.DAT"), kept);
+  }
+}
+
+TEST(ScheduleArchive, LinesBeyondTheTableComeBackAfterItsRecords) {
+  // The table takes 1500 lines; a rewrite gives the rest back as it was read.
+  std::string head, rest;
+  for (int i = 0; i < 1500; ++i) head += (i < 10 ? "1992/05/01" : "1992/06/01") + std::string(" ***** r\n");
+  for (int i = 0; i < 120; ++i) rest += "1993/01/01 ***** beyond " + std::to_string(i) + "\n";
+  rest += "a line of its own\n1993/02/02 ***** last, without its line feed";
+  const struct {
+    const char* what;
+    std::function<void(ScheduleDir&)> save;
+  } cases[] = {
+      {"the change of day", [](ScheduleDir& d) { archive_old_schedule(d.ctx); }},
+      {"the schedule list",
+       [](ScheduleDir& d) {
+         ScheduleTable list;
+         load_matching_lines(d.ctx, list, "", kMatchScheduleList);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScheduleDir d;
+    put_files(d, {head + rest, kMissing});
+    c.save(d);
+    EXPECT_EQ(files_of(d), (Files{head.substr(10 * 19) + rest, head.substr(0, 10 * 19)}));
   }
 }
 
