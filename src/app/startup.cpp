@@ -12,13 +12,13 @@
 #include "data/disk_heads.h"
 #include "data/launch_batch.h"
 #include "data/saving.h"
-#include "data/disk_heads.h"
 #include "data/schedule_files.h"
 #include "features/context.h"
 #include "features/header/header.h"
 #include "features/mouse/mouse.h"
 #include "host/encoding.h"
 #include "host/posix/data_directory.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
 #include "screen/drawing.h"
@@ -28,12 +28,8 @@
 
 namespace {
 
-// "ﾃﾞｰﾀﾌｧｲﾙが見つかりません." and a bell
-constexpr char kNoDataFileText[] =
-    "\xc3\xde\xb0\xc0\xcc\xa7\xb2\xd9\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1.\a";
-// "\n何かキーを押してください."
-constexpr char kPressAKeyText[] =
-    "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";
+constexpr auto& kNoDataFileText = "ﾃﾞｰﾀﾌｧｲﾙが見つかりません.\a"_sjis;
+constexpr auto& kPressAKeyText = "\n何かキーを押してください."_sjis;
 
 template <std::size_t N>
 void charge(Context& ctx, const FixedText<N>&) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -13,8 +14,7 @@
 
 void open_sort_banner(ScreenContext& ctx) {
   open_message_area(ctx);
-  put_text(ctx, 27, 2, ctx.side.colours.role[4] + 16,
-           "\xbd\xb9\xbc\xde\xad\xb0\xd9\xc3\xde\xb0\xc0\xa5\xbf\xb0\xc4");  // ｽｹｼﾞｭｰﾙﾃﾞｰﾀ･ｿｰﾄ
+  put_text(ctx, 27, 2, ctx.side.colours.role[4] + 16, "ｽｹｼﾞｭｰﾙﾃﾞｰﾀ･ｿｰﾄ"_sjis);
 }
 
 void show_sort_pass(ScreenContext& ctx, int pass) {
@@ -30,7 +30,7 @@ void cpu_speed_text(long counter, char* out, int size) {
   const long q = counter / 118000;
   const long f = static_cast<long>(static_cast<long long>(counter) * 100 / 118000) - q * 100;
   char text[64];
-  std::snprintf(text, sizeof text, "%ld.%02ld\x94{", q, f);  // 倍
+  std::snprintf(text, sizeof text, "%ld.%02ld倍"_sjis, q, f);
   std::snprintf(out, size, "%s", text);
 }
 
@@ -55,9 +55,7 @@ long count_half_second() {
 void measure_cpu_speed(ScreenContext& ctx) {
   open_window(ctx, 14, 10, 48, 13);
   const auto& role = ctx.side.colours.role;
-  put_text_in_window(ctx, 11, 1, role[8],
-                     "\x82"
-                     "b\x82o\x82t \x82rpeed");  // ＣＰＵ Ｓpeed
+  put_text_in_window(ctx, 11, 1, role[8], "ＣＰＵ Ｓpeed"_sjis);
   set_text_colour(ctx, role[1], 0);
   move_cursor(ctx, 7, 3);
   // "80286" in the single-cell digit glyphs, then " (10M) 比".

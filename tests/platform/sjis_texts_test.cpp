@@ -89,3 +89,30 @@ static_assert(same_bytes("\x81t", "》"_sjis));
 
 // allocation
 static_assert(same_bytes("\xd2\xd3\xd8\xb0\xb4\xd7\xb0!", "ﾒﾓﾘｰｴﾗｰ!"_sjis));
+
+// startup
+static_assert(same_bytes(
+    "\xc3\xde\xb0\xc0\xcc\xa7\xb2\xd9\x82\xaa\x8c\xa9\x82\xc2\x82\xa9\x82\xe8\x82\xdc\x82\xb9\x82\xf1.\a",
+    "ﾃﾞｰﾀﾌｧｲﾙが見つかりません.\a"_sjis));
+static_assert(same_bytes(
+    "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.",
+    "\n何かキーを押してください."_sjis));
+
+// export dialog
+static_assert(
+    same_bytes("\x83t\x83@\x83"
+               "C\x83\x8b\x96\xbc",
+               "ファイル名"_sjis));
+static_assert(same_bytes("\x8f\x91\x82\xab\x8d\x9e\x82\xdf\x82\xdc\x82\xb9\x82\xf1", "書き込めません"_sjis));
+
+// credits
+static_assert(same_bytes("\x83\xb6", "Ω"_sjis));
+
+// utilities
+static_assert(same_bytes("\xbd\xb9\xbc\xde\xad\xb0\xd9\xc3\xde\xb0\xc0\xa5\xbf\xb0\xc4",
+                         "ｽｹｼﾞｭｰﾙﾃﾞｰﾀ･ｿｰﾄ"_sjis));
+static_assert(same_bytes("%ld.%02ld\x94{", "%ld.%02ld倍"_sjis));
+static_assert(
+    same_bytes("\x82"
+               "b\x82o\x82t \x82rpeed",
+               "ＣＰＵ Ｓpeed"_sjis));

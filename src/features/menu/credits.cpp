@@ -4,6 +4,7 @@
 #include "features/header/header.h"
 #include "features/mouse/mouse.h"
 #include "platform/clock.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr const char* kLogoGlyph = "\x83\xb6";  // Ω
-constexpr const char kTitleWord[5] = "rvex";    // the rest of the title after the logo
+constexpr const char* kLogoGlyph = "Ω"_sjis;
+constexpr const char kTitleWord[5] = "rvex";  // the rest of the title after the logo
 constexpr const char* kCopyright = "Korvex (C) 2026 The Korvex authors";
 
 // Entry 0 is the heading, 1-8 the acknowledgement lines.
