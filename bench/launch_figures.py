@@ -261,7 +261,7 @@ def main():
     if calcurse:
         ccpu, cbytes = idle["calcurse"]
         rows.append(("Idle CPU (%.0f s)" % a.idle, "%.4f%% of a core" % kcpu, "calcurse: %.4f%%" % ccpu,
-                     kcpu / ccpu if ccpu else float("nan"), None))
+                     kcpu / ccpu if ccpu else float("nan"), None))  # calcurse draws no clock
         rows.append(("Idle output to the terminal", "%.1f B/s" % kbytes, "calcurse: %.1f B/s" % cbytes,
                      kbytes / cbytes if cbytes else float("nan"), None))
     else:
@@ -271,10 +271,12 @@ def main():
     lines = ["| Figure | korvex | Beside it (same run) | Ratio | Goal |", "|---|---|---|---|---|"]
     for name, ours, beside, ratio, goal in rows:
         goal_text = "-" if goal is None else ("within %.1fx: %s" % (goal, "met" if ratio <= goal else "NOT met"))
-        lines.append("| %s | %s | %s | %.2fx | %s |" % (name, ours, beside, ratio, goal_text))
+        ratio_text = "-" if ratio != ratio else "%.2fx" % ratio  # none where the peer's figure is 0
+        lines.append("| %s | %s | %s | %s | %s |" % (name, ours, beside, ratio_text, goal_text))
     when = datetime.datetime.now().strftime("%Y-%m-%d")
-    note = ("Medians of %d interleaved rounds, 80x25 pseudo-terminals, measured %s on %d cores "
-            "(`python3 bench/launch_figures.py --write-readme`)." % (a.rounds, when, os.cpu_count()))
+    note = ("Medians of %d interleaved rounds, 80x25 pseudo-terminals, measured %s on %d cores at a load "
+            "average of %.1f (`python3 bench/launch_figures.py --write-readme`)."
+            % (a.rounds, when, os.cpu_count(), os.getloadavg()[0]))
     table = "\n".join(lines)
     print(table)
     print(note)
