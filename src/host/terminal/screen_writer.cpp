@@ -289,6 +289,16 @@ TermCell TerminalWriter::shown_form(const TermCell& c) const {
 
 void TerminalWriter::plan_colours(const TermFrame& frame) {
   if (mode_ != ColourMode::ansi16 && mode_ != ColourMode::ansi8) return;
+  if (valid_) {
+    // What each second changes (the clock's digits and hands) keeps the colours of its cells:
+    // then the share-out has nothing new to serve.
+    bool same_colours = true;
+    for (int i = 0; i < kTextCells && same_colours; ++i) {
+      const TermCell &now = frame.cells[i], &before = shown_[i];
+      same_colours = now.fg == before.fg && now.bg == before.bg && now.flags == before.flags;
+    }
+    if (same_colours) return;
+  }
   std::vector<std::pair<uint32_t, int>> areas;
   ColourShare::Use use;
   for (int i = 0; i < kTextCells; ++i) {
@@ -449,6 +459,7 @@ void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {
 }
 
 void TerminalWriter::update(const TermFrame& frame, std::string* out) {
+  const bool mono = mode_ == ColourMode::monochrome;
   plan_colours(frame);
   if (!valid_) {
     cursor_column_ = cursor_row_ = -1;
@@ -476,11 +487,12 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out) {
   }
   bool write_next = false;
   for (int i = 0; i < kTextCells; ++i) {
-    const TermCell c = shown_form(frame.cells[i]);
+    const TermCell c = mono ? shown_form(frame.cells[i]) : frame.cells[i];
     if (c.flags & kCellContinuation) continue;
     const bool wide = c.flags & kCellWide;
     const bool changed =
-        !valid_ || write_next || c != shown_[i] || (wide && shown_form(frame.cells[i + 1]) != shown_[i + 1]);
+        !valid_ || write_next || c != shown_[i] ||
+        (wide && (mono ? shown_form(frame.cells[i + 1]) : frame.cells[i + 1]) != shown_[i + 1]);
     write_next = false;
     if (!changed) continue;
     hide_cursor();
@@ -525,6 +537,10 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out) {
     }
     cursor_state_ = want_cursor;
   }
-  for (int i = 0; i < kTextCells; ++i) shown_[i] = shown_form(frame.cells[i]);
+  if (mono) {
+    for (int i = 0; i < kTextCells; ++i) shown_[i] = shown_form(frame.cells[i]);
+  } else {
+    shown_ = frame.cells;
+  }
   valid_ = true;
 }
