@@ -65,14 +65,6 @@ bool make_slot(Context& ctx, int kind, LaunchSlot* slot) {
   }
   return true;
 }
-
-bool select_drive(Context& ctx, int drive) {
-  DosDrives& dos = ctx.machine.dos;
-  if (drive < 0 || drive >= dos.count() || floppy_state(ctx, drive + 1) == 2) return false;
-  dos.current_drive = drive;
-  return true;
-}
-
 int drive_letter_index(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
   return c - 'A';

@@ -327,3 +327,7 @@ bool load_configuration(DataContext& ctx) {
   if (ctx.model.settings.fep) load_fep_names(ctx);
   return true;
 }
+
+std::string data_path(const DataContext& ctx, const char* name) {
+  return std::string(ctx.process.data_directory.c_str()) + name;
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The configuration file reader and the two shared data-file slots that every data file goes
 // through.
+#include <string>
+
 #include "data/data_context.h"
 
 // Opens a data file into a shared slot. Modes 0, 1, 2 open data_directory + name for reading,
@@ -23,6 +25,8 @@ void make_data_directory_before_writing(DataContext& ctx);
 // KV_SCHED.TMP, which the schedule writer moves itself, are durable; every other file is
 // checked against what the program last read of it.
 FileCare data_file_care(const char* name);
+// The DOS path of a file of the data directory (data_directory + name).
+std::string data_path(const DataContext& ctx, const char* name);
 // The slot that a mode of open_data_file uses (0-2: slot A, 4-6: slot B).
 DosFile& data_file_slot(DataContext& ctx, int mode);
 // Closes the slot that mode opened. For a rewrite or an append, false when a write or the

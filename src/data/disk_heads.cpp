@@ -40,3 +40,10 @@ int floppy_state(DataContext& ctx, int drive) {
   if (kind == kDriveEtc || kind == kDriveSasi || kind == kDriveScsi || kind == kDriveRam) return -1;
   return dos_drive_state(ctx.machine.dos, drive_index(ctx, drive));
 }
+
+bool select_drive(DataContext& ctx, int drive) {
+  DosDrives& dos = ctx.machine.dos;
+  if (drive < 0 || drive >= dos.count() || floppy_state(ctx, drive + 1) == 2) return false;
+  dos.current_drive = drive;
+  return true;
+}

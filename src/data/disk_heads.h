@@ -23,3 +23,5 @@ int drive_kind(DataContext& ctx, int drive);
 // -1 when the drive is not a floppy drive (kinds 0, 1, 2 and 7); otherwise 0 ready,
 // 1 write-protected, 2 no medium.
 int floppy_state(DataContext& ctx, int drive);
+// Makes drive (0 = A:) the current drive; false when there is no such drive or no medium in it.
+bool select_drive(DataContext& ctx, int drive);

@@ -55,15 +55,6 @@ int drive_of(const char* directory) {
   return c - 'A';
 }
 
-// Selects a drive (0 = A) of the menu's own process unless it is a floppy drive without a disk (or a
-// drive the table does not have).
-bool select_drive(DataContext& ctx, int drive) {
-  DosDrives& dos = ctx.machine.dos;
-  if (drive < 0 || drive >= dos.count() || floppy_state(ctx, drive + 1) == 2) return false;
-  dos.current_drive = drive;
-  return true;
-}
-
 // The mouse position is the view state's, which the polls keep up to date while the mouse is
 // in use and which holds its start value (628, 0) while it is not: the driver's own position
 // says nothing then, and after a resident run it has been reset.

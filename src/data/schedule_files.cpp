@@ -129,10 +129,6 @@ bool carried_forward(const char* line, int len) { return len > kTextStart && lin
 bool has_text(const ScheduleTable& table, int i) {
   return text_length(table[i].c_str()) > kTextStart || !table.tail(i).empty();
 }
-
-std::string data_path(const DataContext& ctx, const char* name) {
-  return std::string(ctx.process.data_directory.c_str()) + name;
-}
 std::string data_host_path(const DataContext& ctx, const char* name) {
   return data_file_host_path(ctx, data_path(ctx, name));
 }

@@ -124,11 +124,6 @@ void read_colour_block(ColourSettings& colours, DosFile& file) {
     if (!in.match(',')) return;
   }
 }
-
-std::string data_path(const DataContext& ctx, const char* name) {
-  return std::string(ctx.process.data_directory.c_str()) + name;
-}
-
 }  // namespace
 
 int random_below(DataContext& ctx, int bound) {

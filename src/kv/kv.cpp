@@ -48,13 +48,6 @@ bool is_file(const std::string& p) {
   struct stat st {};
   return stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
-
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // The korvex program: the one beside this kv first (a build tree, an install prefix), else
 // the first along PATH.
 std::string find_korvex() {
@@ -62,7 +55,7 @@ std::string find_korvex() {
   ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   if (n > 0) {
     self[n] = '\0';
-    std::string beside = directory_of(self) + "/korvex";
+    std::string beside = host_directory_of(self) + "/korvex";
     if (is_file(beside) && access(beside.c_str(), X_OK) == 0) return beside;
   }
   return dos_search_path("korvex");

@@ -22,3 +22,6 @@ struct ModelContext {
  protected:
   ~ModelContext() = default;
 };
+
+// The attribute index of a colour role (ColourRole) in the colours in use.
+inline int role(const ModelContext& ctx, int colour_role) { return ctx.side.colours.role[colour_role]; }

@@ -43,13 +43,14 @@ bool dos_drive_space(const DosDrives& dos, int drive, uint64_t* free_bytes, uint
 // directory of PATH. Returns the host path found, or empty.
 std::string dos_search_path(const std::string& name);
 // The file services on host paths: the status of a path, delete and rename (true when done),
-// and the directory part of a path (absolute, normalised, without the final slash; "/" at the
-// top).
+// the directory part of a path as written ("." for a bare name, "/" at the top), and the
+// directory part made absolute and normalised (without the final slash; "/" at the top).
 enum class DosFileStatus { missing, file, other };
 DosFileStatus dos_file_status(const std::string& host_path);
 bool dos_delete_file(const std::string& host_path);
 bool dos_rename_file(const std::string& from_host_path, const std::string& to_host_path);
-std::string host_directory_of(const std::string& host_path);
+std::string host_directory_of(const std::string& path);
+std::string host_absolute_directory_of(const std::string& host_path);
 // The host's working directory (empty when it cannot be told).
 std::string dos_host_working_directory();
 // The directories of the host PATH in order (empty entries left out).

@@ -16,8 +16,6 @@ namespace {
 constexpr int kWorkingCopy = 80;
 constexpr int kMaxText = kWorkingCopy - 1;
 
-int role(const ScreenContext& ctx, int r) { return ctx.side.colours.role[r]; }
-
 bool is_lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Length of the longest prefix of text of at most limit bytes that ends on a character boundary.
@@ -38,11 +36,6 @@ void copy_cut(char* out, const char* text, std::size_t limit) {
 }
 
 int list_row(int item, bool double_spacing) { return double_spacing ? 2 * item + 1 : item + 2; }
-
-bool button_down(const ScreenContext& ctx) {
-  return ctx.model.settings.mouse && (ctx.mouse.left || ctx.mouse.right);
-}
-
 // What a click in the line-input dialog stands for: a left click on its input rows accepts
 // (RETURN), a right click or a left click anywhere else cancels (ESC). A left click on the title
 // row keeps the key and sets title, for the caller to act on. Without a click the key stands.

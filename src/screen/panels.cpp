@@ -33,8 +33,6 @@ constexpr int kOutline = 10;
 constexpr int kShadow = 9;
 constexpr int kBackground = 8;
 
-int role(ScreenContext& ctx, int n) { return ctx.side.colours.role[n]; }
-
 }  // namespace
 
 void draw_panel(ScreenContext& ctx, int x1, int y1, int x2, int y2, int fill) {

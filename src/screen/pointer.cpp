@@ -152,6 +152,10 @@ QuietPointer::QuietPointer(ScreenContext& ctx) : ctx_(ctx), was_off_(ctx.mouse.a
 
 QuietPointer::~QuietPointer() { ctx_.mouse.activity_off = was_off_; }
 
+bool button_down(const ScreenContext& ctx) {
+  return ctx.model.settings.mouse && (ctx.mouse.left || ctx.mouse.right);
+}
+
 int yes_no_hit(int x, int y, int r) {
   if (!(r == 0 ? in(y, 208, 224) : in(y, 225, 240))) return 2;
   if (in(x, 217, 263)) return 1;

@@ -41,6 +41,9 @@ class QuietPointer {
   bool was_off_;
 };
 
+// True when MOUSE is ON and a button was down at the last poll.
+bool button_down(const ScreenContext& ctx);
+
 // Click maps of the dialogs, for a pointer at (x, y).
 // Yes/no chooser on row selector r: 1 YES, 0 NO, 2 no button.
 int yes_no_hit(int x, int y, int r);

@@ -24,8 +24,6 @@ constexpr const char* kHeadings =
 constexpr const char* kKindNames[8] = {"etc", "SASI", "SCSI", "2HD", "2DD", "2D", "FD", "RAM"};
 constexpr int kDiskNotReady = 2;  // the critical-error code of a drive that cannot be read
 
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
-
 int window_bottom(const Context& ctx) { return ctx.process.drive_count + 8; }
 
 }  // namespace

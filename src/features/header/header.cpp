@@ -24,8 +24,6 @@ namespace {
 
 int64_t now_seconds(const Context& ctx) { return clock_now_us(ctx.machine.clock) / 1000000; }
 
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
-
 void two_digits(char* out, int v) {
   out[0] = static_cast<char>('0' + (v / 10) % 10);
   out[1] = static_cast<char>('0' + v % 10);

@@ -180,8 +180,6 @@ const char kHelpFor[] =
     "\x82g\x82"
     "d\x82k\x82o for";  // ＨＥＬＰ for
 
-int role(const Context& ctx, int n) { return ctx.side.colours.role[n]; }
-
 }  // namespace
 
 int help_page_click_key(int page, int x, int y) {

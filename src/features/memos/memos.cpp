@@ -5,13 +5,13 @@
 #include <string>
 
 #include "data/configuration.h"
-#include "data/saving.h"
 #include "data/disk_heads.h"
+#include "data/saving.h"
 #include "data/side_files.h"
 #include "features/context.h"
 #include "features/loop_pass.h"
-#include "screen/console_ops.h"
 #include "features/session/file_messages.h"
+#include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
@@ -25,8 +25,6 @@ constexpr int kLast = kMemoLines - 1;
 constexpr int kLeft = 14, kTop = 4, kRight = 78, kBottom = 24;
 // A file line is read in pieces of at most this many bytes (with its line feed).
 constexpr int kPieceBytes = 79;
-
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
 
 int length(const char* line) { return static_cast<int>(std::strlen(line)); }
 

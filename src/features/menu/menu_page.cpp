@@ -10,8 +10,6 @@
 
 namespace {
 
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
-
 bool page_has(const Context& ctx, int page, int entry) {
   return entry >= 1 && entry <= ctx.model.page(page).entry_count;
 }

@@ -12,6 +12,7 @@
 #include "features/mouse/mouse.h"
 #include "features/session/screen_session.h"
 #include "host/encoding.h"
+#include "platform/byte_text.h"
 #include "screen/allocation.h"
 #include "screen/console_ops.h"
 #include "screen/drawing.h"
@@ -35,12 +36,6 @@ int two_digit_number(const char* text) {
     value = (value < 0 ? 0 : value * 10) + (text[i] - '0');
   return value;
 }
-
-bool ends_with(const char* text, const char* tail) {
-  const std::size_t n = std::strlen(text), m = std::strlen(tail);
-  return n >= m && std::strcmp(text + n - m, tail) == 0;
-}
-
 bool later_than(int hour, int minute, int now_hour, int now_minute) {
   return hour > now_hour || (hour == now_hour && minute > now_minute);
 }

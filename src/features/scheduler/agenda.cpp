@@ -6,6 +6,7 @@
 #include "data/schedule_files.h"
 #include "features/context.h"
 #include "features/scheduler/day_window.h"
+#include "platform/byte_text.h"
 #include "platform/sjis_literal.h"
 
 namespace {
@@ -13,12 +14,6 @@ namespace {
 constexpr auto& kSubstituteName = "振替休日"_sjis;
 constexpr auto& kUserHolidayName = "休日"_sjis;
 constexpr char kNoTime[] = "     ";
-
-bool ends_with(const char* text, const char* tail) {
-  const std::size_t n = std::strlen(text), t = std::strlen(tail);
-  return n >= t && std::memcmp(text + n - t, tail, t) == 0;
-}
-
 std::string line_of(const char* key, const char* time, const char* text) {
   std::string line(key);
   line += ' ';

@@ -11,8 +11,6 @@
 
 namespace {
 
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
-
 // The cells of the upper right panel's body in absolute positions.
 constexpr int kPanelLeft = 48, kPanelTop = 3, kPanelRight = 79, kPanelBottom = 10;
 constexpr int kPanelTitleColumn = 63, kPanelTitleRow = 2;

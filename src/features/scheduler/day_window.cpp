@@ -6,14 +6,13 @@
 #include "features/context.h"
 #include "features/help/help.h"
 #include "features/scheduler/calendar.h"
+#include "platform/byte_text.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 
 namespace {
-
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
 
 bool is_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || b >= 0xE0; }
 
@@ -32,12 +31,6 @@ std::size_t cut_length(const char* text, std::size_t limit) {
 }
 
 const DayList& list_of(const Context& ctx, bool today) { return today ? ctx.days.today : ctx.days.tomorrow; }
-
-bool ends_with(const char* text, const char* tail) {
-  const std::size_t n = std::strlen(text), t = std::strlen(tail);
-  return n >= t && std::memcmp(text + n - t, tail, t) == 0;
-}
-
 // A program reference that runs silently: "[" ... "]" with "!" right after the first "]".
 bool is_hidden(const char* text) {
   if (text[0] != '[') return false;

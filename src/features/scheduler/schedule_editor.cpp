@@ -32,8 +32,6 @@ void sort_with_banner(Context& ctx, ScheduleTable& table) {
   close_sort_banner(ctx);
 }
 
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
-
 constexpr int kRows = ScheduleEditorState::kRows;
 constexpr int kTimeBytes = 5;
 constexpr int kTextBytes = 42;

@@ -56,8 +56,6 @@ constexpr const char* kPersonalPrefix =
     "F";                                                              // 個人データ検索：
 constexpr const char* kScheduleListTitle = "\x82rchedule  \x82kist";  // Ｓchedule  Ｌist
 
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
-
 std::vector<uint8_t> cell_buffer(int left, int top, int right, int bottom) {
   return std::vector<uint8_t>(static_cast<std::size_t>((right - left + 1) * (bottom - top + 1) * 4));
 }

@@ -43,8 +43,6 @@ constexpr const char* kControlByteRefused =
     "B\x83\x8c\x83N\x83g\x83\x8a\x96\xbc\x82\xc9\x90\xa7\x8c\xe4\x95\xb6\x8e\x9a"
     "\x82\xaa\x82\xa0\x82\xe8\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
 
-int colour_role(const Context& ctx, int role) { return ctx.side.colours.role[role]; }
-
 }  // namespace
 
 void screen_restore(Context& ctx, bool cursor_on) {
@@ -95,11 +93,11 @@ void screen_setup(Context& ctx) {
 void confirm_quit(Context& ctx) {
   constexpr int left = 14, top = 10, right = 48, bottom = 15;
   open_window(ctx, left, top, right, bottom);
-  put_text_in_window(ctx, 11, 1, colour_role(ctx, kRoleWindowTitle), kQuitTitle);
-  put_text_in_window(ctx, 3, 3, colour_role(ctx, kRoleWindowText), kQuitQuestion);
+  put_text_in_window(ctx, 11, 1, role(ctx, kRoleWindowTitle), kQuitTitle);
+  put_text_in_window(ctx, 3, 3, role(ctx, kRoleWindowText), kQuitQuestion);
   if (ctx.model.settings.retract == 2) {
     retract_disk_heads(ctx);
-    put_text_in_window(ctx, 5, 5, colour_role(ctx, kRoleWindowTitle), "Retract");
+    put_text_in_window(ctx, 5, 5, role(ctx, kRoleWindowTitle), "Retract");
   }
   if (ask_yes_no(ctx, 15, 5, 1) == 1) quit_program(ctx, 1);
   close_window(ctx, left, top, right, bottom);

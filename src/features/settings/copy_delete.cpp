@@ -10,8 +10,8 @@
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/scheduler/day_window.h"
-#include "screen/console_ops.h"
 #include "features/session/file_messages.h"
+#include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
@@ -26,8 +26,6 @@ constexpr int kClipboardSlots = 6;
 constexpr int kMaxEntries = 9;
 // The function-key choice window.
 constexpr int kLeft = 14, kTop = 18, kRight = 53, kBottom = 21;
-
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
 
 MenuPage& page_of(Context& ctx, int page) { return ctx.model.page(page); }
 

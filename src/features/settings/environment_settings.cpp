@@ -12,10 +12,10 @@
 #include "features/loop_pass.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
+#include "features/session/file_messages.h"
 #include "features/session/screen_session.h"
 #include "screen/allocation.h"
 #include "screen/console_ops.h"
-#include "features/session/file_messages.h"
 #include "screen/drawing.h"
 #include "screen/key_reads.h"
 #include "screen/line_editor.h"
@@ -231,8 +231,6 @@ struct Form {
   int field_count = 0;
   int r = 0, c = 0;
 };
-
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
 
 void set_field(TextField& f, int column, int row, int capacity, const char* text) {
   f.column = column;

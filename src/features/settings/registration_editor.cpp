@@ -36,8 +36,6 @@ constexpr char kOff[] =
 constexpr char kOn[] = " \x82n\x82m ";               //  ＯＮ
 constexpr char kFepDefault[] = "  \x95W\x8f\x80  ";  //   標準
 
-int role(const Context& ctx, int r) { return ctx.side.colours.role[r]; }
-
 int flags_row(int entry_form) { return entry_form ? kEntryFlagsRow : kKeyFlagsRow; }
 
 bool fep_item_shown(const Context& ctx, const LaunchFlags& flags) {
@@ -125,11 +123,6 @@ int16_t next_fep_mode(const Context& ctx, int mode) {
 int form_click(Context& ctx, int row) {
   return settings_form_hit(ctx.model.view.mouse_x, ctx.model.view.mouse_y, row);
 }
-
-bool button_down(const Context& ctx) {
-  return ctx.model.settings.mouse && (ctx.mouse.left || ctx.mouse.right);
-}
-
 int current_entry_colour(const Context& ctx) { return role(ctx, kRoleMenu); }
 
 // The form edits every flag but the password flag, which keeps its stored value.

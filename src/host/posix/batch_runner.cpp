@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "host/encoding.h"
+#include "platform/dos.h"
 
 namespace {
 
@@ -45,13 +46,6 @@ std::string after_word(const std::string& line, std::size_t word_length) {
   while (i < line.size() && is_blank(line[i])) ++i;
   return line.substr(i);
 }
-
-std::string directory_of(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Reads a whole batch file in DOS text mode (CR LF as LF, Ctrl-Z ends it) as lines.
 bool read_lines(const std::string& host_path, std::vector<std::string>* lines) {
   DosFile f;
@@ -419,7 +413,7 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
         std::vector<std::string> next = {"KV_EXE2"};
         for (std::string& a : split_arguments(after_word(line, word.size()))) next.push_back(a);
         parameters = next;
-        path = directory_of(path) + "/KV_EXE2.BAT";
+        path = host_directory_of(path) + "/KV_EXE2.BAT";
         chained = true;
         break;
       }

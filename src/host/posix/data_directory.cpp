@@ -12,16 +12,6 @@ namespace {
 
 bool is_absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
-// The directory part of a host path, absolute and without the final slash.
-std::string directory_of(const std::string& host_path) {
-  std::error_code error;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(host_path), error);
-  if (error) p = host_path;
-  p = p.lexically_normal();
-  std::string dir = p.parent_path().string();
-  return dir.empty() ? std::string("/") : dir;
-}
-
 }  // namespace
 
 std::string user_data_directory() {
@@ -44,7 +34,7 @@ DataDirectorySearch search_data_directory(const std::vector<std::string>& progra
     s.configuration_name = "KV_DATA.DAT";
     s.found_file = dos_search_path(s.configuration_name);
   }
-  s.host_directory = s.found_file.empty() ? user_data_directory() : directory_of(s.found_file);
+  s.host_directory = s.found_file.empty() ? user_data_directory() : host_absolute_directory_of(s.found_file);
   return s;
 }
 

@@ -18,13 +18,6 @@ namespace {
 // Temporary files of rewrites: ".kvtmp" and six random characters.
 constexpr const char kTempPrefix[] = ".kvtmp";
 constexpr std::size_t kTempNameLength = 12;
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 FileStamp stamp_from(const struct stat& st) {
   FileStamp s;
   s.exists = true;
@@ -100,7 +93,7 @@ std::string final_link_target(const std::string& host_path) {
     const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
     if (n <= 0) return path;
     link[n] = '\0';
-    path = link[0] == '/' ? std::string(link) : directory_of(path) + "/" + link;
+    path = link[0] == '/' ? std::string(link) : host_directory_of(path) + "/" + link;
   }
   return path;
 }
@@ -182,7 +175,7 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
 
   // A rewrite is refused before anything is written when the file could not be opened for
   // writing as it stands: no write permission on it or on its directory, or no directory.
-  const std::string dir = directory_of(target_);
+  const std::string dir = host_directory_of(target_);
   struct stat dir_st {};
   if (stat(dir.c_str(), &dir_st) != 0) return fail_errno(errno);
   if (!S_ISDIR(dir_st.st_mode)) return fail(FileError::no_directory);
@@ -305,7 +298,7 @@ bool DosFile::close() {
     return false;
   }
 
-  const std::string dir = directory_of(target_);
+  const std::string dir = host_directory_of(target_);
   const int dir_fd = sync ? ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
   lock_briefly(dir_fd);
   if (!still_as_read()) {

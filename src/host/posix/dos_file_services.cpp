@@ -18,7 +18,13 @@ bool dos_rename_file(const std::string& from_host_path, const std::string& to_ho
   return std::rename(from_host_path.c_str(), to_host_path.c_str()) == 0;
 }
 
-std::string host_directory_of(const std::string& host_path) {
+std::string host_directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string host_absolute_directory_of(const std::string& host_path) {
   std::error_code error;
   std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(host_path), error);
   if (error) p = host_path;

@@ -12,16 +12,9 @@
 #include "platform/dos.h"
 
 namespace {
-
-std::string directory_of(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 bool sync_directory(const std::string& path, FileRecord* record) {
   if (!dos_fault_point(record)) return false;
-  const int fd = ::open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(host_directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = dos_fault_point(record) && ::fsync(fd) == 0;
   ::close(fd);
@@ -37,7 +30,7 @@ bool write_protected(int fd) {
 
 bool directory_write_protected(const std::string& path) {
   struct stat st {};
-  return ::geteuid() == 0 && ::stat(directory_of(path).c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
+  return ::geteuid() == 0 && ::stat(host_directory_of(path).c_str(), &st) == 0 && (st.st_mode & 0222) == 0;
 }
 
 bool write_all(int fd, const char* bytes, std::size_t n, FileRecord* record) {
@@ -146,7 +139,7 @@ bool dos_remove_synced(const std::string& host_path, FileRecord* record) {
 bool DosJournal::create(const std::string& host_path, const std::string& text) {
   release();
   if (directory_write_protected(host_path)) return false;
-  std::string temp = directory_of(host_path) + "/.kvtmpXXXXXX";
+  std::string temp = host_directory_of(host_path) + "/.kvtmpXXXXXX";
   if (!dos_fault_point(record_)) return false;
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;
