@@ -49,12 +49,14 @@ bool parse_journal(const std::string& text, ScheduleArchiveJournal* r) {
          parse_stamp(text.c_str() + third + 1, &r->schedule);
 }
 
-// Puts the archive back as the journal found it, unless KV_SCHED.DAT has been replaced since:
-// then the appended lines are the only copy of their records and stay.
+// Puts the archive back as the journal found it, unless the lines were appended whole and
+// KV_SCHED.DAT has been replaced since: then they are the only copy of their records and stay.
+// (KV_SCHED.DAT is replaced only after the append was synced, so beside a torn append a changed
+// KV_SCHED.DAT is someone else's edit, and the records are still there.)
 bool undo_unless_replaced(const ScheduleArchivePaths& paths, const ScheduleArchiveJournal& r) {
-  if (!(dos_file_stamp(paths.schedule) == r.schedule)) return true;
   const DosFileStamp now = dos_file_stamp(paths.archive);
   if (!now.exists) return true;
+  if (now.size >= r.end && !(dos_file_stamp(paths.schedule) == r.schedule)) return true;
   if (r.created) return now.size > r.end || dos_remove_synced(paths.archive, paths.record);
   // Another file under the name, or one shorter than what was kept, is not this change's to mend.
   if (!now.same_file(r.archive) || now.size < r.keep) return true;

@@ -5,10 +5,10 @@
 //
 // The moved lines are appended to KV_SCHED.OLD and synced before KV_SCHED.DAT is rewritten;
 // a journal in KV_SCHED.TMP, written first, holds the archive's size and the identity of
-// KV_SCHED.DAT. A run that finds the journal left behind looks at KV_SCHED.DAT: when it is still
-// the file the journal names, the appended lines (all or a torn part of them) are cut off again,
-// since the records are still in KV_SCHED.DAT; otherwise they stay. Either way the archive ends
-// as it was or with the lines appended whole, and never holds a record twice.
+// KV_SCHED.DAT. A run that finds the journal left behind cuts the appended lines off again (the
+// records are still in KV_SCHED.DAT) when the append is torn or KV_SCHED.DAT is still the file
+// the journal names; otherwise they stay. Either way the archive ends as it was or with the
+// lines appended whole, and never holds a record twice.
 #include <string>
 
 #include "platform/dos.h"

@@ -220,6 +220,12 @@ TEST(ScheduleArchive, TheNextStartCutsOffWhatAStoppedMoveAppended) {
        [](const ScheduleDir& d) { std::filesystem::resize_file(d.path("KV_SCHED.OLD"), 40); },
        {kMoved + kToday, archive}},
       {"whole append", [](const ScheduleDir&) {}, {kMoved + kToday, archive}},
+      {"torn append and the schedule edited elsewhere",
+       [](const ScheduleDir& d) {
+         std::filesystem::resize_file(d.path("KV_SCHED.OLD"), 40);
+         d.write("KV_SCHED.DAT", kMoved + kToday + "1992/07/01 ***** theirs\n");
+       },
+       {kMoved + kToday + "1992/07/01 ***** theirs\n", archive}},
       {"schedule replaced",
        [](const ScheduleDir& d) {
          d.write("KV_SCHED.NEW", kToday);
