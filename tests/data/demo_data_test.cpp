@@ -30,3 +30,21 @@ TEST(DemoData, ConfigurationIsInTheWritersLayoutAndFillsThreePages) {
   load_colours(d.ctx);
   EXPECT_EQ(d.ctx.side.colours.role[0], 7);
 }
+
+// The menu page shows a comment in parentheses on the 24 cells inside the panel's frame, and the
+// entry form holds 22 bytes: a longer demo comment would run over the frame into the shadow and
+// the schedule panel beside it.
+TEST(DemoData, EveryCommentFitsInsideTheMenuPanel) {
+  DataDir d;
+  const std::string demo = std::string(KORVEX_SOURCE_DIR) + "/demo/";
+  for (const char* name : {"KV_DATA.DAT", "KV_COLOR.DAT", "KV_MAXIM.DAT"}) {
+    std::filesystem::copy_file(demo + name, d.path(name));
+  }
+  ASSERT_TRUE(load_configuration(d.ctx));
+  for (int p = 1; p <= 14; ++p) {
+    const MenuPage& page = d.ctx.model.page(p);
+    for (int e = 1; e <= page.entry_count; ++e) {
+      EXPECT_LE(page.entry(e).comment.size(), 22u) << "page " << p << " entry " << e;
+    }
+  }
+}
