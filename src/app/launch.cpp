@@ -16,17 +16,15 @@
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
 #include "host/encoding.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
 #include "screen/key_reads.h"
 
 namespace {
 
-constexpr const char* kPressAKey =
-    "\n\x89\xbd\x82\xa9\x83L\x81[\x82\xf0\x89\x9f\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.";  // \n何かキーを押してください.
-constexpr const char* kExitToReturn =
-    "EXIT \x82\xc5\x95\x9c\x8b"
-    "A.";  // EXIT で復帰.
+constexpr const char* kPressAKey = "\n何かキーを押してください."_sjis;
+constexpr const char* kExitToReturn = "EXIT で復帰."_sjis;
 
 // The launch slot: what a resident run starts. Directories of the host run deeper than an
 // entry's 38 bytes (the data directory for the colour tool), so the slot holds any length.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/line_editor.h"
@@ -123,10 +124,8 @@ void mark_list_item(ScreenContext& ctx, int new_item, int old_item, int colour, 
 
 void draw_yes_no(ScreenContext& ctx, int selected, int column, int row) {
   const int colour = role(ctx, kRoleWindowText);
-  put_text_in_window(ctx, column, row, colour + (selected ? 8 : 0),
-                     "\x82x\x82"
-                     "d\x82r");                                                          // ＹＥＳ
-  put_text_in_window(ctx, column + 10, row, colour + (selected ? 0 : 8), "\x82m\x82n");  // ＮＯ
+  put_text_in_window(ctx, column, row, colour + (selected ? 8 : 0), "ＹＥＳ"_sjis);
+  put_text_in_window(ctx, column + 10, row, colour + (selected ? 0 : 8), "ＮＯ"_sjis);
 }
 
 int ask_yes_no(ScreenContext& ctx, int column, int row, int initial) {
@@ -232,16 +231,12 @@ int ask_line(ScreenContext& ctx, char* text, int use) {
   clear_window(ctx);
   const int title = role(ctx, kRoleWindowTitle);
   if (password)
-    put_text_in_window(ctx, 3, 1, title, "\x82oassword");  // Ｐassword
+    put_text_in_window(ctx, 3, 1, title, "Ｐassword"_sjis);
   else if (use == 25)
-    put_text_in_window(ctx, 28, 1, title,
-                       "\x82"
-                       "dxecute");  // Ｅxecute
+    put_text_in_window(ctx, 28, 1, title, "Ｅxecute"_sjis);
   else
-    put_text_in_window(ctx, 28, 1, title, "\x82nption");  // Ｏption
-  put_text_in_window(ctx, 2, 3, title,
-                     "\x81"
-                     "F");  // ：
+    put_text_in_window(ctx, 28, 1, title, "Ｏption"_sjis);
+  put_text_in_window(ctx, 2, 3, title, "："_sjis);
   const int field = role(ctx, kRoleWindowText);
   fill_blanks_in_window(ctx, 4, 3, field, password ? 8 : 58);
 
@@ -262,9 +257,7 @@ char* select_command(ScreenContext& ctx, char* text, int limit) {
   set_window(ctx, 14, 4, 75, 20);
   clear_window(ctx);
   clear_window_rows(ctx, 58, 17, role(ctx, kRoleWindowTitle));
-  put_text_in_window(ctx, 24, 1, role(ctx, kRoleWindowTitle),
-                     "\x82"
-                     "bommand  \x82relect");  // Ｃommand  Ｓelect
+  put_text_in_window(ctx, 24, 1, role(ctx, kRoleWindowTitle), "Ｃommand  Ｓelect"_sjis);
   set_text_colour(ctx, role(ctx, kRoleWindowText), 0);
   char* items[15] = {};
   for (int i = 1; i <= 14; ++i) {
@@ -298,8 +291,7 @@ char* select_command(ScreenContext& ctx, char* text, int limit) {
 int select_page(ScreenContext& ctx, int current_page) {
   open_window(ctx, 14, 4, 39, 20);
   clear_window_rows(ctx, 23, 16, role(ctx, kRoleWindowTitle));
-  put_text_in_window(ctx, 6, 1, role(ctx, kRoleWindowTitle),
-                     "\x82oage  \x82relect");  // Ｐage  Ｓelect
+  put_text_in_window(ctx, 6, 1, role(ctx, kRoleWindowTitle), "Ｐage  Ｓelect"_sjis);
   set_text_colour(ctx, role(ctx, kRoleWindowText), 0);
   char* items[15] = {};
   for (int i = 1; i <= 14; ++i) {

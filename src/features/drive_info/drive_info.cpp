@@ -5,6 +5,7 @@
 #include "features/header/header.h"
 #include "features/loop_pass.h"
 #include "features/saver/screen_saver.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -12,15 +13,8 @@
 
 namespace {
 
-constexpr const char* kTitle =
-    "\x82"
-    "cisk \x82hnformation";  // Ｄisk Ｉnformation
-constexpr const char* kHeadings =
-    "\x91S\x97"
-    "e\x97\xca    \x8eg\x97p\x97"
-    "e\x97\xca    \x8e"
-    "c\x82\xe8\x97"
-    "e\x97\xca  S/C  B/S";  // 全容量    使用容量    残り容量  S/C  B/S
+constexpr const char* kTitle = "Ｄisk Ｉnformation"_sjis;
+constexpr const char* kHeadings = "全容量    使用容量    残り容量  S/C  B/S"_sjis;
 constexpr const char* kKindNames[8] = {"etc", "SASI", "SCSI", "2HD", "2DD", "2D", "FD", "RAM"};
 constexpr int kDiskNotReady = 2;  // the critical-error code of a drive that cannot be read
 

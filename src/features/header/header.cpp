@@ -14,6 +14,7 @@
 #include "features/scheduler/archive.h"
 #include "features/scheduler/calendar.h"
 #include "features/scheduler/day_window.h"
+#include "platform/sjis_literal.h"
 #include "screen/drawing.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -123,7 +124,7 @@ void draw_date_block(Context& ctx) {
     put_text(ctx, 10, 2, attr, " ");
   } else {
     for (int i = 0; i < 4; ++i) put_digit(ctx, 5 + i, 2, attr, t.year_text[i]);
-    put_text(ctx, 9, 2, attr, "\x94N");  // 年
+    put_text(ctx, 9, 2, attr, "年"_sjis);
   }
 
   fill_blanks(ctx, 4, 4, attr, 8);
@@ -140,30 +141,23 @@ void draw_date_block(Context& ctx) {
   } else {
     if (t.month_text[0] != '0') put_digit(ctx, 4, 4, attr, t.month_text[0]);
     put_digit(ctx, 5, 4, attr, t.month_text[1]);
-    put_text(ctx, 6, 4, attr, "\x8c\x8e");  // 月
+    put_text(ctx, 6, 4, attr, "月"_sjis);
     if (t.day_text[0] != '0') put_digit(ctx, 8, 4, attr, t.day_text[0]);
     put_digit(ctx, 9, 4, attr, t.day_text[1]);
-    put_text(ctx, 10, 4, attr, "\x93\xfa");  // 日
+    put_text(ctx, 10, 4, attr, "日"_sjis);
   }
 
   const int wd = t.weekday % 7;
   if (english[3]) {
     static const char* const kDays[7] = {
-        "\x82run",  // Ｓun
-        "\x82lon",  // Ｍon
-        "\x82sue",  // Ｔue
-        "\x82ved",  // Ｗed
-        "\x82shu",  // Ｔhu
-        ("\x82"
-         "eri"),    // Ｆri
-        "\x82rat",  // Ｓat
+        "Ｓun"_sjis, "Ｍon"_sjis, "Ｔue"_sjis, "Ｗed"_sjis, "Ｔhu"_sjis, "Ｆri"_sjis, "Ｓat"_sjis,
     };
     put_text(ctx, 6, 5, attr, kDays[wd]);
   } else {
-    static const char kKanji[] = "\x93\xfa\x8c\x8e\x89\xce\x90\x85\x96\xd8\x8b\xe0\x93y";  // 日月火水木金土
+    static constexpr auto& kKanji = "日月火水木金土"_sjis;
     char k[3] = {kKanji[2 * wd], kKanji[2 * wd + 1], 0};
     put_text(ctx, 5, 5, attr, k);
-    put_text(ctx, 7, 5, attr, "\x97j\x93\xfa");  // 曜日
+    put_text(ctx, 7, 5, attr, "曜日"_sjis);
   }
 }
 

@@ -11,6 +11,7 @@
 #include "features/context.h"
 #include "features/loop_pass.h"
 #include "features/session/file_messages.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/line_editor.h"
@@ -97,24 +98,15 @@ void take_piece(char* line, const char* piece) {
 void draw_key_hint(Context& ctx, int n) {
   const int colour = role(ctx, kRoleWindowTitle);
   if (n == 0)
-    put_text(ctx, 17, 4, colour,
-             "f\xa5"
-             "1:Date  f\xa5"
-             "2:Schedule  f\xa5"
-             "3:Event_1  f\xa5"
-             "4:Event_2  f\xa5"
-             "5:Save");  // f･1:Date  f･2:Schedule  f･3:Event_1  f･4:Event_2  f･5:Save
+    put_text(ctx, 17, 4, colour, "f･1:Date  f･2:Schedule  f･3:Event_1  f･4:Event_2  f･5:Save"_sjis);
   else
-    put_text(ctx, 57, 4, colour,
-             "f\xa5"
-             "5:Save  f\xa5"
-             "6:DEL");  // f･5:Save  f･6:DEL
+    put_text(ctx, 57, 4, colour, "f･5:Save  f･6:DEL"_sjis);
 }
 
 // " ", month, "月", day, "日（", weekday, "）" with full-width digits and no leading zeros.
 void date_line(Context& ctx, char* out) {
-  static constexpr const char* kWeekdays[7] = {"\x93\xfa", "\x8c\x8e", "\x89\xce", "\x90\x85",
-                                               "\x96\xd8", "\x8b\xe0", "\x93y"};  // 日月火水木金土
+  static constexpr const char* kWeekdays[7] = {"日"_sjis, "月"_sjis, "火"_sjis, "水"_sjis,
+                                               "木"_sjis, "金"_sjis, "土"_sjis};
   const Today& today = ctx.today;
   std::string s = " ";
   auto digits = [&](int value) {
@@ -123,11 +115,11 @@ void date_line(Context& ctx, char* out) {
     for (const char* p = d; *p; ++p) s += digit_glyph(ctx, *p, 1);
   };
   digits(today.month);
-  s += "\x8c\x8e";  // 月
+  s += "月"_sjis;
   digits(today.day);
-  s += "\x93\xfa\x81i";  // 日（
+  s += "日（"_sjis;
   s += kWeekdays[(today.weekday % 7 + 7) % 7];
-  s += "\x81j";  // ）
+  s += "）"_sjis;
   std::snprintf(out, kMemoLineCapacity + 1, "%s", s.c_str());
 }
 
@@ -236,16 +228,12 @@ void redraw_memo(Context& ctx, MemoText& text, int line, int empty_it) {
 void draw_memo_title(Context& ctx, int n) {
   const int colour = role(ctx, kRoleWindowTitle);
   if (n >= 1 && n <= 5) {
-    put_text(ctx, 40, 4, colour,
-             "\x82l\x82"
-             "d\x82l\x82n_");  // ＭＥＭＯ_
+    put_text(ctx, 40, 4, colour, "ＭＥＭＯ_"_sjis);
     put_text(ctx, 49, 4, colour, digit_glyph(ctx, static_cast<char>('0' + n), 0));
     fill_blanks(ctx, 50, 4, colour, 24);
   } else {
     fill_blanks(ctx, 17, 4, colour, 60);
-    put_text(ctx, 39, 4, colour,
-             "\x82"
-             "caily \x82lemo");  // Ｄaily Ｍemo
+    put_text(ctx, 39, 4, colour, "Ｄaily Ｍemo"_sjis);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "features/session/screen_session.h"
 #include "host/encoding.h"
 #include "platform/byte_text.h"
+#include "platform/sjis_literal.h"
 #include "screen/allocation.h"
 #include "screen/console_ops.h"
 #include "screen/drawing.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kLogo = "\x83\xb6";  // Ω
+constexpr const char* kLogo = "Ω"_sjis;
 constexpr int kSavedLeft = 3, kSavedTop = 2, kSavedRight = 77, kSavedBottom = 24;
 constexpr std::size_t kSavedBytes = 75 * 23 * 4;
 constexpr std::size_t kCommandBytes = 58;

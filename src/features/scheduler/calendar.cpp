@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "features/context.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -51,7 +52,7 @@ void draw_month_title(Context& ctx, TitlePlacement placement, int year, int mont
   if (ctx.model.settings.english[2])
     std::snprintf(title, sizeof title, " %s. %04d ", kMonths[(month + 11) % 12], year);
   else
-    std::snprintf(title, sizeof title, " %04d\x94N%2d\x8c\x8e", year, month);  // 年, 月
+    std::snprintf(title, sizeof title, " %04d年%2d月"_sjis, year, month);
   int column = kPanelTitleColumn, row = kPanelTitleRow;
   if (placement == TitlePlacement::block) {
     const WindowInfo w = window_info(ctx);
@@ -71,11 +72,8 @@ void draw_month_grid(Context& ctx, DayNumber day, bool highlight_today) {
   // A five- or six-row month drawn before leaves rows behind that a shorter one must clear.
   fill_blanks_in_window(ctx, 6, 7, text_colour, 20);
   fill_blanks_in_window(ctx, 6, 8, text_colour, 20);
-  put_text_in_window(
-      ctx, 6, 2, role(ctx, kRoleCalendarHeading),
-      ctx.model.settings.english[1]
-          ? "Su Mo Tu We Th Fr Sa"
-          : "\x93\xfa \x8c\x8e \x89\xce \x90\x85 \x96\xd8 \x8b\xe0 \x93y");  // 日 月 火 水 木 金 土
+  put_text_in_window(ctx, 6, 2, role(ctx, kRoleCalendarHeading),
+                     ctx.model.settings.english[1] ? "Su Mo Tu We Th Fr Sa" : "日 月 火 水 木 金 土"_sjis);
   if (ctx.scheduler.calendar.panel_title) draw_month_title(ctx, TitlePlacement::panel, year, month);
 
   const bool highlight = highlight_today && is_today_month(ctx, year, month);
@@ -105,9 +103,7 @@ bool show_month(Context& ctx, bool highlight_today) {
 }
 
 void show_calendar_panel(Context& ctx) {
-  select_side_window(ctx, 0,
-                     "\x82"
-                     "balendar  ");  // Ｃalendar
+  select_side_window(ctx, 0, "Ｃalendar  "_sjis);
   show_month(ctx, true);
 }
 

@@ -7,6 +7,7 @@
 #include "features/help/help.h"
 #include "features/scheduler/calendar.h"
 #include "platform/byte_text.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -44,16 +45,13 @@ const char* panel_title(Context& ctx, PanelTitle which) {
   const bool english = ctx.model.settings.english[0];
   switch (which) {
     case PanelTitle::today:
-      return english ? " \x82soday's  \x82rchedule "                         //  Ｔoday's  Ｓchedule
-                     : "     \x8d\xa1\x93\xfa\x82\xcc\x97\\\x92\xe8      ";  // 今日の予定
+      return english ? " Ｔoday's  Ｓchedule "_sjis : "     今日の予定      "_sjis;
     case PanelTitle::tomorrow:
-      return english ? "\x82somorrow's \x82rchedule"                         // Ｔomorrow's Ｓchedule
-                     : "     \x96\xbe\x93\xfa\x82\xcc\x97\\\x92\xe8      ";  // 明日の予定
+      return english ? "Ｔomorrow's Ｓchedule"_sjis : "     明日の予定      "_sjis;
     case PanelTitle::help:
       break;
   }
-  return "      \x82g\x82"
-         "d\x82k\x82o       ";  // ＨＥＬＰ
+  return "      ＨＥＬＰ       "_sjis;
 }
 
 int split_item_text(Context& ctx, const char* text, char* display) {
@@ -157,7 +155,7 @@ void draw_item_list(Context& ctx, const char* const* times, const char* const* t
   for (int i = 0; i < count; ++i) {
     if (mode == ItemListMode::memory_list) {
       char label[16];
-      std::snprintf(label, sizeof label, "[f\xa5%d]", i + 1);  // [f･n]
+      std::snprintf(label, sizeof label, "[f･%d]"_sjis, i + 1);  // [f･n]
       put_text_in_window(ctx, 2, 17 + i, role(ctx, kRoleWindowTitle), label);
       fill_blanks_in_window(ctx, 8, 17 + i, text_colour, 42);
       put_text_in_window(ctx, 8, 17 + i, text_colour, texts[i]);

@@ -15,6 +15,7 @@
 #include "features/scheduler/calendar.h"
 #include "features/scheduler/day_window.h"
 #include "features/session/file_messages.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/drawing.h"
 #include "screen/key_reads.h"
@@ -207,9 +208,7 @@ int cursor_on_new_row(int cursor, const char* field) {
 
 void show_save_failure(Context& ctx) {
   open_message_area(ctx);
-  put_text(ctx, 27, 2, role(ctx, kRoleInfoBox) + 16,
-           "\xbd\xb9\xbc\xde\xad\xb0\xd9\xcc\xa7\xb2\xd9\xa6 "
-           "\xbe\xb0\xcc\xde\xc3\xde\xb7\xcf\xbe\xdd");  // ｽｹｼﾞｭｰﾙﾌｧｲﾙｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ
+  put_text(ctx, 27, 2, role(ctx, kRoleInfoBox) + 16, "ｽｹｼﾞｭｰﾙﾌｧｲﾙｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_sjis);
   wait_key(ctx, true);
   close_message_area(ctx);
 }
@@ -353,8 +352,7 @@ int load_day_items(Context& ctx, int page) {
 
   select_side_window(ctx, 1, "");
   const int title = role(ctx, kRoleWindowTitle);
-  put_text(ctx, 52, 13, title,
-           "       \x8c\x8e  \x93\xfa\x82\xcc\x97\\\x92\xe8   ");  //        月  日の予定
+  put_text(ctx, 52, 13, title, "       月  日の予定   "_sjis);
   char number[8];
   std::snprintf(number, sizeof number, "%2d", ctx.model.view.calendar_month % 100);
   put_text(ctx, 57, 13, title, number);
@@ -397,13 +395,10 @@ void edit_day_items(Context& ctx) {
   char number[8];
   std::snprintf(number, sizeof number, "%2d", ctx.model.view.calendar_month % 100);
   put_text(ctx, 23, 4, title, number);
-  put_text(ctx, 25, 4, title, "\x8c\x8e  \x93\xfa\x82\xcc\x97\\\x92\xe8");  // 月  日の予定
+  put_text(ctx, 25, 4, title, "月  日の予定"_sjis);
   std::snprintf(number, sizeof number, "%2d", e.selected_day % 100);
   put_text(ctx, 27, 4, title, number);
-  put_text(ctx, 44, 4, title,
-           "f\xa5"
-           "5:Save  f\xa5"
-           "6:DEL");  // f･5:Save  f･6:DEL
+  put_text(ctx, 44, 4, title, "f･5:Save  f･6:DEL"_sjis);
 
   FormRows form;
   for (int i = 0; i < kRows; ++i) {
@@ -411,11 +406,7 @@ void edit_day_items(Context& ctx) {
     if (form.rows[i].time[0] == '*') form.rows[i].time.clear();
   }
   draw_form_rows(ctx, form);
-  put_text_in_window(
-      ctx, 4, 16, title,
-      "\x81\xa9\x81\xa8[TAB]   [f\xa5"
-      "1]\x81`[f\xa5"
-      "4]:\x91}\x93\xfc  +[SHIFT]:\x8bL\x89\xaf  ");  // ←→[TAB]   [f･1]～[f･4]:挿入  +[SHIFT]:記憶
+  put_text_in_window(ctx, 4, 16, title, "←→[TAB]   [f･1]～[f･4]:挿入  +[SHIFT]:記憶  "_sjis);
   draw_memory_rows(ctx);
 
   set_text_colour(ctx, text_colour, 0);
@@ -505,7 +496,7 @@ void edit_schedule(Context& ctx) {
   load_schedule_records(ctx);
 
   const int16_t entry_year = v.calendar_year, entry_month = v.calendar_month;
-  select_side_window(ctx, 0, " \x97\\\x92\xe8\x90\xdd\x92\xe8 ");  // 予定設定
+  select_side_window(ctx, 0, " 予定設定 "_sjis);
   select_panel_body(ctx);
   show_month(ctx, false);
 

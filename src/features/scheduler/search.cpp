@@ -10,6 +10,7 @@
 #include "features/loop_pass.h"
 #include "features/mouse/mouse.h"
 #include "features/scheduler/export_dialog.h"
+#include "platform/sjis_literal.h"
 #include "platform/text_vram.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
@@ -26,35 +27,20 @@ constexpr int kLabelWidth = 22;
 // The menu labels of the seven search kinds.
 constexpr const char* kKindLabels[kKinds + 1] = {
     "",
-    "\x83X\x83P\x83W\x83\x85\x81[\x83\x8b\x81s\x94N\x8c\x8e\x93\xfa\x81t",  // スケジュール《年月日》
-    "\x83X\x83P\x83W\x83\x85\x81[\x83\x8b\x81s\x8a\xfa\x8a\xd4\x81t",       // スケジュール《期間》
-    "\x83X\x83P\x83W\x83\x85\x81[\x83\x8b\x81s\x95\xb6\x8e\x9a\x97\xf1\x81t",  // スケジュール《文字列》
-    "\x83"
-    "C\x83x\x83\x93\x83g\x81@\x81@\x81s\x8c\x8e\x93\xfa\x81t",  // イベント　　《月日》
-    "\x83"
-    "C\x83x\x83\x93\x83g\x81@\x81@\x81s\x8a\xfa\x8a\xd4\x81t",  // イベント　　《期間》
-    "\x83"
-    "C\x83x\x83\x93\x83g\x81@\x81@\x81s\x95\xb6\x8e\x9a\x97\xf1\x81t",  // イベント　　《文字列》
-    "\x8c\xc2\x90l\x83"
-    "f\x81[\x83^\x81@\x81s\x95\xb6\x8e\x9a\x97\xf1\x81t",  // 個人データ　《文字列》
+    "スケジュール《年月日》"_sjis,
+    "スケジュール《期間》"_sjis,
+    "スケジュール《文字列》"_sjis,
+    "イベント　　《月日》"_sjis,
+    "イベント　　《期間》"_sjis,
+    "イベント　　《文字列》"_sjis,
+    "個人データ　《文字列》"_sjis,
 };
 
-constexpr const char* kSchedulePrefix =
-    "\x83X\x83P\x83W\x83\x85\x81[\x83\x8b\x8c\x9f\x8d\xf5\x81"
-    "F";  // スケジュール検索：
-constexpr const char* kEventDatePrefix =
-    "\x83"
-    "C\x83x\x83\x93\x83g\x8c\x9f\x8d\xf5\x81"
-    "F";  // イベント検索：
-constexpr const char* kEventTextPrefix =
-    " \x83"
-    "C\x83x\x83\x93\x83g\x8c\x9f\x8d\xf5\x81"
-    "F";  //  イベント検索：
-constexpr const char* kPersonalPrefix =
-    "\x8c\xc2\x90l\x83"
-    "f\x81[\x83^\x8c\x9f\x8d\xf5\x81"
-    "F";                                                              // 個人データ検索：
-constexpr const char* kScheduleListTitle = "\x82rchedule  \x82kist";  // Ｓchedule  Ｌist
+constexpr const char* kSchedulePrefix = "スケジュール検索："_sjis;
+constexpr const char* kEventDatePrefix = "イベント検索："_sjis;
+constexpr const char* kEventTextPrefix = " イベント検索："_sjis;
+constexpr const char* kPersonalPrefix = "個人データ検索："_sjis;
+constexpr const char* kScheduleListTitle = "Ｓchedule  Ｌist"_sjis;
 
 std::vector<uint8_t> cell_buffer(int left, int top, int right, int bottom) {
   return std::vector<uint8_t>(static_cast<std::size_t>((right - left + 1) * (bottom - top + 1) * 4));
@@ -161,7 +147,7 @@ void show_result_list(Context& ctx, const char* title, int kind, int close) {
   char number[16];
   std::snprintf(number, sizeof number, "%4d", count);
   put_text(ctx, events ? 62 : 66, 4, heading, number);
-  put_text(ctx, events ? 66 : 70, 4, heading, "\x8c\x8f");  // 件
+  put_text(ctx, events ? 66 : 70, 4, heading, "件"_sjis);
 
   set_text_colour(ctx, role(ctx, kRoleWindowText), 0);
   int top = scroll_list_forward(ctx, kAreaRows, -kAreaRows, count - 1);
@@ -233,14 +219,14 @@ int search_by_date(Context& ctx, int period, int schedule) {
 
   const int heading = role(ctx, kRoleWindowTitle);
   if (period)
-    put_text_in_window(ctx, schedule ? 11 : 9, 1, heading, "\x8a\xfa\x8a\xd4");  // 期間
+    put_text_in_window(ctx, schedule ? 11 : 9, 1, heading, "期間"_sjis);
   else if (schedule)
-    put_text_in_window(ctx, 5, 1, heading, "\x94N/\x8c\x8e/\x93\xfa");  // 年/月/日
+    put_text_in_window(ctx, 5, 1, heading, "年/月/日"_sjis);
   else
-    put_text_in_window(ctx, 4, 1, heading, "\x8c\x8e/\x93\xfa");  // 月/日
+    put_text_in_window(ctx, 4, 1, heading, "月/日"_sjis);
   draw_input_field(ctx, 3, 3, width);
   if (period) {
-    put_text_in_window(ctx, 9, 4, heading, "\x81` [");  // ～ [
+    put_text_in_window(ctx, 9, 4, heading, "～ ["_sjis);
     draw_input_field(ctx, 12, 4, width);
   }
 
@@ -271,7 +257,7 @@ int search_by_date(Context& ctx, int period, int schedule) {
   load_lines_in_range(ctx, list, from, to, schedule != 0);
   char title[256];
   if (period)
-    std::snprintf(title, sizeof title, "%s%s\x81`%s", schedule ? kSchedulePrefix : kEventDatePrefix, from,
+    std::snprintf(title, sizeof title, "%s%s～%s"_sjis, schedule ? kSchedulePrefix : kEventDatePrefix, from,
                   to);  // ～
   else
     std::snprintf(title, sizeof title, "%s%s", schedule ? kSchedulePrefix : kEventDatePrefix, from);
@@ -289,8 +275,7 @@ int search_by_text(Context& ctx, int kind) {
     draw_window_panel(ctx, 16, 10, 43, 13);
     set_window(ctx, 16, 10, 42, 13);
     clear_window(ctx);
-    put_text_in_window(ctx, 9, 1, role(ctx, kRoleWindowTitle),
-                       "\x8c\x9f\x8d\xf5\x95\xb6\x8e\x9a\x97\xf1");  // 検索文字列
+    put_text_in_window(ctx, 9, 1, role(ctx, kRoleWindowTitle), "検索文字列"_sjis);
     draw_input_field(ctx, 3, 3, 20);
     if (input_line(ctx, text, 4, 3, 20, 2, role(ctx, kRoleWindowText), 1) != 1) {
       write_text_rect(ctx, 16, 10, 43, 13, saved.data());
@@ -322,9 +307,7 @@ int search_data(Context& ctx) {
   clear_window(ctx);
   const int heading = role(ctx, kRoleWindowTitle);
   clear_window_rows(ctx, 23, 16, heading);
-  put_text_in_window(ctx, 10, 1, heading,
-                     "\x83"
-                     "f\x81[\x83^\x8c\x9f\x8d\xf5");  // データ検索
+  put_text_in_window(ctx, 10, 1, heading, "データ検索"_sjis);
   set_text_colour(ctx, role(ctx, kRoleWindowText), 0);
 
   // pick_from_list takes writable items; the seven labels are copied into room of their own.

@@ -7,6 +7,7 @@
 #include "features/context.h"
 #include "features/header/header.h"
 #include "host/encoding.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
 #include "screen/drawing.h"
@@ -18,9 +19,9 @@
 namespace {
 
 // "Ｑuit  Ｍenu"
-constexpr char kQuitTitle[] = "\x82puit  \x82lenu";
+constexpr auto& kQuitTitle = "Ｑuit  Ｍenu"_sjis;
 // "Korvexを終了しますか？"
-constexpr char kQuitQuestion[] = "Korvex\x82\xf0\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H";
+constexpr auto& kQuitQuestion = "Korvexを終了しますか？"_sjis;
 
 // After a start without a configuration file: where it was looked for and where the data
 // are kept, on the normal screen (the host path as the console shows it, in Shift-JIS).
@@ -37,11 +38,7 @@ void report_data_directory(Context& ctx) {
 }
 
 // ディレクトリ名に制御文字があり起動できません
-constexpr const char* kControlByteRefused =
-    "\x83"
-    "f\x83"
-    "B\x83\x8c\x83N\x83g\x83\x8a\x96\xbc\x82\xc9\x90\xa7\x8c\xe4\x95\xb6\x8e\x9a"
-    "\x82\xaa\x82\xa0\x82\xe8\x8bN\x93\xae\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1";
+constexpr const char* kControlByteRefused = "ディレクトリ名に制御文字があり起動できません"_sjis;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "features/mouse/mouse.h"
 #include "features/scheduler/day_window.h"
 #include "features/session/file_messages.h"
+#include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -30,22 +31,10 @@ constexpr int kLeft = 14, kTop = 18, kRight = 53, kBottom = 21;
 MenuPage& page_of(Context& ctx, int page) { return ctx.model.page(page); }
 
 void show_help_lines(Context& ctx) {
-  static constexpr const char* kLines[5] = {
-      "[f\xa5"
-      "1]\x81`[f\xa5"
-      "6] \x81"
-      "F\x91}\x93\xfc",  // [f･1]～[f･6] ：挿入
-      " \x81V + [SHIFT]\x81"
-      "F\x8bL\x89\xaf",  //  〃 + [SHIFT]：記憶
-      "[\x81|]         \x81"
-      "F\x8d\xed\x8f\x9c",  // [－]         ：削除
-      "[RETURN]     \x81"
-      "F\x8bL\x98^",  // [RETURN]     ：記録
-      "[ESC]        \x81"
-      "F\x94j\x8a\xfc"};  // [ESC]        ：破棄
-  select_side_window(ctx, 1,
-                     "      \x82g\x82"
-                     "d\x82k\x82o       ");  //       ＨＥＬＰ
+  static constexpr const char* kLines[5] = {"[f･1]～[f･6] ：挿入"_sjis, " 〃 + [SHIFT]：記憶"_sjis,
+                                            "[－]         ：削除"_sjis, "[RETURN]     ：記録"_sjis,
+                                            "[ESC]        ：破棄"_sjis};
+  select_side_window(ctx, 1, "      ＨＥＬＰ       "_sjis);
   for (int i = 0; i < 5; ++i) put_text_in_window(ctx, 7, i + 2, role(ctx, kRoleWindowText), kLines[i]);
 }
 
@@ -97,10 +86,7 @@ void copy_entry(Context& ctx, int source_page, int source_entry, int target_page
 }
 
 void show_entry_clipboard(Context& ctx) {
-  select_side_window(ctx, 0,
-                     "  \x83"
-                     "f\x81[\x83^\x95\xa1\x8e\xca\x81"
-                     "E\x8d\xed\x8f\x9c   ");  //   データ複写・削除
+  select_side_window(ctx, 0, "  データ複写・削除   "_sjis);
   const MenuPage& clipboard = ctx.model.page(kClipboardPage);
   for (int slot = 1; slot <= kClipboardSlots; ++slot) {
     char line[40];
@@ -166,13 +152,8 @@ void copy_and_delete_entries(Context& ctx, int page, int entry) {
 
 int ask_function_key(Context& ctx) {
   open_window(ctx, kLeft, kTop, kRight, kBottom);
-  put_text_in_window(
-      ctx, 12, 1, role(ctx, kRoleWindowTitle),
-      "\xcc\xa7\xdd\xb8\xbc\xae\xdd\xb7\xb0\x90\xdd\x92\xe8\x95\xcf\x8dX");  // ﾌｧﾝｸｼｮﾝｷｰ設定変更
-  put_text_in_window(
-      ctx, 3, 3, role(ctx, kRoleWindowText),
-      "\x95\xcf\x8dX\x82\xb7\x82\xe9\xcc\xa7\xdd\xb8\xbc\xae\xdd\xb7\xb0\x82\xf0\x89\x9f"
-      "\x82\xb5\x82\xc4\x82\xad\x82\xbe\x82\xb3\x82\xa2.");  // 変更するﾌｧﾝｸｼｮﾝｷｰを押してください.
+  put_text_in_window(ctx, 12, 1, role(ctx, kRoleWindowTitle), "ﾌｧﾝｸｼｮﾝｷｰ設定変更"_sjis);
+  put_text_in_window(ctx, 3, 3, role(ctx, kRoleWindowText), "変更するﾌｧﾝｸｼｮﾝｷｰを押してください."_sjis);
 
   ViewState& view = ctx.model.view;
   int shift_state = 0;

@@ -14,6 +14,7 @@
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
 #include "features/session/screen_session.h"
+#include "platform/sjis_literal.h"
 #include "screen/allocation.h"
 #include "screen/console_ops.h"
 #include "screen/drawing.h"
@@ -43,66 +44,45 @@ enum class ValueList {
 };
 
 constexpr const char* kOnOff[] = {
-    "\x82n\x82"
-    "e\x82"
-    "e",             // ＯＦＦ
-    " \x82n\x82m ",  //  ＯＮ
+    "ＯＦＦ"_sjis,
+    " ＯＮ "_sjis,
 };
 constexpr const char* kClock[] = {
-    " \x82Q\x82S ",  //  ２４
-    " \x82P\x82Q ",  //  １２
+    " ２４ "_sjis,
+    " １２ "_sjis,
 };
 constexpr const char* kArchiveUnit[] = {
-    " \x96\x88\x8c\x8e ",  //  毎月
-    " \x96\x88\x93\xfa ",  //  毎日
+    " 毎月 "_sjis,
+    " 毎日 "_sjis,
 };
 constexpr const char* kFunctionKeys[] = {
-    " \x82T\x8c\xc2 ",     //  ５個
-    "\x82P\x82O\x8c\xc2",  // １０個
+    " ５個 "_sjis,
+    "１０個"_sjis,
 };
 // The choices of a time setting; the last one stands for a number of seconds not in the list.
 constexpr int kTimeChoices = 7;
 constexpr int kAnyTime = 7;
 constexpr const char* kTime[] = {
-    "\x82n\x82"
-    "e\x82"
-    "e",                   // ＯＦＦ
-    " \x82P\x95\xaa ",     //  １分
-    " \x82R\x95\xaa ",     //  ３分
-    " \x82T\x95\xaa ",     //  ５分
-    "\x82P\x82O\x95\xaa",  // １０分
-    "\x82Q\x82O\x95\xaa",  // ２０分
-    "\x82R\x82O\x95\xaa",  // ３０分
-    (" \x94"
-     "C\x88\xd3 "),  //  任意
+    "ＯＦＦ"_sjis, " １分 "_sjis, " ３分 "_sjis, " ５分 "_sjis,
+    "１０分"_sjis, "２０分"_sjis, "３０分"_sjis, " 任意 "_sjis,
 };
 constexpr const char* kSaverKind[] = {
-    " \x82n\x82"
-    "e\x82"
-    "e ",                       //  ＯＦＦ
-    "  \x93\xe0\x95\x94  ",     //   内部
-    "\x8aO\x95\x94 \x81~ ",     // 外部 ×
-    "\x8aO\x95\x94 \x81\x9b ",  // 外部 ○
-    "\x8aO\x95\x94 \x81\x9d ",  // 外部 ◎
+    " ＯＦＦ "_sjis, "  内部  "_sjis, "外部 × "_sjis, "外部 ○ "_sjis, "外部 ◎ "_sjis,
 };
 constexpr const char* kHeadParking[] = {
-    "\x82n\x82"
-    "e\x82"
-    "e",                      // ＯＦＦ
-    " \x82n\x82m ",           //  ＯＮ
-    "\x8fI\x97\xb9\x8e\x9e",  // 終了時
+    "ＯＦＦ"_sjis,
+    " ＯＮ "_sjis,
+    "終了時"_sjis,
 };
-constexpr const char* kToday = "\x8d\xa1\x93\xfa\x82\xcc\x97\\\x92\xe8";     // 今日の予定
-constexpr const char* kTomorrow = "\x96\xbe\x93\xfa\x82\xcc\x97\\\x92\xe8";  // 明日の予定
-constexpr const char* kCalendar = "\x83J\x83\x8c\x83\x93\x83_\x81[";         // カレンダー
-constexpr const char* kHelp =
-    " \x82g\x82"
-    "d\x82k\x82o ";  //  ＨＥＬＰ
+constexpr const char* kToday = "今日の予定"_sjis;
+constexpr const char* kTomorrow = "明日の予定"_sjis;
+constexpr const char* kCalendar = "カレンダー"_sjis;
+constexpr const char* kHelp = " ＨＥＬＰ "_sjis;
 constexpr const char* kLeftBox[] = {
-    "  \x8ai\x8c\xbe  ",                 //   格言
-    "\xbc\xbd\xc3\xd1\x8f\xee\x95\xf1",  // ｼｽﾃﾑ情報
+    "  格言  "_sjis,
+    "ｼｽﾃﾑ情報"_sjis,
 };
-constexpr const char* kStandardFepMode = "  \x95W\x8f\x80  ";  //   標準
+constexpr const char* kStandardFepMode = "  標準  "_sjis;
 constexpr int kFepNameWidth = 8;
 
 struct Label {
@@ -111,52 +91,29 @@ struct Label {
 };
 
 constexpr Label kPage1Labels[] = {
-    {3, 3, "\x8e\x9e  \x95\xf1"},  // 時  報
-    {21, 3,
-     "\x82"
-     "e\x82"
-     "d\x82o\x90\xd8\x91\xd6"},                // ＦＥＰ切替
-    {39, 3, "\x8fI\x97\xb9\xd2\xc6\xad\xb0"},  // 終了ﾒﾆｭｰ
-    {3, 5,
-     "\x83}\x83"
-     "E\x83X\x8eg\x97p"},  // マウス使用
-    {21, 5,
-     "\x82"
-     "e\x82"
-     "d\x82o\xcd\xde\xd9\xc4"},                // ＦＥＰﾍﾞﾙﾄ
-    {39, 5, "\x8e\xa9\x93\xae\x8bx\x93\xfa"},  // 自動休日
-    {3, 7, "\x8f\x89\x8a\xfa\x95\\\x8e\xa6"},  // 初期表示
+    {3, 3, "時  報"_sjis},
+    {21, 3, "ＦＥＰ切替"_sjis},
+    {39, 3, "終了ﾒﾆｭｰ"_sjis},
+    {3, 5, "マウス使用"_sjis},
+    {21, 5, "ＦＥＰﾍﾞﾙﾄ"_sjis},
+    {39, 5, "自動休日"_sjis},
+    {3, 7, "初期表示"_sjis},
     {11, 7, "(1)"},
     {27, 7, "(2)"},
     {43, 7, "(3)"},
-    {30, 8, "\x81\xa9\x81\xa8:[TAB]"},         // ←→:[TAB]
-    {3, 9, "\x8f\xc4\x95t\x96h\x8e~"},         // 焼付防止
-    {19, 9, "(\x95\\\x8e\xa6)"},               // (表示)
-    {42, 9, "\xd8\xc4\xd7\xb8\xc4"},           // ﾘﾄﾗｸﾄ
-    {3, 11, "\x8f\xc4\x95t\x8aO\x95\x94PRG"},  // 焼付外部PRG
+    {30, 8, "←→:[TAB]"_sjis},
+    {3, 9, "焼付防止"_sjis},
+    {19, 9, "(表示)"_sjis},
+    {42, 9, "ﾘﾄﾗｸﾄ"_sjis},
+    {3, 11, "焼付外部PRG"_sjis},
 };
 constexpr Label kPage2Labels[] = {
-    {3, 3, "12/24\x95\\\x8e\xa6"},    // 12/24表示
-    {21, 3, "OLD \xcc\xa7\xb2\xd9"},  // OLD ﾌｧｲﾙ
-    {39, 3, "FKEY\x8f\x89\x8a\xfa"},  // FKEY初期
-    {3, 5,
-     "\x95"
-     "b\x90j\x95\\\x8e\xa6"},                       // 秒針表示
-    {21, 5, "\x8e\xa9\x93\xae\x83J\x83\x89\x81["},  // 自動カラー
-    {39, 5,
-     "\x8f\xf3\x91\xd4\x95\x9c\x8b"
-     "A"},                                         // 状態復帰
-    {3, 7, "\x8c\x9f\x8d\xf5\xcc\xa7\xb2\xd9"},    // 検索ﾌｧｲﾙ
-    {39, 7, "\x97\\\x92\xe8\x97\\\x97\xe9"},       // 予定予鈴
-    {3, 9, "\x8bN\x93\xae\x8e\x9e\x8e\xc0\x8ds"},  // 起動時実行
-    {3, 11,
-     "\x83"
-     "f\x81[\x83^\x8fo\x97\xcd"},  // データ出力
+    {3, 3, "12/24表示"_sjis},   {21, 3, "OLD ﾌｧｲﾙ"_sjis},   {39, 3, "FKEY初期"_sjis},
+    {3, 5, "秒針表示"_sjis},    {21, 5, "自動カラー"_sjis}, {39, 5, "状態復帰"_sjis},
+    {3, 7, "検索ﾌｧｲﾙ"_sjis},    {39, 7, "予定予鈴"_sjis},   {3, 9, "起動時実行"_sjis},
+    {3, 11, "データ出力"_sjis},
 };
-constexpr Label kStandardFepLabel = {34, 9,
-                                     "\x95W\x8f\x80_\x82"
-                                     "e\x82"
-                                     "d\x82o"};  // 標準_ＦＥＰ
+constexpr Label kStandardFepLabel = {34, 9, "標準_ＦＥＰ"_sjis};
 
 // A choice on the form: its cursor position, where its value is shown and its list.
 struct ValueItem {
@@ -379,10 +336,8 @@ void draw_values(Context& ctx, const Form& f) {
 
 void draw_form(Context& ctx, const Form& f) {
   const int title = role(ctx, kRoleWindowTitle);
-  put_text_in_window(ctx, 20, 1, title,
-                     "\x8a\xc2\x8b\xab\x83"
-                     "f\x81[\x83^\x90\xdd\x92\xe8_");                      // 環境データ設定_
-  put_text_in_window(ctx, 35, 1, title, f.page == 0 ? "\x82P" : "\x82Q");  // １ / ２
+  put_text_in_window(ctx, 20, 1, title, "環境データ設定_"_sjis);
+  put_text_in_window(ctx, 35, 1, title, f.page == 0 ? "１"_sjis : "２"_sjis);  // １ / ２
   if (f.page == 0) {
     for (const Label& l : kPage1Labels) put_text_in_window(ctx, l.column, l.row, title, l.text);
   } else {

@@ -9,6 +9,7 @@
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
+#include "platform/sjis_literal.h"
 #include "screen/key_reads.h"
 #include "screen/line_editor.h"
 #include "screen/panels.h"
@@ -29,12 +30,9 @@ constexpr int kItemPause = 0;
 constexpr int kItemOptions = 1;
 constexpr int kItemFep = 2;
 
-constexpr char kOff[] =
-    "\x82n\x82"
-    "e\x82"
-    "e";                                             // ＯＦＦ
-constexpr char kOn[] = " \x82n\x82m ";               //  ＯＮ
-constexpr char kFepDefault[] = "  \x95W\x8f\x80  ";  //   標準
+constexpr auto& kOff = "ＯＦＦ"_sjis;
+constexpr auto& kOn = " ＯＮ "_sjis;
+constexpr auto& kFepDefault = "  標準  "_sjis;
 
 int flags_row(int entry_form) { return entry_form ? kEntryFlagsRow : kKeyFlagsRow; }
 
@@ -92,10 +90,7 @@ void draw_resident_value(Context& ctx, const LaunchFlags& flags, int entry_form)
 }
 
 void draw_fep_item(Context& ctx, const LaunchFlags& flags, int row, bool selected) {
-  put_text_in_window(ctx, 39, row, role(ctx, kRoleWindowTitle),
-                     "\x82"
-                     "e\x82"
-                     "d\x82o");  // ＦＥＰ
+  put_text_in_window(ctx, 39, row, role(ctx, kRoleWindowTitle), "ＦＥＰ"_sjis);
   put_text_in_window(ctx, 46, row, role(ctx, kRoleWindowText) + (selected ? 8 : 0),
                      fep_mode_text(ctx, flags.fep_mode));
 }
@@ -104,8 +99,7 @@ void draw_fep_item(Context& ctx, const LaunchFlags& flags, int row, bool selecte
 void draw_flags_row(Context& ctx, const LaunchFlags& flags, int row, int selected) {
   const int value = role(ctx, kRoleWindowText);
   // 一時停止         オプション
-  put_text_in_window(ctx, 3, row, role(ctx, kRoleWindowTitle),
-                     "\x88\xea\x8e\x9e\x92\xe2\x8e~         \x83I\x83v\x83V\x83\x87\x83\x93");
+  put_text_in_window(ctx, 3, row, role(ctx, kRoleWindowTitle), "一時停止         オプション"_sjis);
   put_text_in_window(ctx, 12, row, value + (selected == kItemPause ? 8 : 0), on_off(flags.pause));
   put_text_in_window(ctx, 31, row, value + (selected == kItemOptions ? 8 : 0), on_off(flags.ask_options));
   if (fep_item_shown(ctx, flags))
@@ -202,11 +196,10 @@ int edit_launch_form(Context& ctx, LaunchTexts& texts, LaunchFlags& flags, int e
   const int label = role(ctx, kRoleWindowTitle);
   const int value = role(ctx, kRoleWindowText);
 
-  put_text_in_window(ctx, 3, 3, label, "\x95\\\x8e\xa6\x83l\x81[\x83\x80");              // 表示ネーム
-  if (entry_form) put_text_in_window(ctx, 3, 5, label, "\x83R\x83\x81\x83\x93\x83g");    // コメント
-  put_text_in_window(ctx, 3, fields[count - 2].row, label, "\x8bN\x93\xae \x83p\x83X");  // 起動 パス
-  put_text_in_window(ctx, 3, fields[count - 1].row, label,
-                     "\x8bN\x93\xae\xcc\xdf\xdb\xb8\xde\xd7\xd1");  // 起動ﾌﾟﾛｸﾞﾗﾑ
+  put_text_in_window(ctx, 3, 3, label, "表示ネーム"_sjis);
+  if (entry_form) put_text_in_window(ctx, 3, 5, label, "コメント"_sjis);
+  put_text_in_window(ctx, 3, fields[count - 2].row, label, "起動 パス"_sjis);
+  put_text_in_window(ctx, 3, fields[count - 1].row, label, "起動ﾌﾟﾛｸﾞﾗﾑ"_sjis);
   for (int f = 0; f < count; ++f) draw_input_field(ctx, 15, fields[f].row, fields[f].capacity);
   draw_flags_row(ctx, flags, row, -1);
   for (int f = 0; f < count; ++f) put_text_in_window(ctx, 16, fields[f].row, value, fields[f].text);
@@ -296,14 +289,10 @@ void edit_menu_entry(Context& ctx, int entry) {
 
   // 起動データ設定    Page<%d>  No.%d
   char heading[48];
-  std::snprintf(heading, sizeof heading,
-                "\x8bN\x93\xae\x83"
-                "f\x81[\x83^\x90\xdd\x92\xe8    Page<%d>  No.%d",
-                view.page, entry);
+  std::snprintf(heading, sizeof heading, "起動データ設定    Page<%d>  No.%d"_sjis, view.page, entry);
   put_text_in_window(ctx, 14, 1, role(ctx, kRoleWindowTitle), heading);
-  put_text_in_window(ctx, 41, 3, role(ctx, kRoleWindowTitle),
-                     "\x8f\xed\x92\x93\x83\x82\x81[\x83h");                     // 常駐モード
-  put_text_in_window(ctx, 41, 5, role(ctx, kRoleWindowTitle), "TAB \x81\xa8");  // TAB →
+  put_text_in_window(ctx, 41, 3, role(ctx, kRoleWindowTitle), "常駐モード"_sjis);
+  put_text_in_window(ctx, 41, 5, role(ctx, kRoleWindowTitle), "TAB →"_sjis);
   draw_resident_value(ctx, flags, 1);
 
   const LaunchTexts loaded = texts;
@@ -344,14 +333,10 @@ void edit_function_key(Context& ctx, int key) {
 
   // 起動データ設定   ﾌｧﾝｸｼｮﾝｷｰ  No.%2d
   char heading[48];
-  std::snprintf(heading, sizeof heading,
-                "\x8bN\x93\xae\x83"
-                "f\x81[\x83^\x90\xdd\x92\xe8   \xcc\xa7\xdd\xb8\xbc\xae\xdd\xb7\xb0  No.%2d",
-                key);
+  std::snprintf(heading, sizeof heading, "起動データ設定   ﾌｧﾝｸｼｮﾝｷｰ  No.%2d"_sjis, key);
   put_text_in_window(ctx, 14, 1, role(ctx, kRoleWindowTitle), heading);
-  put_text_in_window(ctx, 28, 3, role(ctx, kRoleWindowTitle),
-                     "\x8f\xed\x92\x93\x83\x82\x81[\x83h");                     // 常駐モード
-  put_text_in_window(ctx, 46, 3, role(ctx, kRoleWindowTitle), "\x81\xa9 TAB");  // ← TAB
+  put_text_in_window(ctx, 28, 3, role(ctx, kRoleWindowTitle), "常駐モード"_sjis);
+  put_text_in_window(ctx, 46, 3, role(ctx, kRoleWindowTitle), "← TAB"_sjis);
   draw_resident_value(ctx, flags, 0);
 
   const LaunchTexts loaded = texts;
