@@ -180,6 +180,29 @@ TEST_F(IcsEndToEnd, TheExportIsReadByAnIndependentParser) {
             "2026-01-01|元日|FREQ=YEARLY;BYMONTHDAY=1;BYMONTH=1|\n");
 }
 
+// The reports count in words a user reads: one record, one event, one character.
+TEST_F(IcsEndToEnd, TheReportsSayOneRecordNotOneRecords) {
+  write_file(from.path / "KV_SCHED.DAT",
+             utf8_to_sjis("2027/01/02 10:00 [x] Caf\xc3\xa9 " + std::string(50, 'z') + "\n"));
+  write_file(from.path / "KV_EVENT.DAT", "");
+  CommandRun r = korvex(from.path, "UTC", "--export-ics s.ics " + std::string(kClock));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("exported 1 schedule record and 0 repeating events to"), std::string::npos) << r.out;
+
+  write_file(to.path / "one.ics",
+             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:1\r\n"
+             "DTSTART:20270102T100000Z\r\nSUMMARY:[x] Caf\xc3\xa9 " +
+                 std::string(50, 'z') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+  r = korvex(to.path, "UTC", "--import-ics one.ics " + std::string(kClock));
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_NE(r.out.find("added 1 record to the schedule (0 before) from 1 event of one.ics"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("replaced 1 character that"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("shortened 1 text to 42 bytes"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("put a blank before 1 text beginning"), std::string::npos) << r.out;
+}
+
 TEST(IcsLoading, ANormalStartLoadsNoCalendarLibrary) {
   std::FILE* p = popen(("ldd " + shell_quoted(KORVEX_BINARY)).c_str(), "r");
   ASSERT_NE(p, nullptr);

@@ -270,11 +270,9 @@ int export_calendar(Context& ctx, const std::string& file, std::string* report) 
     *report = "korvex: cannot write " + file + "\n";
     return 1;
   }
-  char b[200];
-  std::snprintf(b, sizeof b, "exported %d schedule records and %d repeating events to %s", x.records,
-                x.events, file.c_str());
-  *report = b;
-  if (x.skipped > 0) *report += " (" + std::to_string(x.skipped) + " lines skipped: no valid date)";
+  *report = "exported " + counted(x.records, "schedule record", "schedule records") + " and " +
+            counted(x.events, "repeating event", "repeating events") + " to " + file;
+  if (x.skipped > 0) *report += " (" + counted(x.skipped, "line", "lines") + " skipped: no valid date)";
   *report += "\n";
   return 0;
 }

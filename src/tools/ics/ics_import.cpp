@@ -345,22 +345,21 @@ int import_calendar(Context& ctx, const std::string& file, std::string* report) 
   }
 
   std::string r;
-  char b[256];
   if (im.added > 0)
-    std::snprintf(b, sizeof b, "added %d records to the schedule (%d before) from %d events of %s\n",
-                  im.added, before, im.events, file.c_str());
+    r += "added " + counted(im.added, "record", "records") + " to the schedule (" + std::to_string(before) +
+         " before) from " + counted(im.events, "event", "events") + " of " + file + "\n";
   else
-    std::snprintf(b, sizeof b, "nothing added to the schedule from the %d events of %s\n", im.events,
-                  file.c_str());
-  r += b;
+    r += "nothing added to the schedule from the " + counted(im.events, "event", "events") + " of " + file +
+         "\n";
   for (const auto& [reason, count] : im.skipped)
     r += "skipped " + std::to_string(count) + ": " + reason + "\n";
   if (im.replaced_chars > 0)
-    r += "replaced " + std::to_string(im.replaced_chars) + " characters that Shift-JIS cannot hold with 〓\n";
-  if (im.shortened > 0) r += "shortened " + std::to_string(im.shortened) + " texts to 42 bytes\n";
+    r += "replaced " + counted(im.replaced_chars, "character", "characters") +
+         " that Shift-JIS cannot hold with 〓\n";
+  if (im.shortened > 0) r += "shortened " + counted(im.shortened, "text", "texts") + " to 42 bytes\n";
   if (im.neutralised > 0)
-    r += "put a blank before " + std::to_string(im.neutralised) +
-         " texts beginning with \"[\", so that they cannot start a program\n";
+    r += "put a blank before " + counted(im.neutralised, "text", "texts") +
+         " beginning with \"[\", so that they cannot start a program\n";
   *report = r;
   return 0;
 }

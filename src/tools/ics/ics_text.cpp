@@ -83,3 +83,7 @@ std::string cut_sjis(std::string_view text, std::size_t limit) {
   }
   return std::string(text.substr(0, i));
 }
+
+std::string counted(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}

@@ -1,6 +1,7 @@
 #pragma once
 // What the calendar export and import share: the host's time zone, the time field of a record,
-// and the text conversions at the edge between Shift-JIS records and UTF-8 calendars.
+// the counts in their reports, and the text conversions at the edge between Shift-JIS records and UTF-8
+// calendars.
 #include <string>
 #include <string_view>
 
@@ -19,3 +20,6 @@ std::string sjis_from_utf8_visible(std::string_view utf8, int* replaced);
 // The first bytes of a Shift-JIS text, at most limit, never ending inside a double-byte
 // character.
 std::string cut_sjis(std::string_view text, std::size_t limit);
+
+// A count with its noun for the reports: "1 record", "3 records".
+std::string counted(int n, const char* one, const char* many);
