@@ -24,6 +24,12 @@ struct Clock {
   int64_t child_time_limit_s = 0;
 };
 
+// An explicit wait of the program that ends at until_us begins: the frontends' one bookkeeping
+// of it, which tells an animation from an idle menu.
+inline void begin_explicit_wait(Clock& clock, int64_t until_us) {
+  clock.last_explicit_wait_end_us = until_us;
+}
+
 // Local time now, in microseconds on the local-time scale.
 int64_t clock_now_us(const Clock& clock);
 DateTime clock_now(const Clock& clock);

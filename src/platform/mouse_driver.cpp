@@ -18,6 +18,14 @@ void set_range(int& lo, int& hi, uint16_t a, uint16_t b) {
 
 }  // namespace
 
+bool move_mouse_to(MouseDriver& d, int x, int y) {
+  const int nx = std::clamp(x, d.min_x, d.max_x), ny = std::clamp(y, d.min_y, d.max_y);
+  const bool moved = nx != d.x || ny != d.y;
+  d.x = nx;
+  d.y = ny;
+  return moved;
+}
+
 void mouse_interrupt(MouseDriver& d, MouseRegisters& r) {
   if (!d.installed) return;
   switch (r.ax) {

@@ -21,6 +21,10 @@ struct MouseDriver {
   uint8_t arrow_under[kArrowWidth * kArrowHeight] = {};
 };
 
+// A position reported by a frontend: kept inside the movement ranges. True when the position
+// changed.
+bool move_mouse_to(MouseDriver& driver, int x, int y);
+
 // The register block of a driver call: function number in AX on entry, results back in the
 // same registers.
 struct MouseRegisters {

@@ -52,6 +52,11 @@ KeyCode wait_key(ScreenContext& ctx, bool with_tick) {
   }
 }
 
+void wait_until(ScreenContext& ctx, int64_t until_us) {
+  begin_explicit_wait(ctx.machine.clock, until_us);
+  ctx.host.sleep_until(ctx.machine, until_us);
+}
+
 void flush_keys(ScreenContext& ctx) {
   // Straight from the queue: draining the type-ahead must never wait for (or eat) new input.
   for (int i = 0; i < 15; ++i) ctx.machine.keys.take();
@@ -68,8 +73,7 @@ void settle_mouse_click(ScreenContext& ctx) {
   if (!pressed) return;
   Clock& clock = ctx.machine.clock;
   int64_t until = clock_now_us(clock) + 9 * kRetraceMicros;
-  clock.last_explicit_wait_end_us = until;
-  ctx.host.sleep_until(ctx.machine, until);
+  wait_until(ctx, until);
 }
 
 void set_cursor_and_fep(ScreenContext& ctx, int cursor_shape, bool fep_wanted, bool fep_allowed) {

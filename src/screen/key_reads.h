@@ -85,6 +85,9 @@ KeyCode poll_key(ScreenContext& ctx);
 // Waits for a key or a mouse click (after settling a click still recorded). With with_tick the
 // idle tick runs on every pass. Returns the key, or 0 when a mouse button ended the wait.
 KeyCode wait_key(ScreenContext& ctx, bool with_tick);
+// An explicit wait of the program: the frontend presents and sleeps (or advances the virtual
+// clock) until the machine clock reaches until_us; input arriving meanwhile is queued.
+void wait_until(ScreenContext& ctx, int64_t until_us);
 // Discards up to 15 pending bytes; never waits for input.
 void flush_keys(ScreenContext& ctx);
 // The function-key slot 1-20 whose code is key; 0 when key is no function key.

@@ -63,7 +63,7 @@ void measure_cpu_speed(ScreenContext& ctx) {
   ctx.host.present(ctx.machine);
   const int64_t start = clock_now_us(ctx.machine.clock);
   const long counter = count_half_second();
-  ctx.host.sleep_until(ctx.machine, start + 500000);  // half a second of the machine clock
+  wait_until(ctx, start + 500000);  // half a second of the machine clock
   char ratio[64];
   cpu_speed_text(counter, ratio, sizeof ratio);
   set_text_colour(ctx, role[1], 0);
@@ -83,7 +83,7 @@ void beep(ScreenContext& ctx, int frequency, int frames) {
   if (frames > 1) {
     // Up to the start of the (frames - 1)th retrace from now.
     const int64_t now = clock_now_us(ctx.machine.clock);
-    ctx.host.sleep_until(ctx.machine, (now / kRetraceMicros + frames - 1) * kRetraceMicros);
+    wait_until(ctx, (now / kRetraceMicros + frames - 1) * kRetraceMicros);
   }
   b.frequency_hz = 2000;
   b.on = false;

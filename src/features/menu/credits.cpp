@@ -33,8 +33,7 @@ constexpr const char* kCredits[9] = {
 void wait_four_retraces(Context& ctx) {
   Clock& clock = ctx.machine.clock;
   const int64_t until = (clock_now_us(clock) / kRetraceMicros + 4) * kRetraceMicros;
-  clock.last_explicit_wait_end_us = until;
-  ctx.host.sleep_until(ctx.machine, until);
+  wait_until(ctx, until);
 }
 
 }  // namespace

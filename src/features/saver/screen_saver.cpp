@@ -108,8 +108,7 @@ void saver_step(Context& ctx) {
   // The start of the second retrace from now.
   Clock& clock = ctx.machine.clock;
   const int64_t until = (clock_now_us(clock) / kRetraceMicros + 2) * kRetraceMicros;
-  clock.last_explicit_wait_end_us = until;
-  ctx.host.sleep_until(ctx.machine, until);
+  wait_until(ctx, until);
 }
 
 void build_saver_command(Context& ctx, char* out) {

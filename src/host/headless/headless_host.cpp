@@ -16,8 +16,7 @@ namespace {
 
 void set_mouse(Machine& m, int x, int y) {
   MouseDriver& d = m.mouse;
-  d.x = x < d.min_x ? d.min_x : x > d.max_x ? d.max_x : x;
-  d.y = y < d.min_y ? d.min_y : y > d.max_y ? d.max_y : y;
+  move_mouse_to(d, x, y);
   ++d.generation;
 }
 
@@ -80,7 +79,7 @@ void HeadlessHost::wait_for_input(Machine& m) {
 
 void HeadlessHost::sleep_until(Machine& m, int64_t until_us) {
   if (until_us > m.clock.virtual_us) m.clock.virtual_us = until_us;
-  m.clock.last_explicit_wait_end_us = until_us;
+  begin_explicit_wait(m.clock, until_us);
 }
 
 void HeadlessHost::present(Machine&) {}

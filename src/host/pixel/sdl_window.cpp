@@ -158,7 +158,7 @@ class WindowHost : public Host {
 
   void sleep_until(Machine& m, int64_t until_us) override {
     present(m);
-    m.clock.last_explicit_wait_end_us = until_us;
+    begin_explicit_wait(m.clock, until_us);
     for (;;) {
       const int64_t now = clock_now_us(m.clock);
       if (now >= until_us) break;
@@ -411,11 +411,7 @@ class WindowHost : public Host {
     MouseDriver& d = m.mouse;
     const int x = (wx - left_) / scale_ - (wx < left_ ? 1 : 0),
               y = (wy - top_) / scale_ - (wy < top_ ? 1 : 0);
-    const int nx = std::clamp(x, d.min_x, d.max_x), ny = std::clamp(y, d.min_y, d.max_y);
-    if (nx == d.x && ny == d.y) return;
-    d.x = nx;
-    d.y = ny;
-    ++d.generation;
+    if (move_mouse_to(d, x, y)) ++d.generation;
   }
 
   void close() {

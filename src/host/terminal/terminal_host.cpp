@@ -243,7 +243,7 @@ class TerminalHost : public Host {
 
   void sleep_until(Machine& m, int64_t until_us) override {
     present(m);
-    m.clock.last_explicit_wait_end_us = until_us;
+    begin_explicit_wait(m.clock, until_us);
     for (;;) {
       const int64_t now = clock_now_us(m.clock);
       if (now >= until_us) break;
@@ -459,8 +459,7 @@ class TerminalHost : public Host {
     const bool outside = column < 1 || column > kTextColumns || row < 1 || row > kTextRows;
     if (outside && r.press && !r.motion) return;  // a click on the margin
     const int x = (column - 1) * 8 + 4, y = (row - 1) * 16 + 8;
-    d.x = std::clamp(x, d.min_x, d.max_x);
-    d.y = std::clamp(y, d.min_y, d.max_y);
+    move_mouse_to(d, x, y);
     if (!r.motion && (r.button == 0 || r.button == 2)) {
       buttons_.feed(d, r.button == 0 ? MouseButton::left : MouseButton::right, r.press);
       return;
