@@ -46,9 +46,7 @@ TEST(DataDirectoryOutsideTheDrives, EveryFileIsReadAndWrittenThere) {
       "w{ENTER}memo one{F5}{ESC}{DUMP after}";
   const std::string path = data.string() + ":/usr/bin:/bin";
   ASSERT_EQ(
-      run_headless(
-          other, clock_and_keys("2026-05-03 08:00:00", keys) + " --dump-dir " + shell_quoted(dumps.string()),
-          ">/dev/null 2>&1", path.c_str()),
+      HeadlessRun(other).path(path).clock("2026-05-03 08:00:00").keys(keys).dump_dir(dumps).run().exit_code,
       3);
 
   // The configuration was found: its page is on the screen, today's record is the data

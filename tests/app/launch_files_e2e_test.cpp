@@ -20,8 +20,14 @@ const char* const kOneEntry =
     "*** Switch ***\nCD_BACK  = ON\nRESUME   = OFF\n\n*** Page_1 ***\n(Main\n[1]Hello\n{greet\n/hello.sh\n";
 
 int run_in(const fs::path& dir, const std::string& keys) {
-  return run_headless(dir, clock_and_keys("2026-05-03 10:00:00", keys) + " --dump-dir .",
-                      ">out.txt 2>err.txt", "/usr/bin:/bin");
+  return HeadlessRun(dir)
+      .path("/usr/bin:/bin")
+      .clock("2026-05-03 10:00:00")
+      .keys(keys)
+      .dump_dir(".")
+      .capture()
+      .run()
+      .exit_code;
 }
 
 TEST(LaunchFiles, DataDirectoryWithALineFeedRefusesTheLaunchAndTheMenuStays) {
@@ -71,12 +77,14 @@ TEST(LaunchFiles, KvRunsTheLaunchOfADataDirectoryOffEveryDrive) {
   write_file(dir / "KV_DRIVE.DAT", "A: " + other.string() + "\n");
   // The typed command runs on the drive shown, A:; the menu then starts again and, with the
   // key script used up, ends with code 3, which ends kv.
-  const std::string command = "cd " + shell_quoted(dir.string()) + " && PATH=/usr/bin:/bin " +
-                              shell_quoted(KORVEX_KV_BINARY) + " --headless " +
-                              clock_and_keys("2026-05-03 10:00:00", "Gecho ran >marker.txt{ENTER}") +
-                              " >out.txt 2>err.txt";
-  const int status = std::system(command.c_str());
-  EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 3) << read_file(dir / "err.txt");
+  const HeadlessResult r = HeadlessRun(dir)
+                               .program(KORVEX_KV_BINARY)
+                               .path("/usr/bin:/bin")
+                               .clock("2026-05-03 10:00:00")
+                               .keys("Gecho ran >marker.txt{ENTER}")
+                               .capture()
+                               .run();
+  EXPECT_EQ(r.exit_code, 3) << read_file(dir / "err.txt");
   EXPECT_EQ(read_file(other / "marker.txt"), "ran\n") << read_file(dir / "err.txt");
 }
 

@@ -27,20 +27,20 @@ struct AgendaEndToEnd : ::testing::Test {
     write_file(dir / "KV_EVENT.DAT", utf8_to_sjis("<Tue> 16:00 週報\n"));
   }
   // Runs korvex with arguments in dir (PATH empty); the standard output, and the exit code.
-  std::string run(const std::string& arguments, int* exit_code) {
-    const std::string command = "cd " + shell_quoted(dir.string()) +
-                                " && PATH= " + shell_quoted(KORVEX_BINARY) + " " + arguments +
-                                " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    *exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return read_file(dir / "out.txt");
+  std::string run(const std::vector<std::string>& arguments, int* exit_code) {
+    HeadlessRun korvex(dir);
+    korvex.not_headless().capture();
+    for (const std::string& word : arguments) korvex.arg(word);
+    const HeadlessResult r = korvex.run();
+    *exit_code = r.exit_code;
+    return r.out;
   }
 };
 
 TEST_F(AgendaEndToEnd, PrintsTheDaysAsUtf8LinesAndWritesNothing) {
   const auto before = fs::last_write_time(dir / "KV_SCHED.DAT");
   int code = -1;
-  const std::string out = run("--agenda 2 --clock '2026-09-21 08:00:00'", &code);
+  const std::string out = run({"--agenda", "2", "--clock", "2026-09-21 08:00:00"}, &code);
   EXPECT_EQ(code, 0) << read_file(dir / "err.txt");
   EXPECT_EQ(out,
             "2026/09/21       敬老の日\n"
@@ -57,10 +57,12 @@ TEST_F(AgendaEndToEnd, PrintsTheDaysAsUtf8LinesAndWritesNothing) {
 
 TEST_F(AgendaEndToEnd, TheItemsAreThoseOfTheHeadlessScreensDayLists) {
   int code = -1;
-  const std::string out = run("--agenda 2 --clock '2026-09-21 08:00:00'", &code);
+  const std::string out = run({"--agenda", "2", "--clock", "2026-09-21 08:00:00"}, &code);
   ASSERT_EQ(code, 0);
-  ASSERT_EQ(run_headless(dir, "--clock '2026-09-21 08:00:00' --keys '' --dump-text screen.txt"), 3);
-  const std::string screen = read_file(dir / "screen.txt");
+  const HeadlessResult shown =
+      HeadlessRun(dir).clock("2026-09-21 08:00:00").keys("").dump_text("screen.txt").run();
+  ASSERT_EQ(shown.exit_code, 3);
+  const std::string screen = shown.text;
   int items = 0;
   for (const std::string& line : lines_of(out)) {
     if (line.find("の日") != std::string::npos || line.find("休日") != std::string::npos) continue;
@@ -74,10 +76,10 @@ TEST_F(AgendaEndToEnd, TheItemsAreThoseOfTheHeadlessScreensDayLists) {
 
 TEST_F(AgendaEndToEnd, AWrongNumberOfDaysOrAScreenOptionIsRefused) {
   int code = -1;
-  run("--agenda 400", &code);
+  run({"--agenda", "400"}, &code);
   EXPECT_EQ(code, 2);
   EXPECT_NE(read_file(dir / "err.txt").find("1 to 366"), std::string::npos);
-  run("--agenda --headless", &code);
+  run({"--agenda", "--headless"}, &code);
   EXPECT_EQ(code, 2);
 }
 

@@ -16,28 +16,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int exit_code = -1;
-  std::string out, err;
-};
-
 struct StartupEndToEnd : ::testing::Test {
   TempDir temp{"korvex_e2e_"};
   const fs::path dir = temp.path;
   void write(const std::string& name, const std::string& text) { write_file(dir / name, text); }
-  // Runs korvex headless in dir with an empty PATH, so only dir and the program's own
+  // A run of korvex headless in dir with an empty PATH, so only dir and the program's own
   // directory are searched.
-  RunResult run(const std::string& options) {
-    RunResult r;
-    r.exit_code = run_headless(dir, "--clock '2026-05-03 10:00:00' " + options, ">out.txt 2>err.txt");
-    r.out = read_file(dir / "out.txt");
-    r.err = read_file(dir / "err.txt");
-    return r;
-  }
+  HeadlessRun run() { return std::move(HeadlessRun(dir).clock("2026-05-03 10:00:00").capture()); }
 };
 
 TEST_F(StartupEndToEnd, MissingConfigurationIsReportedAndTheMenuStillStarts) {
-  RunResult r = run("--keys '{ENTER}' NOSUCH.DAT");
+  HeadlessResult r = run().keys("{ENTER}").arg("NOSUCH.DAT").run();
   EXPECT_NE(r.out.find("ﾃﾞｰﾀﾌｧｲﾙが見つかりません."), std::string::npos) << r.out;
   // the key was taken by the message; the menu then waited for a key that never came
   EXPECT_EQ(r.exit_code, 3) << r.err;
@@ -45,14 +34,14 @@ TEST_F(StartupEndToEnd, MissingConfigurationIsReportedAndTheMenuStillStarts) {
 
 TEST_F(StartupEndToEnd, PresentConfigurationShowsNoMessage) {
   write("KV_DATA.DAT", "*** Switch ***\n");
-  RunResult r = run("--keys ''");
+  HeadlessResult r = run().keys("").run();
   EXPECT_EQ(r.out.find("ﾃﾞｰﾀﾌｧｲﾙ"), std::string::npos) << r.out;
   EXPECT_EQ(r.exit_code, 3) << r.err;
 }
 
 TEST_F(StartupEndToEnd, ExhaustedHeapEndsWithTheMemoryErrorAndExitCodeOne) {
   write("KV_DATA.DAT", "*** Switch ***\n");
-  RunResult r = run("--heap 3000 --keys '{ENTER}'");
+  HeadlessResult r = run().heap(3000).keys("{ENTER}").run();
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.err, "ﾒﾓﾘｰｴﾗｰ!");
 }
@@ -61,7 +50,7 @@ TEST_F(StartupEndToEnd, FreshStartDeletesBothLaunchBatchFilesWithResumeOff) {
   write("KV_DATA.DAT", "*** Switch ***\nRESUME   = OFF\n");
   write("KV_EXE.BAT", "ECHO OFF\n");
   write("KV_EXE2.BAT", "ECHO OFF\n");
-  run("--keys ''");
+  run().keys("").run();
   EXPECT_FALSE(fs::exists(dir / "KV_EXE.BAT"));
   EXPECT_FALSE(fs::exists(dir / "KV_EXE2.BAT"));
 }
@@ -70,7 +59,7 @@ TEST_F(StartupEndToEnd, ResumeOnKeepsTheLaunchBatchFileButNotTheSecond) {
   write("KV_DATA.DAT", "*** Switch ***\nRESUME   = ON\n");
   write("KV_EXE.BAT", "ECHO OFF\n");
   write("KV_EXE2.BAT", "ECHO OFF\n");
-  run("--keys ''");
+  run().keys("").run();
   EXPECT_TRUE(fs::exists(dir / "KV_EXE.BAT"));
   EXPECT_FALSE(fs::exists(dir / "KV_EXE2.BAT"));
 }
@@ -88,14 +77,15 @@ TEST(StartWithoutConfiguration, WritesOnlyIntoTheUserDataDirectoryAndSaysWhereAf
   TempDir temp{"korvex_xdg_"};
   for (const char* d : {"cwd", "home", "xdg"}) fs::create_directories(temp / d);
   // The missing-file message takes a key; a daily memo line is saved; ESC and RETURN quit.
-  const std::string command =
-      "cd " + shell_quoted((temp / "cwd").string()) + " && HOME=" + shell_quoted((temp / "home").string()) +
-      " XDG_DATA_HOME=" + shell_quoted((temp / "xdg").string()) + " PATH= " + shell_quoted(KORVEX_BINARY) +
-      " --headless --clock '1992-12-19 10:00:00' --keys '{ENTER}w{ENTER}one{F5}{ESC}{ESC}{ENTER}'"
-      " >../out.txt 2>../err.txt";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1) << read_file(temp / "err.txt");
+  const HeadlessResult r = HeadlessRun(temp / "cwd")
+                               .env("HOME", (temp / "home").string())
+                               .env("XDG_DATA_HOME", (temp / "xdg").string())
+                               .clock("1992-12-19 10:00:00")
+                               .keys("{ENTER}w{ENTER}one{F5}{ESC}{ESC}{ENTER}")
+                               .capture(temp.path)
+                               .run();
+  ASSERT_NE(r.exit_code, -1);
+  EXPECT_EQ(r.exit_code, 1) << read_file(temp / "err.txt");
   EXPECT_TRUE(files_under(temp / "cwd").empty());
   EXPECT_TRUE(files_under(temp / "home").empty());
   EXPECT_EQ(files_under(temp / "xdg"), std::vector<std::string>{"korvex/QD921219.DAY"});
@@ -117,7 +107,7 @@ TEST_F(StartupEndToEnd, TheResumePauseEndsItsLineAfterTheKey) {
   write("KV_DATA.DAT", "");
   write("KV_EXE.BAT",
         "ECHO OFF\nECHO x\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n:S>0 1 1 0 0 0 0 0 2026 5 0 0 0 3 0 0 0 0 0\n");
-  RunResult r = run("--keys 'x' KV_DATA.DAT");
+  HeadlessResult r = run().keys("x").arg("KV_DATA.DAT").run();
   EXPECT_EQ(r.exit_code, 3) << r.err;
   const std::string note =
       "\xe4\xbd\x95\xe3\x81\x8b\xe3\x82\xad\xe3\x83\xbc\xe3\x82\x92\xe6\x8a\xbc\xe3\x81\x97"

@@ -66,9 +66,14 @@ class StartupScreen : public ::testing::Test {
     dir_ = &temp_->path;
     temp_->copy_from(kFixtures / "data");
     // A fresh start: no argument, the configuration found in the current directory.
-    exit_code_ =
-        run_headless(*dir_, clock_and_keys("2026-12-20 09:41:07", "{WAIT 2}") +
-                                " --dump-text screen.txt --dump-cells screen.cells --dump-png screen.png");
+    exit_code_ = HeadlessRun(*dir_)
+                     .clock("2026-12-20 09:41:07")
+                     .keys("{WAIT 2}")
+                     .dump_text("screen.txt")
+                     .dump_cells("screen.cells")
+                     .dump_png("screen.png")
+                     .run()
+                     .exit_code;
   }
   static void TearDownTestSuite() {
     delete temp_;
@@ -164,8 +169,9 @@ TEST_F(StartupScreen, TextUsesTheElementColoursOfTheColourFile) {
 TEST(FirstFrame, ShowsTheWholeClockBeforeTheFirstKey) {
   const TempDir temp("korvex-first-");
   temp.copy_from(kFixtures / "data");
-  EXPECT_EQ(run_headless(temp.path, clock_and_keys("2026-12-20 09:41:07", "") + " --dump-text screen.txt"),
-            3);
-  const std::string row = text_row(read_file(temp / "screen.txt"), 7);
+  const HeadlessResult r =
+      HeadlessRun(temp.path).clock("2026-12-20 09:41:07").keys("").dump_text("screen.txt").run();
+  EXPECT_EQ(r.exit_code, 3);
+  const std::string row = text_row(r.text, 7);
   EXPECT_NE(row.find("09:41:07"), std::string::npos) << "row 7: " << row;
 }

@@ -68,8 +68,10 @@ TEST_F(TerminalInTmux, TextCopiedFromThePaneIsTheTextDumpWhereverTheGraphicsAreO
   char clock[32];
   const std::time_t now = std::time(nullptr);
   std::strftime(clock, sizeof clock, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-  ASSERT_EQ(run_headless(headless.path, clock_and_keys(clock, "") + " --dump-text final.txt KV_DATA.DAT"), 3);
-  const auto dump = parse_pane(read_file(headless.path / "final.txt"));
+  const HeadlessResult shown =
+      HeadlessRun(headless.path).clock(clock).keys("").dump_text("final.txt").arg("KV_DATA.DAT").run();
+  ASSERT_EQ(shown.exit_code, 3);
+  const auto dump = parse_pane(shown.text);
   ASSERT_TRUE(wait_highlighted(1));
   const auto pane = parse_pane(tmux_.screen());
   ASSERT_GE(pane.size(), 25u);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "support/headless_run.h"
 
 namespace fs = std::filesystem;
 
@@ -204,10 +205,14 @@ class WindowUnderXvfb : public ::testing::Test {
     for (int back = 0; back <= 2 && best_mismatches != 0; ++back) {
       const std::string clock = clock_text(shot_us - back * 1000000LL);
       const fs::path png = root_ / ("headless" + std::to_string(back) + ".png");
-      const std::string command = "cd '" + (root_ / "headless").string() + "' && '" + KORVEX_BINARY +
-                                  "' --headless --clock '" + clock + "' --keys '" + kFirstPointer + keys +
-                                  "' --dump-png '" + png.string() + "' >/dev/null 2>&1";
-      ASSERT_EQ(WEXITSTATUS(std::system(command.c_str())), 3);
+      ASSERT_EQ(HeadlessRun(root_ / "headless")
+                    .inherit_path()
+                    .clock(clock)
+                    .keys(kFirstPointer + keys)
+                    .dump_png(png)
+                    .run()
+                    .exit_code,
+                3);
       Picture expected;
       ASSERT_TRUE(read_png(png, &expected));
       ASSERT_EQ(expected.width, 640);

@@ -117,11 +117,12 @@ TEST(KvAlarms, TheMenuDoesNotSoundAnAlarmKvRang) {
   TempDir tmp("kv_alarm_menu");
   fs::copy(fs::path(KORVEX_SOURCE_DIR) / "demo", tmp.path, fs::copy_options::recursive);
   write_file(tmp.path / "KV_SCHED.DAT", "*** Korvex schedule ***\n\n2026/12/20 10:00 stand-up*\n");
-  const std::string args = clock_and_keys("2026-12-20 09:59:58", "{WAIT 4}") + " --dump-text shown.txt";
-  run_headless(tmp.path, args);
+  const HeadlessRun menu =
+      std::move(HeadlessRun(tmp.path).clock("2026-12-20 09:59:58").keys("{WAIT 4}").dump_text("shown.txt"));
+  menu.run();
   EXPECT_NE(message_strip(tmp.path / "shown.txt").find("10:00 stand-up"), std::string::npos);
   setenv("KORVEX_ALARM_RUNG", "2026/12/20 10:00", 1);
-  run_headless(tmp.path, args);
+  menu.run();
   unsetenv("KORVEX_ALARM_RUNG");
   EXPECT_EQ(message_strip(tmp.path / "shown.txt").find("10:00 stand-up"), std::string::npos)
       << message_strip(tmp.path / "shown.txt");

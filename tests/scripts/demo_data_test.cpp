@@ -70,7 +70,7 @@ TEST(DemoCommandData, TwoRunsKeepAnItemAddedBetweenThemAndLeaveTheCheckoutAsItWa
   EXPECT_EQ(count_of(read_file(data / "KV_SCHED.DAT"), demo_item), 1u);
 
   // The menu runs on the copy; then the user adds an item of their own.
-  EXPECT_EQ(run_headless(data, "--keys '{WAIT 1}' KV_DATA.DAT"), 3);
+  EXPECT_EQ(HeadlessRun(data).keys("{WAIT 1}").arg("KV_DATA.DAT").run().exit_code, 3);
   const std::string own_item = today + " 12:00 my own item\n";
   write_file(data / "KV_SCHED.DAT", read_file(data / "KV_SCHED.DAT") + own_item);
   write_file(data / "KV_MEMO1.DAT", "a memo of mine\n");

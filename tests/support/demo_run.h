@@ -19,10 +19,15 @@ class DemoRun : public ::testing::Test {
 
   // Runs the keys and returns the final screen.
   std::string run(const std::string& keys) {
-    EXPECT_EQ(
-        run_headless(dir, clock_and_keys(clock_, keys) + " --dump-dir . --dump-text final.txt KV_DATA.DAT"),
-        3);
-    return read("final.txt");
+    const HeadlessResult r = HeadlessRun(dir)
+                                 .clock(clock_)
+                                 .keys(keys)
+                                 .dump_dir(".")
+                                 .dump_text("final.txt")
+                                 .arg("KV_DATA.DAT")
+                                 .run();
+    EXPECT_EQ(r.exit_code, 3);
+    return r.text;
   }
   // A file of the data directory, a dump or a data file.
   std::string read(const std::string& name) { return read_file(dir / name); }

@@ -28,7 +28,7 @@ struct HeaderEndToEnd : ::testing::Test {
     write("KV_DATA.DAT", text);
   }
   int run(const std::string& clock, const std::string& keys) {
-    return run_headless(dir, clock_and_keys(clock, keys) + " --dump-dir .", ">out.txt 2>err.txt");
+    return HeadlessRun(dir).clock(clock).keys(keys).dump_dir(".").capture().run().exit_code;
   }
   // Row (1-25) of a text dump.
   std::string row(const std::string& dump, int r) { return text_row(read_file(dir / (dump + ".txt")), r); }

@@ -59,16 +59,18 @@ Outcome run_program(const std::string& fixture, const std::string& keys, const s
     if (at != std::string::npos) config.replace(at, setting_line.size(), replacement);
     std::ofstream(dir / "KV_DATA.DAT", std::ios::binary) << config;
   }
-  const fs::path text = dir / "screen.txt", cells = dir / "screen.cells";
+  const HeadlessResult run = HeadlessRun(dir)
+                                 .inherit_path()
+                                 .clock("2026-12-20 10:00:00")
+                                 .keys(keys)
+                                 .dump_text(dir / "screen.txt")
+                                 .dump_cells(dir / "screen.cells")
+                                 .arg((dir / "KV_DATA.DAT").string())
+                                 .run();
   Outcome r;
-  r.exit_code =
-      run_headless(dir,
-                   clock_and_keys("2026-12-20 10:00:00", keys) + " --dump-text " +
-                       shell_quoted(text.string()) + " --dump-cells " + shell_quoted(cells.string()) + " " +
-                       shell_quoted((dir / "KV_DATA.DAT").string()),
-                   ">/dev/null 2>&1", nullptr);
-  r.text = read_file(text);
-  r.cells = read_file(cells);
+  r.exit_code = run.exit_code;
+  r.text = run.text;
+  r.cells = run.cells;
   r.config = read_file(dir / "KV_DATA.DAT");
   r.launch_batch = fs::exists(dir / "KV_EXE.BAT");
   return r;

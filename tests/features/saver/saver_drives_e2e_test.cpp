@@ -20,9 +20,15 @@ struct SaverDrivesEndToEnd : ::testing::Test {
     write("KV_DATA.DAT", "*** Switch ***\nMOUSE    = OFF\nTM_SECON = OFF\nTM_12/24 = 24\n" + switches +
                              keys_section + "*** Menu ***\n");
   }
-  int run(const std::string& keys) {
-    return run_headless(dir, clock_and_keys("2026-05-03 10:20:00", keys) + " --dump-dir .",
-                        ">out.txt 2>err.txt", "/usr/bin:/bin");
+  int run(const std::string& keys, const std::string& clock = "2026-05-03 10:20:00") {
+    return HeadlessRun(dir)
+        .path("/usr/bin:/bin")
+        .clock(clock)
+        .keys(keys)
+        .dump_dir(".")
+        .capture()
+        .run()
+        .exit_code;
   }
   std::string dump(const std::string& name) { return read_file(dir / (name + ".txt")); }
   std::string row(const std::string& name, int r) { return text_row(dump(name), r); }
@@ -74,10 +80,7 @@ TEST_F(SaverDrivesEndToEnd, WithTheMouseOnTheClockHandsDoNotKeepTheSaverAway) {
   for (const auto& c : cases) {
     write("KV_DATA.DAT", std::string("*** Switch ***\nMOUSE    = ON\nTM_SECON = ") + c.seconds_hand +
                              "\nTM_12/24 = 24\nCRT_SHUT = 5\nCRT_DISP = OFF\n*** Menu ***\n");
-    ASSERT_EQ(run_headless(dir, clock_and_keys(c.clock, c.keys) + " --dump-dir .", ">out.txt 2>err.txt",
-                           "/usr/bin:/bin"),
-              3)
-        << c.what;
+    ASSERT_EQ(run(c.keys, c.clock), 3) << c.what;
     EXPECT_TRUE(has(dump("early"), "Disk")) << c.what;
     EXPECT_EQ(!has(dump("late"), "Disk"), c.saver) << c.what;
   }

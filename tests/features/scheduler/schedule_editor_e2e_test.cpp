@@ -30,7 +30,7 @@ struct ScheduleEditorEndToEnd : ::testing::Test {
   void write(const std::string& name, const std::string& text) { write_file(dir / name, text); }
   std::string schedule() { return read_file(dir / "KV_SCHED.DAT"); }
   int run(const std::string& clock, const std::string& keys) {
-    return run_headless(dir, clock_and_keys(clock, keys) + " --dump-dir .", ">out.txt 2>err.txt");
+    return HeadlessRun(dir).clock(clock).keys(keys).dump_dir(".").capture().run().exit_code;
   }
   // Row (1-25) of a text dump.
   std::string row(const std::string& dump, int r) { return text_row(read_file(dir / (dump + ".txt")), r); }

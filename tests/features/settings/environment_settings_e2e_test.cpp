@@ -55,14 +55,16 @@ Outcome run_program(const std::string& keys, const Lines& before = {}, bool laun
   temp.copy_from(kFixture);
   write_file(dir / "KV_DATA.DAT", configuration_with(before));
   if (launch_batch) write_file(dir / "KV_EXE.BAT", "ECHO OFF\n");
-  const fs::path text = dir / "screen.txt";
+  const HeadlessResult run = HeadlessRun(dir)
+                                 .inherit_path()
+                                 .clock("2026-12-20 10:00:00")
+                                 .keys(keys)
+                                 .dump_text(dir / "screen.txt")
+                                 .arg((dir / "KV_DATA.DAT").string())
+                                 .run();
   Outcome r;
-  r.exit_code =
-      run_headless(dir,
-                   clock_and_keys("2026-12-20 10:00:00", keys) + " --dump-text " +
-                       shell_quoted(text.string()) + " " + shell_quoted((dir / "KV_DATA.DAT").string()),
-                   ">/dev/null 2>&1", nullptr);
-  r.text = read_file(text);
+  r.exit_code = run.exit_code;
+  r.text = run.text;
   r.config = read_file(dir / "KV_DATA.DAT");
   r.launch_batch = fs::exists(dir / "KV_EXE.BAT");
   return r;

@@ -45,12 +45,16 @@ Outcome run_program(const std::string& keys, const std::string& config = kOrigin
   const fs::path& dir = temp.path;
   temp.copy_from(kFixtures / "regist");
   write_file(dir / "KV_DATA.DAT", config);
+  const HeadlessResult run = HeadlessRun(dir)
+                                 .clock("2026-12-20 10:00:00")
+                                 .keys(keys)
+                                 .dump_text(dir / "screen.txt")
+                                 .arg((dir / "KV_DATA.DAT").string())
+                                 .run();
   Outcome r;
-  r.exit_code = run_headless(dir, clock_and_keys("2026-12-20 10:00:00", keys) + " --dump-text " +
-                                      shell_quoted((dir / "screen.txt").string()) + " " +
-                                      shell_quoted((dir / "KV_DATA.DAT").string()));
+  r.exit_code = run.exit_code;
   r.config = read_file(dir / "KV_DATA.DAT");
-  r.screen = read_file(dir / "screen.txt");
+  r.screen = run.text;
   return r;
 }
 

@@ -31,11 +31,14 @@ TEST(SettingsSaveFailure, AWriteProtectedConfigurationIsToldOnTheScreen) {
     chmod(c.protect.c_str(), c.mode);
     const fs::path text = "/tmp/" + dir.filename().string() + ".txt";
     // SIGNAL switched and stored with RETURN; the message then waits for a key that never comes.
-    const int code =
-        run_headless(dir,
-                     clock_and_keys("2026-12-20 10:00:00", "E {ENTER}") + " --dump-text " +
-                         shell_quoted(text.string()) + " " + shell_quoted((dir / "KV_DATA.DAT").string()),
-                     ">/dev/null 2>&1", nullptr);
+    const int code = HeadlessRun(dir)
+                         .inherit_path()
+                         .clock("2026-12-20 10:00:00")
+                         .keys("E {ENTER}")
+                         .dump_text(text)
+                         .arg((dir / "KV_DATA.DAT").string())
+                         .run()
+                         .exit_code;
     chmod(c.protect.c_str(), c.protect == dir ? 0755 : 0644);
     EXPECT_EQ(code, 3);
     EXPECT_NE(text_row(read_file(text), 2).find(c.told), std::string::npos) << text_row(read_file(text), 2);
