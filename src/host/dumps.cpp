@@ -88,8 +88,13 @@ bool write_dumps(const Machine& machine, const DumpPaths& paths) {
     GlyphFont font;
     RgbImage image;
     compose_screen(machine, font, &image);
+    errno = 0;
     if (!write_png(paths.png, image)) {
-      std::fprintf(stderr, "korvex: cannot write %s\n", paths.png.c_str());
+      // The reason the file system gave, as for the text dumps; none when the encoder failed.
+      if (errno != 0)
+        std::fprintf(stderr, "korvex: cannot write %s: %s\n", paths.png.c_str(), std::strerror(errno));
+      else
+        std::fprintf(stderr, "korvex: cannot write %s\n", paths.png.c_str());
       ok = false;
     }
   }

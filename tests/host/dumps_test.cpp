@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/machine.h"
+
 TEST(TextDump, FullWidthCountsTwoAndHalfWidthGlyphsOne) {
   TextVram t;
   t.set(0, 0x2204, 0xE1);  // あ
@@ -30,4 +32,17 @@ TEST(CellsDump, HexCodesAndAttributes) {
   EXPECT_EQ(dump.substr(0, 16), "0020:E1 A204:45 ");
   EXPECT_EQ(dump.size(), 25u * (80 * 8));
   EXPECT_EQ(dump[80 * 8 - 1], '\n');
+}
+
+// A dump that cannot be written names the file and the reason, the picture as the texts.
+TEST(WriteDumps, EachFailedFileSaysWhy) {
+  Machine machine;
+  const std::string dir = "/nonexistent-korvex-dump-dir/";
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(write_dumps(machine, DumpPaths{dir + "s.txt", dir + "s.cells", dir + "s.png"}));
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  for (const char* name : {"s.txt", "s.cells", "s.png"}) {
+    const std::string line = "korvex: cannot write " + dir + name + ": No such file or directory\n";
+    EXPECT_NE(err.find(line), std::string::npos) << err;
+  }
 }
