@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/headless_run.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -15,14 +16,18 @@ struct Outcome {
 };
 
 Outcome run_korvex(const std::string& arguments) {
+  const TempDir temp("korvex-help-");
+  const HeadlessResult r = HeadlessRun(temp.path)
+                               .not_headless()
+                               .inherit_path()
+                               .args(arguments)
+                               .capture()
+                               .merge_output()
+                               .no_input()
+                               .run();
   Outcome o;
-  const std::string command = shell_quoted(KORVEX_BINARY) + " " + arguments + " 2>&1 </dev/null";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return o;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) o.out.append(buffer, n);
-  const int status = pclose(pipe);
-  o.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  o.exit_code = r.exit_code;
+  o.out = r.out;
   return o;
 }
 

@@ -91,14 +91,18 @@ TEST(KvAlarms, KvRingsWhileTheLaunchedProgramSleeps) {
                                      << "'\n";
   fs::permissions(bin / "korvex", fs::perms::owner_all);
   fs::permissions(bin / "notify-send", fs::perms::owner_all);
-  const std::string cmd = "cd " + shell_quoted(data.string()) + " && PATH=" + shell_quoted(bin.string()) +
-                          ":/usr/bin:/bin " + shell_quoted((bin / "kv").string()) +
-                          " --clock '2026-12-20 09:59:58' > " + shell_quoted((tmp.path / "out").string()) +
-                          " 2>&1 < /dev/null";
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(read_file(tmp.path / "out"), "\a") << "the bell, and nothing else on the child's screen";
+  const HeadlessResult r = HeadlessRun(data)
+                               .program(bin / "kv")
+                               .not_headless()
+                               .path(bin.string() + ":/usr/bin:/bin")
+                               .clock("2026-12-20 09:59:58")
+                               .capture(tmp.path)
+                               .merge_output()
+                               .no_input()
+                               .run();
+  ASSERT_NE(r.exit_code, -1);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "\a") << "the bell, and nothing else on the child's screen";
   EXPECT_EQ(read_file(tmp.path / "notified"), "Korvex 10:00 stand-up\xe3\x81\x82\n");
   EXPECT_EQ(read_file(data / "handed_over"), "rung=2026/12/20 10:00\n");
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/headless_run.h"
 
 namespace fs = std::filesystem;
 
@@ -43,11 +44,17 @@ class KvWrapper : public ::testing::Test {
     fs::permissions(script, fs::perms::owner_all);
   }
   int run_kv(const std::string& args, std::string* out) {
-    std::string cmd = "cd '" + (root_ / "data").string() + "' && '" + (root_ / "bin" / "kv").string() + "' " +
-                      args + " > '" + (root_ / "out").string() + "' 2>&1 < /dev/null";
-    int status = std::system(cmd.c_str());
-    *out = read_file(root_ / "out");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const HeadlessResult r = HeadlessRun(root_ / "data")
+                                 .program(root_ / "bin" / "kv")
+                                 .not_headless()
+                                 .inherit_path()
+                                 .args(args)
+                                 .capture(root_)
+                                 .merge_output()
+                                 .no_input()
+                                 .run();
+    *out = r.out;
+    return r.exit_code;
   }
   fs::path root_;
 };

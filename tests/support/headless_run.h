@@ -29,7 +29,7 @@ inline std::string shell_quoted(const std::string& text) {
 // the dumps that were asked for, read back after the run.
 struct HeadlessResult {
   int exit_code = -1;
-  std::string out, err;  // with capture(); empty otherwise
+  std::string out, err;  // with capture(); empty otherwise (err also with merge_output())
   std::string text;      // the file of dump_text, empty when none was asked for
   std::string cells;     // the file of dump_cells, likewise
 };
@@ -96,6 +96,26 @@ class HeadlessRun {
     capture_ = folder.empty() ? dir_ : folder;
     return *this;
   }
+  // With capture(): the standard error into out.txt too, in the order written.
+  HeadlessRun& merge_output() {
+    merge_ = true;
+    return *this;
+  }
+  // The standard input from /dev/null instead of the test's own.
+  HeadlessRun& no_input() {
+    no_input_ = true;
+    return *this;
+  }
+  // Each word of a line of arguments separated by spaces, as arg() gives it.
+  HeadlessRun& args(const std::string& line) {
+    std::string word;
+    for (char c : line + ' ')
+      if (c != ' ')
+        word += c;
+      else if (!word.empty())
+        arg(std::exchange(word, std::string()));
+    return *this;
+  }
 
   // The shell command line of the run.
   std::string command() const {
@@ -107,10 +127,11 @@ class HeadlessRun {
     if (keys_) line += " --keys " + shell_quoted(*keys_);
     for (const std::string& word : arguments_) line += " " + shell_quoted(word);
     if (capture_)
-      line += " >" + shell_quoted((*capture_ / "out.txt").string()) + " 2>" +
-              shell_quoted((*capture_ / "err.txt").string());
+      line += " >" + shell_quoted((*capture_ / "out.txt").string()) +
+              (merge_ ? std::string(" 2>&1") : " 2>" + shell_quoted((*capture_ / "err.txt").string()));
     else
       line += " >/dev/null 2>&1";
+    if (no_input_) line += " </dev/null";
     return line;
   }
 
@@ -120,7 +141,7 @@ class HeadlessRun {
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (capture_) {
       r.out = read_file(*capture_ / "out.txt");
-      r.err = read_file(*capture_ / "err.txt");
+      if (!merge_) r.err = read_file(*capture_ / "err.txt");
     }
     if (text_) r.text = read_file(dir_ / *text_);
     if (cells_) r.cells = read_file(dir_ / *cells_);
@@ -130,7 +151,7 @@ class HeadlessRun {
  private:
   std::filesystem::path dir_;
   std::filesystem::path program_ = KORVEX_BINARY;
-  bool headless_ = true;
+  bool headless_ = true, merge_ = false, no_input_ = false;
   std::optional<std::string> clock_, keys_, path_ = std::string();
   std::string environment_;
   std::vector<std::string> arguments_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "host/encoding.h"
 #include "support/files.h"
@@ -35,13 +36,17 @@ CommandRun run_in(const fs::path& dir, const std::string& tz, const std::string&
   return r;
 }
 
-CommandRun korvex(const fs::path& dir, const std::string& tz, const std::string& arguments) {
-  return run_in(dir, tz, "PATH= " + shell_quoted(KORVEX_BINARY) + " " + arguments);
+CommandRun korvex(const fs::path& dir, const std::string& tz, const std::vector<std::string>& arguments) {
+  HeadlessRun run(dir);
+  run.not_headless().env("TZ", tz).capture();
+  for (const std::string& word : arguments) run.arg(word);
+  const HeadlessResult result = run.run();
+  return CommandRun{result.exit_code, result.out, result.err};
 }
 
 std::string utf8_file(const fs::path& path) { return sjis_to_utf8(read_file(path)); }
 
-constexpr char kClock[] = "--clock '2026-12-20 09:00:00'";
+constexpr char kClock[] = "2026-12-20 09:00:00";
 
 struct IcsEndToEnd : ::testing::Test {
   TempDir from{"korvex_ics_from_"}, to{"korvex_ics_to_"};
@@ -56,7 +61,7 @@ struct IcsEndToEnd : ::testing::Test {
 
 TEST_F(IcsEndToEnd, TheSampleCalendarOfTheStandardsExamplesBecomesRecordsInLocalTime) {
   const std::string sample = std::string(KORVEX_SOURCE_DIR) + "/tests/fixtures/ics/sample.ics";
-  CommandRun r = korvex(to.path, "Asia/Tokyo", "--import-ics " + shell_quoted(sample) + " " + kClock);
+  CommandRun r = korvex(to.path, "Asia/Tokyo", {"--import-ics", sample, "--clock", kClock});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(utf8_file(to.path / "KV_SCHED.DAT"),
             "2026/12/29 22:00 Stand-up\n"               // weekly, COUNT=3, one EXDATE; EST is UTC-5
@@ -92,7 +97,7 @@ TEST_F(IcsEndToEnd, TheSampleCalendarOfTheStandardsExamplesBecomesRecordsInLocal
   EXPECT_NE(r.out.find("replaced 4 characters"), std::string::npos) << r.out;
 
   const std::string before = read_file(to.path / "KV_SCHED.DAT");
-  r = korvex(to.path, "Asia/Tokyo", "--import-ics " + shell_quoted(sample) + " " + kClock);
+  r = korvex(to.path, "Asia/Tokyo", {"--import-ics", sample, "--clock", kClock});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("nothing added"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("skipped 26: already in the schedule"), std::string::npos) << r.out;
@@ -104,7 +109,7 @@ TEST_F(IcsEndToEnd, LongLinesOfTheScheduleStayWholeThroughAnImport) {
   const std::string early = "2026/12/25 ***** " + std::string(70, 'y');
   write_file(to.path / "KV_SCHED.DAT", late + "\n" + early + "\n");
   const std::string sample = std::string(KORVEX_SOURCE_DIR) + "/tests/fixtures/ics/sample.ics";
-  CommandRun r = korvex(to.path, "Asia/Tokyo", "--import-ics " + shell_quoted(sample) + " " + kClock);
+  CommandRun r = korvex(to.path, "Asia/Tokyo", {"--import-ics", sample, "--clock", kClock});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string file = read_file(to.path / "KV_SCHED.DAT");
   EXPECT_EQ(file.find(early + "\n"), 0u) << file;                              // sorted first, whole
@@ -126,12 +131,12 @@ TEST_F(IcsEndToEnd, ExportThenImportGivesTheSameRecords) {
   write_file(from.path / "KV_SCHED.DAT", utf8_to_sjis(kSchedule));
   write_file(from.path / "KV_EVENT.DAT",
              utf8_to_sjis("H 12/25[A]\n<Mon> 09:30 週の計画\n<m15e 経費\n01/01 元日\n"));
-  CommandRun r = korvex(from.path, "Europe/Berlin",
-                        "--export-ics " + shell_quoted((to.path / "s.ics").string()) + " " + kClock);
+  CommandRun r =
+      korvex(from.path, "Europe/Berlin", {"--export-ics", (to.path / "s.ics").string(), "--clock", kClock});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("exported 6 schedule records and 3 repeating events"), std::string::npos) << r.out;
   for (int round = 0; round < 2; ++round) {
-    r = korvex(to.path, "Europe/Berlin", "--import-ics s.ics " + std::string(kClock));
+    r = korvex(to.path, "Europe/Berlin", {"--import-ics", "s.ics", "--clock", kClock});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("skipped 3: a repeating event of the event file"), std::string::npos) << r.out;
   }
@@ -152,7 +157,7 @@ TEST_F(IcsEndToEnd, TheExportIsReadByAnIndependentParser) {
   write_file(from.path / "KV_SCHED.DAT", utf8_to_sjis(kSchedule));
   write_file(from.path / "KV_EVENT.DAT",
              utf8_to_sjis("<Mon> 09:30 週の計画\n<Tue2 月報\n<m15e 経費\n<*    $言葉\n01/01 元日\n"));
-  CommandRun r = korvex(from.path, "Europe/Berlin", "--export-ics s.ics " + std::string(kClock));
+  CommandRun r = korvex(from.path, "Europe/Berlin", {"--export-ics", "s.ics", "--clock", kClock});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   write_file(from.path / "read.py",
              "import icalendar\n"
@@ -185,7 +190,7 @@ TEST_F(IcsEndToEnd, TheReportsSayOneRecordNotOneRecords) {
   write_file(from.path / "KV_SCHED.DAT",
              utf8_to_sjis("2027/01/02 10:00 [x] Caf\xc3\xa9 " + std::string(50, 'z') + "\n"));
   write_file(from.path / "KV_EVENT.DAT", "");
-  CommandRun r = korvex(from.path, "UTC", "--export-ics s.ics " + std::string(kClock));
+  CommandRun r = korvex(from.path, "UTC", {"--export-ics", "s.ics", "--clock", kClock});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("exported 1 schedule record and 0 repeating events to"), std::string::npos) << r.out;
 
@@ -193,7 +198,7 @@ TEST_F(IcsEndToEnd, TheReportsSayOneRecordNotOneRecords) {
              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:1\r\n"
              "DTSTART:20270102T100000Z\r\nSUMMARY:[x] Caf\xc3\xa9 " +
                  std::string(50, 'z') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-  r = korvex(to.path, "UTC", "--import-ics one.ics " + std::string(kClock));
+  r = korvex(to.path, "UTC", {"--import-ics", "one.ics", "--clock", kClock});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("added 1 record to the schedule (0 before) from 1 event of one.ics"),
             std::string::npos)
@@ -218,7 +223,7 @@ TEST(IcsLoading, ANormalStartLoadsNoCalendarLibrary) {
 #ifndef KORVEX_ICS_BUILT
 TEST(IcsLoading, WithoutTheHelperTheOptionsSayTheyAreNotAvailable) {
   TempDir dir{"korvex_ics_none_"};
-  const CommandRun r = korvex(dir.path, "UTC", "--export-ics x.ics");
+  const CommandRun r = korvex(dir.path, "UTC", {"--export-ics", "x.ics"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("not available"), std::string::npos) << r.err;
 }
