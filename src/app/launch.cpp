@@ -125,7 +125,7 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
   screen_setup(ctx);
   show_menu_page(ctx, m.view.page, m.view.entry, 1, ctx.side.colours.role[kRoleMenu]);
   flush_keys(ctx);
-  clock_tick(ctx, 1);
+  clock_tick(ctx, kTickActivity);
   if (m.settings.mouse) {
     set_mouse_position(ctx, mouse_x, mouse_y);
     poll_mouse(ctx, true);

@@ -159,7 +159,7 @@ bool dispatch_shell_keys(Context& ctx, LoopPass& pass) {
 void main_loop(Context& ctx, int run_start_reference) {
   ViewState& view = ctx.model.view;
   clear_window(ctx);
-  clock_tick(ctx, 1);
+  clock_tick(ctx, kTickActivity);
   begin_menu_pointer(ctx);
   show_menu_page(ctx, view.page, view.entry, 0, menu_colour(ctx));
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);

@@ -304,8 +304,8 @@ void read_command_block(DataContext& ctx, DosFile& file, ConfigLine& line) {
 }  // namespace
 
 bool load_configuration(DataContext& ctx) {
-  if (!open_data_file(ctx, ctx.process.configuration_name.c_str(), 0)) return false;
-  DosFile& file = data_file_slot(ctx, 0);
+  if (!open_data_file(ctx, ctx.process.configuration_name.c_str(), kDataRead)) return false;
+  DosFile& file = data_file_slot(ctx, kDataRead);
   ConfigLine line;
   int section_stage = 0;
   while (read_config_line(file, line)) {
@@ -323,7 +323,7 @@ bool load_configuration(DataContext& ctx) {
       section_stage = 3;
     }
   }
-  close_data_file(ctx, 0);
+  close_data_file(ctx, kDataRead);
   if (ctx.model.settings.fep) load_fep_names(ctx);
   return true;
 }

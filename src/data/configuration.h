@@ -5,6 +5,17 @@
 
 #include "data/data_context.h"
 
+// The modes of open_data_file: a file of the data directory in slot A, or a full DOS path in
+// slot B, each read, rewritten (created or emptied; an atomic rewrite on close) or appended to.
+enum DataFileMode : int {
+  kDataRead = 0,
+  kDataRewrite = 1,
+  kDataAppend = 2,
+  kPathRead = 4,
+  kPathRewrite = 5,
+  kPathAppend = 6,
+};
+
 // Opens a data file into a shared slot. Modes 0, 1, 2 open data_directory + name for reading,
 // writing (created or emptied; an atomic rewrite on close) and appending, into slot A; modes
 // 4, 5, 6 do the same with name taken unchanged (a full DOS path) into slot B. Returns whether

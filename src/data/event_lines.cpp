@@ -116,8 +116,8 @@ bool event_applies(const EventLine& e, int month, int day, int weekday) {
 
 std::vector<EventLine> read_event_lines(DataContext& ctx) {
   std::vector<EventLine> events;
-  if (!open_data_file(ctx, kEventFile, 0)) return events;
-  DosFile& file = data_file_slot(ctx, 0);
+  if (!open_data_file(ctx, kEventFile, kDataRead)) return events;
+  DosFile& file = data_file_slot(ctx, kDataRead);
   bool dated_part = false;
   for (int c = file.read_byte(); c >= 0;) {
     std::string line;
@@ -132,6 +132,6 @@ std::vector<EventLine> read_event_lines(DataContext& ctx) {
     EventLine e;
     if (parse_event_line(line, dated_part, &e)) events.push_back(e);
   }
-  close_data_file(ctx, 0);
+  close_data_file(ctx, kDataRead);
   return events;
 }

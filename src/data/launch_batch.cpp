@@ -139,8 +139,8 @@ void copy_batch_file(DataContext& ctx, DosFile& out, const std::string& host_pat
 // ignored) up to a line starting with "//" or the end of the file.
 void copy_named_block(DataContext& ctx, DosFile& out, const char* name) {
   std::string path = std::string(ctx.process.data_directory.c_str()) + "KV_BAT.DAT";
-  if (!open_data_file(ctx, path.c_str(), 4)) return;
-  DosFile& in = data_file_slot(ctx, 4);
+  if (!open_data_file(ctx, path.c_str(), kPathRead)) return;
+  DosFile& in = data_file_slot(ctx, kPathRead);
   char line[80];
   bool found = false;
   while (in.read_line(line, sizeof line)) {
@@ -157,7 +157,7 @@ void copy_named_block(DataContext& ctx, DosFile& out, const char* name) {
       out.write(line);
     }
   }
-  close_data_file(ctx, 4);
+  close_data_file(ctx, kPathRead);
 }
 
 }  // namespace
@@ -205,8 +205,8 @@ bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const cha
 
   if (!with_command) {
     if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
-    write_state(ctx, data_file_slot(ctx, 1), pause_code);
-    return close_data_file(ctx, 1);
+    write_state(ctx, data_file_slot(ctx, kDataRewrite), pause_code);
+    return close_data_file(ctx, kDataRewrite);
   }
 
   // The command as typed may grow in the option dialog up to its 79-byte working copy.
@@ -242,21 +242,21 @@ bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const cha
 
   if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
   bool written = true;
-  write_state(ctx, data_file_slot(ctx, 1), pause_code);
+  write_state(ctx, data_file_slot(ctx, kDataRewrite), pause_code);
 
   if (fep_switch || (!arguments.empty() && batch_kind != 0)) {
     if (fep_switch) copy_fep_commands(ctx, st_fep, false);
-    DosFile& first = data_file_slot(ctx, 1);
+    DosFile& first = data_file_slot(ctx, kDataRewrite);
     first.write("\nKV_EXE2");
     first.write(arguments.c_str());
     first.write("\n");
     first.write(kHideEcho);
-    written = close_data_file(ctx, 1) && written;
+    written = close_data_file(ctx, kDataRewrite) && written;
     if (!open_launch_file(ctx, "KV_EXE2.BAT", DosFile::Mode::write)) return false;
-    data_file_slot(ctx, 1).write("ECHO OFF\n");
-    data_file_slot(ctx, 1).write(kHideEcho);
+    data_file_slot(ctx, kDataRewrite).write("ECHO OFF\n");
+    data_file_slot(ctx, kDataRewrite).write(kHideEcho);
   }
-  DosFile& out = data_file_slot(ctx, 1);
+  DosFile& out = data_file_slot(ctx, kDataRewrite);
   if (fep_switch && mode != 0) copy_fep_commands(ctx, mode, true);
 
   if (goes_to_directory) {
@@ -304,7 +304,7 @@ bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const cha
   out.write("\n");
   out.printf("KV %s\n", ctx.process.configuration_name.c_str());
   out.write(kHideEcho);
-  written = close_data_file(ctx, 1) && written;
+  written = close_data_file(ctx, kDataRewrite) && written;
 
   if (kind != kLaunchSaver) {
     select_drive(ctx, ctx.process.current_drive);
@@ -356,7 +356,7 @@ int read_state_numbers(const char* line, int64_t (&v)[19]) {
 
 int16_t read_resume_state(DataContext& ctx) {
   if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::read)) return 0;
-  DosFile& in = data_file_slot(ctx, 0);
+  DosFile& in = data_file_slot(ctx, kDataRead);
   std::string line;
   for (int i = 0; i < 2; ++i) read_whole_line(in, &line);
   MenuData& m = ctx.model;
@@ -366,7 +366,7 @@ int16_t read_resume_state(DataContext& ctx) {
     m.command(n).assign(gt == std::string::npos ? "" : line.c_str() + gt + 1);
   }
   bool have_state = read_whole_line(in, &line);
-  close_data_file(ctx, 0);
+  close_data_file(ctx, kDataRead);
   if (!have_state) return 0;
 
   int64_t v[19] = {};

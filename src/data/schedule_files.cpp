@@ -287,7 +287,7 @@ void read_holiday_line(DataContext& ctx, const char* line, int len) {
 }
 
 void load_event_file(DataContext& ctx, ListDay (&days)[2]) {
-  if (!open_data_file(ctx, kEventFile, 0)) return;
+  if (!open_data_file(ctx, kEventFile, kDataRead)) return;
   DosFile& file = ctx.files.a;
   ctx.holidays.clear();
   char line[65];
@@ -381,7 +381,7 @@ void load_day_lists(DataContext& ctx) {
     std::memcpy(days[1].month_day, key + 5, 5);
   }
 
-  if (have_today && open_data_file(ctx, kScheduleFile, 0)) {
+  if (have_today && open_data_file(ctx, kScheduleFile, kDataRead)) {
     DosFile& file = ctx.files.a;
     const char* today = today_key(ctx);
     const char* tomorrow = s.tomorrow_key.c_str();
@@ -403,7 +403,7 @@ void load_day_lists(DataContext& ctx) {
 }
 
 bool load_schedule_records(DataContext& ctx) {
-  if (!open_data_file(ctx, kScheduleFile, 0)) return false;
+  if (!open_data_file(ctx, kScheduleFile, kDataRead)) return false;
   DosFile& file = ctx.files.a;
   ScheduleFileState& s = ctx.schedule;
   s.has_header = false;
@@ -453,7 +453,7 @@ bool save_schedule_records(DataContext& ctx, const ScheduleTable& table, int cou
     make_data_directory_before_writing(ctx);
     if (!change.begin(paths, moved)) return false;
   }
-  if (!open_data_file(ctx, kScheduleFile, 1)) {
+  if (!open_data_file(ctx, kScheduleFile, kDataRewrite)) {
     change.settle();
     return false;
   }
@@ -496,7 +496,7 @@ int load_matching_lines(DataContext& ctx, ScheduleTable& table, const char* text
   const char* name = source == kMatchEventFile    ? kEventFile
                      : source == kMatchSearchFile ? ctx.model.settings.search_file.c_str()
                                                   : kScheduleFile;
-  if (name[0] == '\0' || !open_data_file(ctx, name, 0)) return 0;
+  if (name[0] == '\0' || !open_data_file(ctx, name, kDataRead)) return 0;
   DosFile& file = ctx.files.a;
   const int limit = source == kMatchEventFile ? kEventLineBytes : kRecordBytes;
   // The schedule list writes the file back from its lines, so they keep the rest of long ones.
@@ -558,7 +558,7 @@ int load_lines_in_range(DataContext& ctx, ScheduleTable& table, const char* from
     for (int i : {2, 4, 7})
       if (i < len && bounds[b][i] == '-') bounds[b][i] = '/';
   }
-  if (!open_data_file(ctx, schedule ? kScheduleFile : kEventFile, 0)) return 0;
+  if (!open_data_file(ctx, schedule ? kScheduleFile : kEventFile, kDataRead)) return 0;
   DosFile& file = ctx.files.a;
   const std::size_t from_len = std::strlen(bounds[0]);
   const std::size_t to_len = std::strlen(bounds[1]);

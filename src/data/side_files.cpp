@@ -144,8 +144,8 @@ void load_fep_names(DataContext& ctx) {
   FepModeTable& table = ctx.side.fep_modes;
   table = FepModeTable{};
   table.names[0] = FEP_OFF_NAME;
-  if (!open_data_file(ctx, kFepFile, 0)) return;
-  DosFile& file = data_file_slot(ctx, 0);
+  if (!open_data_file(ctx, kFepFile, kDataRead)) return;
+  DosFile& file = data_file_slot(ctx, kDataRead);
   char line[82];
   while (read_piece(file, line)) {
     if (line[0] != '(' || table.count >= 15) continue;
@@ -154,12 +154,12 @@ void load_fep_names(DataContext& ctx) {
     for (std::size_t i = 1; i < n && i <= 8; ++i) name[i - 1] = line[i];
     table.names[++table.count].assign(name, 8);
   }
-  close_data_file(ctx, 0);
+  close_data_file(ctx, kDataRead);
 }
 
 void copy_fep_commands(DataContext& ctx, int mode, bool activate) {
-  if (!open_data_file(ctx, data_path(ctx, kFepFile).c_str(), 4)) return;
-  DosFile& in = data_file_slot(ctx, 4);
+  if (!open_data_file(ctx, data_path(ctx, kFepFile).c_str(), kPathRead)) return;
+  DosFile& in = data_file_slot(ctx, kPathRead);
   DosFile& out = ctx.files.a;
   const char* block = activate ? "<A" : "<D";
   char line[82];
@@ -185,22 +185,22 @@ void copy_fep_commands(DataContext& ctx, int mode, bool activate) {
     // The line that ended the block is tested as a header again, so a header that follows
     // its block directly is not lost.
   }
-  close_data_file(ctx, 4);
+  close_data_file(ctx, kPathRead);
 }
 
 void load_colours(DataContext& ctx) {
   ColourSettings& colours = ctx.side.colours;
   if (!ctx.model.settings.weekday_colours) {
-    if (!open_data_file(ctx, "KV_COLOR.DAT", 0)) return;
-    read_colour_block(colours, data_file_slot(ctx, 0));
-    close_data_file(ctx, 0);
+    if (!open_data_file(ctx, "KV_COLOR.DAT", kDataRead)) return;
+    read_colour_block(colours, data_file_slot(ctx, kDataRead));
+    close_data_file(ctx, kDataRead);
     return;
   }
   static constexpr const char* kWeekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   int weekday = clock_now(ctx.machine.clock).weekday;
   const char* name = kWeekdays[weekday >= 0 && weekday < 7 ? weekday : 0];
-  if (!open_data_file(ctx, "KV_W_COL.DAT", 0)) return;
-  DosFile& file = data_file_slot(ctx, 0);
+  if (!open_data_file(ctx, "KV_W_COL.DAT", kDataRead)) return;
+  DosFile& file = data_file_slot(ctx, kDataRead);
   char line[82];
   while (read_piece(file, line)) {
     if (line[0] == '*' && std::strlen(line) >= 7 && std::strncmp(line + 4, name, 3) == 0) {
@@ -209,13 +209,13 @@ void load_colours(DataContext& ctx) {
       break;
     }
   }
-  close_data_file(ctx, 0);
+  close_data_file(ctx, kDataRead);
 }
 
 int pick_line(DataContext& ctx, char* target, const char* file_name, int n) {
   int wanted = n > 0 ? n : (n < 0 && n != -600 ? -n : 500);
-  if (!open_data_file(ctx, file_name, 0)) return wanted;
-  DosFile& file = data_file_slot(ctx, 0);
+  if (!open_data_file(ctx, file_name, kDataRead)) return wanted;
+  DosFile& file = data_file_slot(ctx, kDataRead);
   std::vector<std::string> kept;
   char line[82];
   while (static_cast<int>(kept.size()) < wanted && read_piece(file, line, 60)) {
@@ -230,7 +230,7 @@ int pick_line(DataContext& ctx, char* target, const char* file_name, int n) {
     std::size_t len = without_line_feed(line);
     kept.emplace_back(line, len < 58 ? len : 58);
   }
-  close_data_file(ctx, 0);
+  close_data_file(ctx, kDataRead);
 
   int k = static_cast<int>(kept.size());
   int chosen = 0;
@@ -267,11 +267,11 @@ bool copy_text_file(DataContext& ctx, const char* name, const char* from, const 
   std::string source_host = data_file_host_path(ctx, source);
   DosFile& in = ctx.files.a;
   if (source_host.empty() || !in.open(source_host, DosFile::Mode::read)) return false;
-  if (!open_data_file(ctx, target.c_str(), 5)) {
+  if (!open_data_file(ctx, target.c_str(), kPathRewrite)) {
     in.close();
     return false;
   }
-  DosFile& out = data_file_slot(ctx, 5);
+  DosFile& out = data_file_slot(ctx, kPathRewrite);
   char buffer[4096];
   std::size_t n = 0;
   for (int c = in.read_byte(); c >= 0; c = in.read_byte()) {
@@ -283,7 +283,7 @@ bool copy_text_file(DataContext& ctx, const char* name, const char* from, const 
   }
   out.write(buffer, n);
   in.close();
-  return close_data_file(ctx, 5);
+  return close_data_file(ctx, kPathRewrite);
 }
 
 void mirror_data_file(DataContext& ctx, const char* name) {

@@ -141,7 +141,7 @@ void draw_mouse_cursor(ScreenContext& ctx, int mode) {
   // inner show must not tick once more.
   if (!m.activity_off) {
     m.activity_off = true;
-    run_idle_tick(ctx, 1);
+    run_idle_tick(ctx, kIdleTickActivity);
     m.activity_off = false;
   }
 }

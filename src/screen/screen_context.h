@@ -13,6 +13,9 @@
 
 struct ScreenContext;
 
+// The idle tick mode of activity (the header's kTickActivity): the saver count-down restarts.
+constexpr int kIdleTickActivity = 1;
+
 // The hooks the application installs (Context's constructor). Each has a harmless default so
 // that a screen-only context works on its own.
 struct ScreenHooks {

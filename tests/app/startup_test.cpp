@@ -232,9 +232,9 @@ TEST_F(DataDirectoryTest, ConfigurationInTheUserDataDirectoryIsUsedWhenNoneIsOnP
 
 TEST_F(DataDirectoryTest, FirstWriteMakesTheUserDataDirectory) {
   find_data_directory(ctx);
-  ASSERT_TRUE(open_data_file(ctx, "KV_MEMO1.DAT", 1));
+  ASSERT_TRUE(open_data_file(ctx, "KV_MEMO1.DAT", kDataRewrite));
   ctx.files.a.write("memo\n");
-  EXPECT_TRUE(close_data_file(ctx, 1));
+  EXPECT_TRUE(close_data_file(ctx, kDataRewrite));
   EXPECT_TRUE(fs::is_regular_file(xdg / "korvex" / "KV_MEMO1.DAT"));
   EXPECT_EQ(fs::status(xdg / "korvex").permissions() & fs::perms::all, fs::perms::owner_all);
 }

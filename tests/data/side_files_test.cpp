@@ -15,10 +15,10 @@ namespace {
 
 // Runs copy_fep_commands into a launch file open in slot A and returns what was appended.
 std::string fep_commands(DataDir& d, int mode, bool activate) {
-  EXPECT_TRUE(open_data_file(d.ctx, "KV_EXE.BAT", 1));
+  EXPECT_TRUE(open_data_file(d.ctx, "KV_EXE.BAT", kDataRewrite));
   d.ctx.files.a.write("ECHO OFF\n");
   copy_fep_commands(d.ctx, mode, activate);
-  close_data_file(d.ctx, 1);
+  close_data_file(d.ctx, kDataRewrite);
   return d.read("KV_EXE.BAT").substr(9);
 }
 

@@ -4,9 +4,17 @@
 // of day running. Every key poll runs clock_tick once.
 struct Context;
 
-// The idle tick. mode 0: a normal poll; 1: activity (only restarts the saver count-down);
-// 2: activity that also stops a sounding alarm, then the whole tick except the once-a-second
-// clock redraw. Returns true when the day changed (the main screen has then been redrawn).
+// The modes of the idle tick. A key read passes the key itself: 0 (no key) is a poll, any other
+// key is activity.
+enum TickMode : int {
+  kTickPoll = 0,       // a normal poll
+  kTickActivity = 1,   // activity: only restarts the saver count-down
+  kTickStopAlarm = 2,  // activity that also stops a sounding alarm, then the whole tick except
+                       // the once-a-second clock redraw
+};
+
+// The idle tick in mode (a TickMode, or the key of a key read). Returns true when the day
+// changed (the main screen has then been redrawn).
 bool clock_tick(Context& ctx, int mode);
 
 // Reads today's date, loads the colours, today's and tomorrow's lists, the event text and the

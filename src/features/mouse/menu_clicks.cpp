@@ -40,7 +40,7 @@ void take_menu_click(Context& ctx, LoopPass& pass) {
     }
   }
   if (!m.left && !m.right) return;
-  clock_tick(ctx, 1);  // a click is activity for the screen saver
+  clock_tick(ctx, kTickActivity);  // a click is activity for the screen saver
   if (code <= 0) return;
   if (code <= 9) {
     if (!on_entry) return;  // an empty entry line

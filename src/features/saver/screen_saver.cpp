@@ -56,7 +56,7 @@ void builtin_saver(Context& ctx) {
   const int mouse_x = ctx.model.view.mouse_x, mouse_y = ctx.model.view.mouse_y;
   for (;;) {
     const KeyCode key = read_console_key(ctx);  // the key that ends the saver goes no further
-    if (clock_tick(ctx, 2)) console_write(ctx, "\x1b[2J");
+    if (clock_tick(ctx, kTickStopAlarm)) console_write(ctx, "\x1b[2J");
     if (settings.saver_kind != 0) saver_step(ctx);
     if (settings.mouse) {
       poll_mouse(ctx, false);
@@ -74,7 +74,7 @@ void builtin_saver(Context& ctx) {
   graphics_on(ctx);
   if (settings.mouse) draw_mouse_cursor(ctx, 2);
   draw_date_block(ctx);
-  clock_tick(ctx, 1);
+  clock_tick(ctx, kTickActivity);
   redraw_clock(ctx);
   draw_drive_box(ctx, false);
   if (shape == 1 || shape == 2) set_cursor_shape(ctx, shape);
@@ -86,7 +86,7 @@ void screen_after_child(Context& ctx) {
   if (m.settings.mouse) init_mouse(ctx);
   screen_setup(ctx);
   show_menu_page(ctx, m.view.page, m.view.entry, 1, ctx.side.colours.role[kRoleMenu]);
-  clock_tick(ctx, 2);
+  clock_tick(ctx, kTickStopAlarm);
 }
 
 }  // namespace

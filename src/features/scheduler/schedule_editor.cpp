@@ -519,7 +519,7 @@ void edit_schedule(Context& ctx) {
         settle_mouse_click(ctx);
         break;
       }
-      clock_tick(ctx, 1);
+      clock_tick(ctx, kTickActivity);
       const int code = schedule_mouse_code(ctx);
       if (code >= kEditorDayCell) {
         const int cell = code - kEditorDayCell;

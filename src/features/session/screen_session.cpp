@@ -84,7 +84,7 @@ void screen_setup(Context& ctx) {
   if (ctx.model.settings.mouse) set_mouse_position(ctx, ctx.model.view.mouse_x, ctx.model.view.mouse_y);
   // One tick now draws the clock: the key loops tick only after their first wait for a key, and
   // the host shows the screen when it starts that wait, so the first frame would lack the clock.
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
 }
 
 void confirm_quit(Context& ctx) {

@@ -522,7 +522,7 @@ void edit_environment(Context& ctx, int page) {
   if (store) {
     after = page == 0 ? store_page1(ctx, f) : store_page2(ctx, f);
     tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
-    clock_tick(ctx, 1);
+    clock_tick(ctx, kTickActivity);
   }
   close_window(ctx, kLeft, kTop, kRight, kBottom);
 

@@ -47,7 +47,7 @@ TEST_F(HeaderFixture, TwelveHourClockShowsNoonAsZeroAndMidnightAsTwelve) {
   for (const auto& c : cases) {
     at(c.when);
     ctx.header = HeaderState{};
-    clock_tick(ctx, 0);
+    clock_tick(ctx, kTickPoll);
     EXPECT_EQ(clock_row(), c.shown) << c.when;
   }
 }
@@ -56,14 +56,14 @@ TEST_F(HeaderFixture, TwentyFourHourClockWritesTheSecondsEverySecond) {
   ctx.model.settings.clock_12h = false;
   ctx.model.settings.clock_seconds = false;
   at("2026-05-03 13:07:58");
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   EXPECT_EQ(clock_row(), "13:07:58");
   machine.clock.virtual_us += 1000000;
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   EXPECT_EQ(clock_row(), "13:07:59");
   // Mode 2 runs the tick but leaves the once-a-second redraw out.
   machine.clock.virtual_us += 1000000;
-  clock_tick(ctx, 2);
+  clock_tick(ctx, kTickStopAlarm);
   EXPECT_EQ(clock_row(), "13:07:59");
 }
 
@@ -71,12 +71,12 @@ TEST_F(HeaderFixture, IdleTicksWithinTheSameSecondWriteNothing) {
   ctx.model.settings.clock_12h = false;
   ctx.model.settings.clock_seconds = true;
   at("2026-05-03 13:07:58");
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   const uint64_t text = machine.text.generation, graphics = machine.graphics.generation;
   for (int i = 0; i < 40; ++i) {
     machine.clock.virtual_us += kRetraceMicros;
     if (clock_now(machine.clock).second != 58) break;
-    clock_tick(ctx, 0);
+    clock_tick(ctx, kTickPoll);
   }
   EXPECT_EQ(machine.text.generation, text);
   EXPECT_EQ(machine.graphics.generation, graphics);
@@ -85,15 +85,15 @@ TEST_F(HeaderFixture, IdleTicksWithinTheSameSecondWriteNothing) {
 TEST_F(HeaderFixture, HandsAreDrawnAndTheOldOnesErasedWhenTheMinuteChanges) {
   ctx.model.settings.clock_seconds = false;
   at("2026-05-03 03:00:00");
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   const HandPoint long0 = clock_hand_end(0, 0), short15 = clock_hand_end(15, 1);
   EXPECT_EQ(machine.graphics.at(long0.x, long0.y), 12);
   EXPECT_EQ(machine.graphics.at(short15.x, short15.y), 12);
   // A minute later the long hand has moved on and its old end point is the clock panel colour.
   machine.clock.virtual_us += 60 * 1000000LL;
-  clock_tick(ctx, 0);  // a jump: the whole clock panel is redrawn
+  clock_tick(ctx, kTickPoll);  // a jump: the whole clock panel is redrawn
   machine.clock.virtual_us += 1000000;
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   const HandPoint long1 = clock_hand_end(1, 0);
   EXPECT_EQ(machine.graphics.at(long1.x, long1.y), 12);
   EXPECT_EQ(machine.graphics.at(long0.x, long0.y), 14);
@@ -102,11 +102,11 @@ TEST_F(HeaderFixture, HandsAreDrawnAndTheOldOnesErasedWhenTheMinuteChanges) {
 TEST_F(HeaderFixture, SecondHandMovesEverySecondWithTheSecondsSetting) {
   ctx.model.settings.clock_seconds = true;
   at("2026-05-03 03:00:20");
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   const HandPoint at20 = clock_hand_end(20, 0), at21 = clock_hand_end(21, 0);
   EXPECT_EQ(machine.graphics.at(at20.x, at20.y), 13);
   machine.clock.virtual_us += 1000000;
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   EXPECT_EQ(machine.graphics.at(at21.x, at21.y), 13);
   EXPECT_EQ(machine.graphics.at(at20.x, at20.y), 14);
 }
@@ -115,24 +115,24 @@ TEST_F(HeaderFixture, HourlySignalSoundsFromTheFullHourUntilSecondOne) {
   ctx.model.settings.time_signal = true;
   at("2026-05-03 10:59:57");
   const uint64_t starts = machine.beeper.starts;
-  clock_tick(ctx, 0);  // a short beep at 59:57 ...
+  clock_tick(ctx, kTickPoll);  // a short beep at 59:57 ...
   EXPECT_EQ(machine.beeper.starts, starts + 1);
   EXPECT_FALSE(machine.beeper.on);
   at("2026-05-03 11:00:00");
-  clock_tick(ctx, 0);  // ... the tone switched on at the full hour ...
+  clock_tick(ctx, kTickPoll);  // ... the tone switched on at the full hour ...
   EXPECT_TRUE(machine.beeper.on);
   EXPECT_EQ(machine.beeper.frequency_hz, 840);
   machine.clock.virtual_us += kRetraceMicros;
-  clock_tick(ctx, 0);  // ... stays on through second 0 ...
+  clock_tick(ctx, kTickPoll);  // ... stays on through second 0 ...
   EXPECT_TRUE(machine.beeper.on);
   at("2026-05-03 11:00:01");
-  clock_tick(ctx, 0);  // ... and stops at the first tick of second 1.
+  clock_tick(ctx, kTickPoll);  // ... and stops at the first tick of second 1.
   EXPECT_FALSE(machine.beeper.on);
   EXPECT_EQ(machine.beeper.frequency_hz, 2000);
   // Without SIGNAL the full hour is silent.
   ctx.model.settings.time_signal = false;
   at("2026-05-03 12:00:00");
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   EXPECT_FALSE(machine.beeper.on);
 }
 
@@ -182,18 +182,18 @@ TEST_F(HeaderFixture, DateBlockInJapaneseAndEnglish) {
 TEST_F(HeaderFixture, ChangeOfDayWaitsUntilNoWindowCoversTheScreen) {
   at("2026-05-03 23:59:59");
   start_of_day(ctx);
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   ctx.screen.main_screen_clear = 0;
   machine.clock.virtual_us += 1000000;
-  EXPECT_FALSE(clock_tick(ctx, 0));
+  EXPECT_FALSE(clock_tick(ctx, kTickPoll));
   EXPECT_EQ(ctx.today.day, 3);
   ctx.screen.main_screen_clear = 1;
   machine.clock.virtual_us += kRetraceMicros;
-  EXPECT_TRUE(clock_tick(ctx, 0));
+  EXPECT_TRUE(clock_tick(ctx, kTickPoll));
   EXPECT_EQ(ctx.today.day, 4);
   EXPECT_STREQ(ctx.today.today_key.c_str(), "2026/05/04");
   EXPECT_EQ(ctx.today.weekday, 1);
-  EXPECT_FALSE(clock_tick(ctx, 0));
+  EXPECT_FALSE(clock_tick(ctx, kTickPoll));
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ struct SaverStartTest : SaverTest {
   void idle(int seconds) {
     for (int i = 0; i < seconds * 4; ++i) {
       machine.clock.virtual_us += 250000;
-      clock_tick(ctx, 0);
+      clock_tick(ctx, kTickPoll);
     }
   }
 };
@@ -137,7 +137,7 @@ TEST_F(SaverStartTest, TickThatJumpsOverTheDeadlineStillStartsTheSaver) {
   ctx.model.settings.saver_delay = 60;
   clock_tick(ctx, 'x');
   machine.clock.virtual_us += 90LL * 1000000;
-  clock_tick(ctx, 0);
+  clock_tick(ctx, kTickPoll);
   EXPECT_EQ(host.children.size(), 1u);
 }
 
