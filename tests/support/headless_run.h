@@ -32,6 +32,7 @@ struct HeadlessResult {
   std::string out, err;  // with capture(); empty otherwise (err also with merge_output())
   std::string text;      // the file of dump_text, empty when none was asked for
   std::string cells;     // the file of dump_cells, likewise
+  std::string config;    // the file of configuration() as the run left it
 };
 
 class HeadlessRun {
@@ -90,6 +91,12 @@ class HeadlessRun {
     arguments_.push_back(word);
     return *this;
   }
+  // Names the configuration file of the run's directory on the command line, as the restart
+  // line of the launch batch does, and reads it back after the run.
+  HeadlessRun& configuration(const std::string& name = "KV_DATA.DAT") {
+    config_ = dir_ / name;
+    return arg(config_->string());
+  }
   // Standard output and error into out.txt and err.txt of folder (by default the run's
   // directory), read back into the result.
   HeadlessRun& capture(const std::filesystem::path& folder = {}) {
@@ -145,6 +152,7 @@ class HeadlessRun {
     }
     if (text_) r.text = read_file(dir_ / *text_);
     if (cells_) r.cells = read_file(dir_ / *cells_);
+    if (config_) r.config = read_file(*config_);
     return r;
   }
 
@@ -155,5 +163,5 @@ class HeadlessRun {
   std::optional<std::string> clock_, keys_, path_ = std::string();
   std::string environment_;
   std::vector<std::string> arguments_;
-  std::optional<std::filesystem::path> text_, cells_, capture_;
+  std::optional<std::filesystem::path> text_, cells_, config_, capture_;
 };

@@ -65,15 +65,9 @@ Outcome run_program(const std::string& fixture, const std::string& keys, const s
                                  .keys(keys)
                                  .dump_text(dir / "screen.txt")
                                  .dump_cells(dir / "screen.cells")
-                                 .arg((dir / "KV_DATA.DAT").string())
+                                 .configuration()
                                  .run();
-  Outcome r;
-  r.exit_code = run.exit_code;
-  r.text = run.text;
-  r.cells = run.cells;
-  r.config = read_file(dir / "KV_DATA.DAT");
-  r.launch_batch = fs::exists(dir / "KV_EXE.BAT");
-  return r;
+  return Outcome{run.exit_code, run.text, run.cells, run.config, fs::exists(dir / "KV_EXE.BAT")};
 }
 
 // Compares a text screen with tests/fixtures/shell/NAME.txt; a mismatch leaves NAME.actual.txt

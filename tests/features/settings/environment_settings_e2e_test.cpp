@@ -60,14 +60,9 @@ Outcome run_program(const std::string& keys, const Lines& before = {}, bool laun
                                  .clock("2026-12-20 10:00:00")
                                  .keys(keys)
                                  .dump_text(dir / "screen.txt")
-                                 .arg((dir / "KV_DATA.DAT").string())
+                                 .configuration()
                                  .run();
-  Outcome r;
-  r.exit_code = run.exit_code;
-  r.text = run.text;
-  r.config = read_file(dir / "KV_DATA.DAT");
-  r.launch_batch = fs::exists(dir / "KV_EXE.BAT");
-  return r;
+  return Outcome{run.exit_code, run.text, run.config, fs::exists(dir / "KV_EXE.BAT")};
 }
 
 struct StoreCase {

@@ -49,13 +49,9 @@ Outcome run_program(const std::string& keys, const std::string& config = kOrigin
                                  .clock("2026-12-20 10:00:00")
                                  .keys(keys)
                                  .dump_text(dir / "screen.txt")
-                                 .arg((dir / "KV_DATA.DAT").string())
+                                 .configuration()
                                  .run();
-  Outcome r;
-  r.exit_code = run.exit_code;
-  r.config = read_file(dir / "KV_DATA.DAT");
-  r.screen = run.text;
-  return r;
+  return Outcome{run.exit_code, run.config, run.text};
 }
 
 std::string screen_row(const Outcome& r, int row) { return text_row(r.screen, row); }

@@ -36,7 +36,7 @@ TEST(SettingsSaveFailure, AWriteProtectedConfigurationIsToldOnTheScreen) {
                          .clock("2026-12-20 10:00:00")
                          .keys("E {ENTER}")
                          .dump_text(text)
-                         .arg((dir / "KV_DATA.DAT").string())
+                         .configuration()
                          .run()
                          .exit_code;
     chmod(c.protect.c_str(), c.protect == dir ? 0755 : 0644);
