@@ -40,7 +40,10 @@ const char* holiday_name(Context& ctx, DayNumber n, CalendarDate d) {
   return nullptr;
 }
 
-void add_items(Context& ctx, const char* key, const DayList& list, std::vector<std::string>& out) {
+// holiday: the day's holiday name, or null; an event file item that only names it again (no time,
+// the same text) would repeat the holiday's line and is left out.
+void add_items(Context& ctx, const char* key, const DayList& list, const char* holiday,
+               std::vector<std::string>& out) {
   for (int i = 0; i < list.count && i < DayList::kCapacity; ++i) {
     const DayListItem& item = list.items[static_cast<std::size_t>(i)];
     const char* text = item.text.c_str();
@@ -49,6 +52,9 @@ void add_items(Context& ctx, const char* key, const DayList& list, std::vector<s
     char display[43];
     split_item_text(ctx, text, display);
     const char* time = item.time.c_str();
+    if (holiday != nullptr && item.origin != kFromSchedule && time[0] == '*' &&
+        std::strcmp(display, holiday) == 0)
+      continue;
     out.push_back(line_of(key, time[0] == '*' ? kNoTime : time, display));
   }
 }
@@ -67,9 +73,13 @@ std::vector<std::string> agenda_lines(Context& ctx, CalendarDate first, int days
     std::snprintf(key, sizeof key, "%04d/%02d/%02d", d.year, d.month, d.day);
     ctx.today.today_key = key;
     load_day_lists(ctx);
-    if (const char* name = holiday_name(ctx, n, d)) out.push_back(line_of(key, kNoTime, name));
-    if (!ctx.days.event_text.empty()) out.push_back(line_of(key, kNoTime, ctx.days.event_text.c_str()));
-    add_items(ctx, key, i == 0 ? ctx.days.today : following, out);
+    const char* name = holiday_name(ctx, n, d);
+    if (name != nullptr) out.push_back(line_of(key, kNoTime, name));
+    // An event line that only names the day's holiday again is not listed twice.
+    const char* event = ctx.days.event_text.c_str();
+    if (*event != '\0' && (name == nullptr || std::strcmp(event, name) != 0))
+      out.push_back(line_of(key, kNoTime, event));
+    add_items(ctx, key, i == 0 ? ctx.days.today : following, name, out);
     following = ctx.days.tomorrow;
   }
   return out;

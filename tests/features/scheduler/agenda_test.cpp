@@ -68,6 +68,20 @@ TEST_F(AgendaFixture, AUserHolidayLineWithoutAColourIsAHolidayAndHolidayOffDrops
             (std::vector<std::string>{"2026/05/06 9:00* 歯医者", "2026/05/06       記念日"}));
 }
 
+TEST_F(AgendaFixture, AnEventTextThatNamesTheDaysHolidayIsNotRepeated) {
+  // Only an untimed event item with the very text of the holiday is dropped: the schedule's own
+  // item, a timed one, another day's and another text stay.
+  d.write("KV_SCHED.DAT", utf8_to_sjis("2027/01/01 ***** 元日\n"));
+  d.write("KV_EVENT.DAT", utf8_to_sjis("01/01 元日\n01/01 09:00 元日\n01/01 元日だ\n01/02 元日\n"
+                                       "<m01> $元日\n"));
+  EXPECT_EQ(agenda(2027, 1, 1, 2), (std::vector<std::string>{
+                                       "2027/01/01       元日",
+                                       "2027/01/01       元日",  // the schedule's item
+                                       "2027/01/01 09:00 元日", "2027/01/01       元日だ",
+                                       "2027/01/02       元日",  // no holiday that day
+                                   }));
+}
+
 TEST_F(AgendaFixture, TheFixedListYearsShowTheMondayAfterASundayHoliday) {
   d.write("KV_SCHED.DAT", "");
   d.write("KV_EVENT.DAT", "");
