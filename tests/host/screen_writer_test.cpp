@@ -403,6 +403,53 @@ TEST(TerminalWriter, FewColoursKeepPanelsFramesShadowsAndTheBarApart) {
   }
 }
 
+// The contrast of a text cell's pen as the 16 colours of the VGA text mode show it.
+double pen_contrast(const TerminalModel::Pen& pen) {
+  static constexpr uint32_t kVga[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                        0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+  return contrast(kVga[std::stoi(pen.fg)], kVga[std::stoi(pen.bg)]);
+}
+
+TEST(TerminalWriter, FewColoursKeepTextReadableOnItsBackground) {
+  // The demo's colours: the menu's title (cyan on the dark teal panel), the selection bar (a
+  // reverse text: the panel's colour on white), white and red text on the schedule panel.
+  constexpr uint32_t kCyan = 0x00FFFF, kRed = 0xFF0000;
+  struct Case {
+    const char* what;
+    int column, row;
+  };
+  const Case cases[] = {{"title", 14, 5},
+                        {"bar", 14, 4},
+                        {"white on menu", 14, 3},
+                        {"white on schedule", 47, 3},
+                        {"red on schedule", 47, 5}};
+  TermFrame f = demo_like_frame();
+  const auto text = [&](int c, int r, const char* s, uint32_t fg, uint32_t bg) {
+    for (; *s; ++s, ++c) f.cells[TextVram::index(c, r)] = TermCell{char32_t(*s), fg, bg, 0};
+  };
+  text(14, 5, "Basic commands", kCyan, kMenu);
+  text(47, 5, "Passport", kRed, kRight);
+  for (ColourMode mode : {ColourMode::ansi16, ColourMode::ansi8}) {
+    SCOPED_TRACE(mode == ColourMode::ansi16 ? "16 colours" : "8 colours");
+    TerminalWriter w(mode);
+    std::string out;
+    w.update(f, &out);
+    TerminalModel term(80, 25, false);
+    term.feed(out);
+    for (const Case& c : cases) {
+      const auto& pen = term.pen_at(c.column, c.row);
+      EXPECT_GE(pen_contrast(pen), 2.5) << c.what << ": " << pen.fg << " on " << pen.bg;
+      EXPECT_NE(std::stoi(pen.fg) % 8, std::stoi(pen.bg)) << c.what;
+    }
+    // Still the nearest that reads: the bar's letters dark, the title at 16 colours light.
+    EXPECT_LT(std::stoi(term.pen_at(14, 4).fg) % 8, 7);
+    if (mode == ColourMode::ansi16) {
+      EXPECT_EQ(term.pen_at(14, 5).fg, "15");
+    }
+  }
+}
+
 TEST(TerminalWriter, WithoutColoursLightBackgroundsAreReverseVideo) {
   TermFrame f = demo_like_frame();
   // A dialog's shadow on the menu panel: black on a dark colour.

@@ -175,6 +175,13 @@ void add_area(std::vector<std::pair<uint32_t, int>>* areas, uint32_t rgb, int n)
   areas->emplace_back(rgb, n);
 }
 
+// A cell of graphics (block elements or Braille dots in two graphics colours), as against a
+// reverse text, whose letters are in a graphics colour too.
+bool is_mosaic(const TermCell& c) {
+  return (c.flags & kCellGraphicsFg) &&
+         ((c.ch >= 0x2580 && c.ch <= 0x259F) || (c.ch >= 0x2800 && c.ch <= 0x28FF));
+}
+
 std::pair<uint32_t, uint32_t> ordered(uint32_t a, uint32_t b) {
   return a < b ? std::pair{a, b} : std::pair{b, a};
 }
@@ -277,8 +284,7 @@ TermCell TerminalWriter::shown_form(const TermCell& c) const {
   const bool light_bg = is_light(c.bg);
   TermCell s{c.ch, 0, 0, static_cast<uint8_t>(c.flags & ~kCellGraphicsFg)};
   bool reverse = light_bg;
-  const bool mosaic = (c.flags & kCellGraphicsFg) && !(c.flags & kCellContinuation) &&
-                      ((c.ch >= 0x2580 && c.ch <= 0x259F) || (c.ch >= 0x2800 && c.ch <= 0x28FF));
+  const bool mosaic = is_mosaic(c) && !(c.flags & kCellContinuation);
   if (mosaic && is_light(c.fg) == light_bg) {
     if (c.fg == c.bg) s.ch = U' ';
     reverse = luma(c.bg) > luma(c.fg);
@@ -310,7 +316,7 @@ void TerminalWriter::plan_colours(const TermFrame& frame) {
     if (i + kTextColumns < kTextCells && frame.cells[i + kTextColumns].bg != c.bg)
       use.meeting.push_back(ordered(c.bg, frame.cells[i + kTextColumns].bg));
     if (c.flags & kCellContinuation) continue;
-    if (c.flags & kCellGraphicsFg) {
+    if (is_mosaic(c)) {
       // The colour of a mosaic's (or a reverse text's) foreground meets its background and the
       // solid cells around it: a shadow's black, the box it lies under.
       add_area(&areas, c.fg, 1);
@@ -321,14 +327,12 @@ void TerminalWriter::plan_colours(const TermFrame& frame) {
         if (!(next.flags & kCellGraphicsFg) && next.bg != c.fg) use.meeting.push_back(ordered(c.fg, next.bg));
       }
     } else if (c.ch != U' ' || (c.flags & kCellUnderline)) {
-      use.texts.push_back(c.fg);
       use.on.emplace_back(c.fg, c.bg);
     }
   }
   std::stable_sort(areas.begin(), areas.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
   for (const auto& [c, n] : areas) use.backgrounds.push_back(c);
-  sort_unique(&use.texts);
   std::sort(use.meeting.begin(), use.meeting.end());  // one entry for each border
   sort_unique(&use.on);
   if (share_.plan(use, mode_ == ColourMode::ansi16 ? 16 : 8)) valid_ = false;
@@ -347,7 +351,8 @@ TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c) const {
       break;
     case ColourMode::ansi16:
     case ColourMode::ansi8:
-      p.fg = (c.flags & kCellGraphicsFg) ? share_.background(c.fg) : share_.text(c.fg);
+      // A reverse text's letters are text too: they must stand out from the bar they are on.
+      p.fg = is_mosaic(c) ? share_.background(c.fg) : share_.text(c.fg, c.bg);
       p.bg = share_.background(c.bg);
       break;
     case ColourMode::monochrome:

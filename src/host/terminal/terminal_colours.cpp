@@ -1,6 +1,7 @@
 #include "host/terminal/terminal_colours.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -17,7 +18,19 @@ constexpr int64_t kSharedCost = 30000;
 // never, a corner where a bar touches the background it does not lie on rather than a far
 // colour.
 constexpr int64_t kBorderCost = 50000;
-constexpr int64_t kMeetingCost = int64_t{1} << 40;
+
+// The least contrast (ratio of relative luminances, 1 to 21) text keeps with what it stands on:
+// white on cyan passes, green on cyan and cyan on grey do not.
+constexpr double kMinContrast = 2.5;
+
+double relative_luminance(uint32_t rgb) {
+  const auto channel = [](unsigned v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) +
+         0.0722 * channel(rgb & 0xFF);
+}
 
 int64_t distance(uint32_t a, uint32_t b) {
   const int dr = static_cast<int>(a >> 16) - static_cast<int>(b >> 16);
@@ -62,8 +75,6 @@ ColourMode colour_mode_for(const char* term, const char* colorterm, const char* 
 bool ColourShare::serves(const Use& use) const {
   for (uint32_t c : use.backgrounds)
     if (find(background_, c) < 0) return false;
-  for (uint32_t c : use.texts)
-    if (find(text_, c) < 0) return false;
   for (const auto& m : use.meeting)
     if (!std::binary_search(meeting_.begin(), meeting_.end(), m)) return false;
   for (const auto& o : use.on)
@@ -107,24 +118,34 @@ bool ColourShare::plan(const Use& use, int text_colours) {
     }
     background_.emplace_back(c, best);
   }
-  // Text: the nearest colour that differs from every background the text stands on, also in
-  // its bright form (bright cyan on cyan cannot be read).
-  for (uint32_t c : use.texts) {
-    int best = 0;
+  // Text on each background: the nearest colour that differs from the background, also in its
+  // bright form (bright cyan on cyan cannot be read), and keeps enough contrast with it; where
+  // none does, black or (bright) white, whichever stands out more.
+  for (const auto& [c, b] : on_) {
+    const int under = find(background_, b);
+    const auto contrast_on = [&](int n) { return under < 0 ? 21.0 : contrast(kAnsiRgb[n], kAnsiRgb[under]); };
+    int best = -1;
     int64_t best_cost = -1;
     for (int n = 0; n < text_colours; ++n) {
-      int64_t cost = distance(c, kAnsiRgb[n]);
-      for (const auto& [t, b] : use.on)
-        if (t == c && find(background_, b) == (n & 7)) cost += kMeetingCost;
+      if ((n & 7) == under || contrast_on(n) < kMinContrast) continue;
+      const int64_t cost = distance(c, kAnsiRgb[n]);
       if (best_cost < 0 || cost < best_cost) best = n, best_cost = cost;
     }
-    text_.emplace_back(c, best);
+    if (best < 0) {
+      for (int n : {0, 7, 15})
+        if (n < text_colours && n != under && (best < 0 || contrast_on(n) > contrast_on(best))) best = n;
+    }
+    text_.push_back(best);
   }
   return true;
 }
 
 int ColourShare::background(uint32_t rgb) const { return std::max(find(background_, rgb), 0); }
-int ColourShare::text(uint32_t rgb) const { return std::max(find(text_, rgb), 0); }
+int ColourShare::text(uint32_t rgb, uint32_t background_rgb) const {
+  const auto it = std::lower_bound(on_.begin(), on_.end(), std::pair{rgb, background_rgb});
+  if (it == on_.end() || *it != std::pair{rgb, background_rgb}) return 0;
+  return text_[static_cast<std::size_t>(it - on_.begin())];
+}
 
 ColourCode direct_colour(ColourMode mode, uint32_t rgb) {
   if (mode == ColourMode::truecolor) return static_cast<ColourCode>(rgb & 0xFFFFFF);
@@ -169,6 +190,11 @@ int luma(uint32_t rgb) {
   const int r = static_cast<int>(rgb >> 16), g = static_cast<int>((rgb >> 8) & 0xFF),
             b = static_cast<int>(rgb & 0xFF);
   return 3 * r + 6 * g + b;
+}
+
+double contrast(uint32_t a, uint32_t b) {
+  const double la = relative_luminance(a), lb = relative_luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 bool is_light(uint32_t rgb) {

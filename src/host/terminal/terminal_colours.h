@@ -4,7 +4,8 @@
 // console and the like) have too few for nearest-colour alone: the panels, frames, shadows and
 // the selection bar would merge, so the colours of the screen are shared out over the terminal's
 // few, each colour to the nearest one that no colour it meets on the screen has taken, and that
-// no other colour has taken where one is left. Without colours (NO_COLOR) only dark and light
+// no other colour has taken where one is left; text takes the nearest colour that keeps enough
+// contrast with what it stands on. Without colours (NO_COLOR) only dark and light
 // are told apart, light backgrounds by reverse video.
 #include <array>
 #include <cstdint>
@@ -35,7 +36,6 @@ class ColourShare {
  public:
   struct Use {
     std::vector<uint32_t> backgrounds;  // colours shown as backgrounds or graphics, largest area first
-    std::vector<uint32_t> texts;        // colours of text
     // Two background colours that meet, once for each cell border between them (sorted).
     std::vector<std::pair<uint32_t, uint32_t>> meeting;
     std::vector<std::pair<uint32_t, uint32_t>> on;  // a text colour on a background colour
@@ -45,13 +45,15 @@ class ColourShare {
   // every meeting the frame has), so that an idle screen keeps its colours; else shares out
   // afresh. True when it changed.
   bool plan(const Use& use, int text_colours);
-  // The numbers given to a background (0-7) and a text colour (0-15); 0 for an unknown colour.
+  // The numbers given to a background (0-7) and to a text colour on a background colour (0-15);
+  // 0 for an unknown colour.
   int background(uint32_t rgb) const;
-  int text(uint32_t rgb) const;
+  int text(uint32_t rgb, uint32_t background_rgb) const;
 
  private:
   bool serves(const Use& use) const;
-  std::vector<std::pair<uint32_t, int>> background_, text_;
+  std::vector<std::pair<uint32_t, int>> background_;
+  std::vector<int> text_;                                    // for each of on_
   std::vector<std::pair<uint32_t, uint32_t>> meeting_, on_;  // what the share-out was made for
 };
 
@@ -64,5 +66,8 @@ void append_colour_parameter(ColourMode mode, bool background, ColourCode code, 
 
 // True for colours a monochrome terminal shows light (reverse video for backgrounds).
 bool is_light(uint32_t rgb);
+// How far two colours stand apart in brightness: the ratio of their relative luminances (each
+// plus 0.05), 1 for one brightness to 21 for black and white.
+double contrast(uint32_t a, uint32_t b);
 // The brightness of a colour, 0 (black) to 2550 (white).
 int luma(uint32_t rgb);
