@@ -113,7 +113,7 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
 
   if (kind == kLaunchColourTool) take_colour_files(ctx);
   console_write(ctx, "\x1b[>5h");
-  write_launch_batch(ctx, kind >= 1 ? kind : 0, false);
+  write_launch_batch(ctx, kind >= 1 ? kind : kLaunchCurrentEntry, false);
   if (slot.flags.pause) {
     console_write(ctx, kPressAKey);
     wait_key(ctx, false);
@@ -123,7 +123,7 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
 
   if (m.settings.mouse) init_mouse(ctx);
   screen_setup(ctx);
-  show_menu_page(ctx, m.view.page, m.view.entry, 1, ctx.side.colours.role[kRoleMenu]);
+  show_menu_page(ctx, m.view.page, m.view.entry, true, ctx.side.colours.role[kRoleMenu]);
   flush_keys(ctx);
   clock_tick(ctx, kTickActivity);
   if (m.settings.mouse) {
@@ -174,7 +174,7 @@ bool launch_entry(Context& ctx, int kind) {
   LaunchSlot slot;
   if (!make_slot(ctx, kind, &slot)) return false;
   if (slot.flags.password && !check_password(ctx)) return false;
-  if (!slot.flags.resident) return batch_launch(ctx, kind >= 1 ? kind : 0);
+  if (!slot.flags.resident) return batch_launch(ctx, kind >= 1 ? kind : kLaunchCurrentEntry);
   return resident_launch(ctx, kind, slot);
 }
 
@@ -201,12 +201,12 @@ void run_program_reference(Context& ctx, const char* text) {
   ViewState& view = ctx.model.view;
   view.page = static_cast<int16_t>(page);
   view.entry = static_cast<int16_t>(entry);
-  show_menu_page(ctx, page, entry, 1, ctx.side.colours.role[kRoleMenu]);
+  show_menu_page(ctx, page, entry, true, ctx.side.colours.role[kRoleMenu]);
   if (ctx.model.page(page).entry(entry).command[0] == '=') {
     ctx.shell.pending_start_reference = 1;
     return;
   }
-  if (launch_entry(ctx, 0)) quit_program(ctx, 0);
+  if (launch_entry(ctx, kLaunchCurrentEntry)) quit_program(ctx, 0);
 }
 
 bool dispatch_launch_keys(Context& ctx, LoopPass& pass) {

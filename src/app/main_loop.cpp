@@ -3,6 +3,7 @@
 #include "app/launch.h"
 #include "app/startup.h"
 #include "data/disk_heads.h"
+#include "data/launch_batch.h"
 #include "features/context.h"
 #include "features/drive_info/drive_info.h"
 #include "features/header/header.h"
@@ -57,7 +58,7 @@ void choose_page(Context& ctx, const LoopPass& pass) {
   if (n == 0) return;
   view.page = static_cast<int16_t>(n);
   view.entry = 1;
-  show_menu_page(ctx, n, 1, 1, menu_colour(ctx));
+  show_menu_page(ctx, n, 1, true, menu_colour(ctx));
 }
 
 void quit(Context& ctx) {
@@ -93,8 +94,9 @@ void handle_key(Context& ctx, LoopPass& pass) {
       pass.key = fold_key(ctx.shell.pending_key);
       pass.argument = 0;
     } else {
-      if (pending == 1) show_menu_page(ctx, view.page, view.entry, 0, menu_colour(ctx));
-      run_command(ctx, ctx.model.page(view.page).entry(view.entry).command.c_str(), 0, pass);
+      if (pending == 1) show_menu_page(ctx, view.page, view.entry, false, menu_colour(ctx));
+      run_command(ctx, ctx.model.page(view.page).entry(view.entry).command.c_str(), kLaunchCurrentEntry,
+                  pass);
     }
     pending = 0;
     ctx.shell.pending_key = 0;
@@ -161,7 +163,7 @@ void main_loop(Context& ctx, int run_start_reference) {
   clear_window(ctx);
   clock_tick(ctx, kTickActivity);
   begin_menu_pointer(ctx);
-  show_menu_page(ctx, view.page, view.entry, 0, menu_colour(ctx));
+  show_menu_page(ctx, view.page, view.entry, false, menu_colour(ctx));
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
   if (run_start_reference) run_program_reference(ctx, ctx.model.settings.startup_reference.c_str());
 

@@ -8,7 +8,8 @@
 
 struct DataContext;
 
-// Launch kinds beyond the function keys.
+// Launch kinds: the current entry, the function keys 1-20 (their slot numbers), and beyond them.
+constexpr int kLaunchCurrentEntry = 0;
 constexpr int kLaunchSaver = 21;    // the external screen saver CRT_PRG, no directory
 constexpr int kLaunchExecute = 25;  // a command line typed in the execute dialog, no directory
 

@@ -301,7 +301,7 @@ void change_of_day(Context& ctx) {
   ctx.model.view.maxim_number = 0;
   start_of_day(ctx);
   const ViewState& v = ctx.model.view;
-  show_menu_page(ctx, v.page, v.entry, 1, ctx.side.colours.role[kRoleMenu]);
+  show_menu_page(ctx, v.page, v.entry, true, ctx.side.colours.role[kRoleMenu]);
   draw_header(ctx);
   set_palette(ctx, ctx.side.colours.palette);
   const bool by_day = ctx.model.settings.old_schedule_by_day;

@@ -51,7 +51,7 @@ void highlight_entry(Context& ctx, int entry, int page, int attribute) {
   }
 }
 
-void show_menu_page(Context& ctx, int page, int selected, int clear, int attribute) {
+void show_menu_page(Context& ctx, int page, int selected, bool clear, int attribute) {
   const MenuPage& p = ctx.model.page(page);
   const int title = role(ctx, kRolePageTitle);
   fill_blanks(ctx, 19, 2, title, 15);

@@ -7,7 +7,7 @@ struct Context;
 
 // Draws the title bar and the entry lines of page (1-14), clearing the menu body first when
 // clear is set, then highlights selected. The console window is the menu body afterwards.
-void show_menu_page(Context& ctx, int page, int selected, int clear, int attribute);
+void show_menu_page(Context& ctx, int page, int selected, bool clear, int attribute);
 
 // Moves the selection bar: the line of ctx.shell.highlighted_entry is redrawn normally when the
 // page has that many entries; then an entry that exists on the page (not 0) is drawn reversed

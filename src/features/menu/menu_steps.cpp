@@ -50,7 +50,7 @@ int step_page(Context& ctx, int key, int mouse_code, int page, int attribute, in
     if (p < 1) p = 14;
     if (single_step || entry_count(ctx, p) > 0) break;
   }
-  show_menu_page(ctx, p, 1, 1, attribute);
+  show_menu_page(ctx, p, 1, true, attribute);
   return p;
 }
 

@@ -85,7 +85,7 @@ void screen_after_child(Context& ctx) {
   const MenuData& m = ctx.model;
   if (m.settings.mouse) init_mouse(ctx);
   screen_setup(ctx);
-  show_menu_page(ctx, m.view.page, m.view.entry, 1, ctx.side.colours.role[kRoleMenu]);
+  show_menu_page(ctx, m.view.page, m.view.entry, true, ctx.side.colours.role[kRoleMenu]);
   clock_tick(ctx, kTickStopAlarm);
 }
 

@@ -101,7 +101,7 @@ void copy_and_delete_entries(Context& ctx, int page, int entry) {
   const int colour = role(ctx, kRolePageTitle);
   const std::array<MenuPage, 15> before = ctx.model.pages;
   show_help_lines(ctx);
-  show_menu_page(ctx, page, entry, 0, colour);
+  show_menu_page(ctx, page, entry, false, colour);
   show_entry_clipboard(ctx);
   ctx.screen.main_screen_clear = 0;
 
@@ -124,7 +124,7 @@ void copy_and_delete_entries(Context& ctx, int page, int entry) {
     if (key == '-') {
       if (p.entry_count > 0) {
         entry = delete_entry(ctx, page, entry);
-        show_menu_page(ctx, page, entry, 1, colour);
+        show_menu_page(ctx, page, entry, true, colour);
       }
     } else if (key == kKeyReturn || key == kKeyEscape) {
       keep = key == kKeyReturn;
@@ -136,7 +136,7 @@ void copy_and_delete_entries(Context& ctx, int page, int entry) {
         show_entry_clipboard(ctx);
       } else if (slot >= 1 && slot <= kClipboardSlots && p.entry_count < kMaxEntries) {
         insert_from_clipboard(ctx, page, entry, slot);
-        show_menu_page(ctx, page, entry, 1, colour);
+        show_menu_page(ctx, page, entry, true, colour);
       }
     }
   }
@@ -201,7 +201,7 @@ bool dispatch_copy_delete_keys(Context& ctx, LoopPass& pass) {
     // The current entry may have gone with a delete.
     const int count = ctx.model.page(view.page).entry_count;
     if (view.entry > count) view.entry = static_cast<int16_t>(count > 0 ? count : 1);
-    show_menu_page(ctx, view.page, view.entry, 1, role(ctx, kRoleMenu));
+    show_menu_page(ctx, view.page, view.entry, true, role(ctx, kRoleMenu));
     return true;
   }
   if (is_command(ctx, pass.key, 'F', pass.mouse_code, 221)) {

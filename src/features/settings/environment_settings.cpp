@@ -530,7 +530,7 @@ void edit_environment(Context& ctx, int page) {
     load_colours(ctx);
     load_day_lists(ctx);
     set_palette(ctx, ctx.side.colours.palette);
-    show_menu_page(ctx, ctx.model.view.page, ctx.model.view.entry, 0, role(ctx, kRoleMenu));
+    show_menu_page(ctx, ctx.model.view.page, ctx.model.view.entry, false, role(ctx, kRoleMenu));
     draw_header(ctx);
   } else if (after.redraw_header) {
     draw_header(ctx);

@@ -313,7 +313,7 @@ void edit_menu_entry(Context& ctx, int entry) {
     store_form_flags(stored.flags, flags);
     tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
     close_window(ctx, 14, 4, 70, 16);
-    show_menu_page(ctx, view.page, view.entry, 0, current_entry_colour(ctx));
+    show_menu_page(ctx, view.page, view.entry, false, current_entry_colour(ctx));
     return;
   }
   close_window(ctx, 14, 4, 70, 16);
@@ -365,7 +365,7 @@ bool dispatch_registration_keys(Context& ctx, LoopPass& pass) {
     const int count = ctx.model.page(view.page).entry_count;
     if (count < 9) {
       edit_menu_entry(ctx, count + 1);
-      show_menu_page(ctx, view.page, view.entry, 0, current_entry_colour(ctx));
+      show_menu_page(ctx, view.page, view.entry, false, current_entry_colour(ctx));
     }
     return true;
   }

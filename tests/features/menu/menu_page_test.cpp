@@ -120,7 +120,7 @@ struct PageFixture : ShellFixture {
 
 TEST(MenuPage, ShowsTitleNumberEntriesAndCommentsWithTheSelectionReversed) {
   PageFixture f;
-  show_menu_page(f.ctx, 2, 2, 1, f.menu());
+  show_menu_page(f.ctx, 2, 2, true, f.menu());
   EXPECT_EQ(f.cells(19, 2, 5), "Tools");
   EXPECT_EQ(f.code(37, 2), '2');
   EXPECT_EQ(f.cells(15, 4, 13), " ##1## Editor");
@@ -135,16 +135,16 @@ TEST(MenuPage, ShowsTitleNumberEntriesAndCommentsWithTheSelectionReversed) {
 
 TEST(MenuPage, PagesTenToFourteenShowALetter) {
   PageFixture f;
-  show_menu_page(f.ctx, 12, 1, 1, f.menu());
+  show_menu_page(f.ctx, 12, 1, true, f.menu());
   EXPECT_EQ(f.code(37, 2), 'C');
 }
 
 TEST(MenuPage, AnEmptyPageClearsTheBodyOnlyWhenAskedAndHighlightsNothing) {
   PageFixture f;
   f.machine.text.clear('?', 0xE1);
-  show_menu_page(f.ctx, 5, 1, 0, f.menu());
+  show_menu_page(f.ctx, 5, 1, false, f.menu());
   EXPECT_EQ(f.cells(15, 4, 5), "?????");
-  show_menu_page(f.ctx, 5, 1, 1, f.menu());
+  show_menu_page(f.ctx, 5, 1, true, f.menu());
   EXPECT_EQ(f.cells(15, 4, 32), std::string(32, ' '));
   EXPECT_EQ(f.attr(15, 4), f.menu() * 32 + 1);
 }
@@ -153,7 +153,7 @@ TEST(MenuPage, AFormerHighlightBeyondTheNewPageIsNotDrawn) {
   PageFixture f;
   f.ctx.shell.highlighted_entry = 7;
   f.machine.text.clear('?', 0xE1);
-  show_menu_page(f.ctx, 2, 1, 0, f.menu());
+  show_menu_page(f.ctx, 2, 1, false, f.menu());
   EXPECT_EQ(f.cells(15, 16, 7), "???????");  // row of entry 7 untouched
   EXPECT_EQ(f.attr(22, 4), f.menu() * 32 + 5);
   EXPECT_EQ(f.ctx.shell.highlighted_entry, 1);
@@ -165,11 +165,11 @@ TEST(MenuPage, ALongCommentIsCutBeforeItReachesTheNextEntry) {
   PageFixture f;
   // 23 single bytes and a kanji: the kanji would end past 24 bytes and is left out.
   f.ctx.model.page(2).entry(1).comment = "ABCDEFGHIJKLMNOPQRSTUVW\x88\x9f";
-  show_menu_page(f.ctx, 2, 2, 1, f.menu());
+  show_menu_page(f.ctx, 2, 2, true, f.menu());
   EXPECT_EQ(f.cells(21, 5, 26), "(ABCDEFGHIJKLMNOPQRSTUVW) ");
   EXPECT_EQ(f.cells(15, 6, 7), " ##2## ");
   f.ctx.model.page(2).entry(1).comment = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123";
-  show_menu_page(f.ctx, 2, 2, 1, f.menu());
+  show_menu_page(f.ctx, 2, 2, true, f.menu());
   EXPECT_EQ(f.cells(21, 5, 26), "(ABCDEFGHIJKLMNOPQRSTUVWX)");
   EXPECT_EQ(f.cells(15, 6, 7), " ##2## ");
 }
