@@ -48,6 +48,17 @@ int run_agenda(const OneShotOptions& options) {
   NullHost host;
   auto ctx = std::make_unique<Context>(*machine, host);
   prepare_one_shot(*ctx, options);
+  // A word that is no number of days is the configuration name; the default configuration does
+  // not stand in for one that is not there.
+  if (options.args.size() > 1 && !options.args[1].empty()) {
+    const ProcessState& p = ctx->process;
+    if (p.configuration_not_found || options.args[1].substr(0, 11) != p.configuration_name.c_str()) {
+      std::fprintf(
+          stderr, "korvex: --agenda: %s is neither a number of days from 1 to 366 nor a configuration file\n",
+          options.args[1].c_str());
+      return 2;
+    }
+  }
   const DateTime now = clock_now(machine->clock);
   CalendarDate today;
   today.year = static_cast<int16_t>(now.year);

@@ -83,4 +83,27 @@ TEST_F(AgendaEndToEnd, AWrongNumberOfDaysOrAScreenOptionIsRefused) {
   EXPECT_EQ(code, 2);
 }
 
+TEST_F(AgendaEndToEnd, AWordThatIsNeitherDaysNorAConfigurationFileIsRefused) {
+  for (const char* word : {"abc", "-1", "NONE.DAT"}) {
+    int code = -1;
+    const std::string out = run({"--agenda", word, "--clock", "2026-09-21 08:00:00"}, &code);
+    EXPECT_EQ(code, 2) << word;
+    EXPECT_EQ(out, "") << word;
+    EXPECT_NE(read_file(dir / "err.txt").find(std::string(word) + " is neither a number of days"),
+              std::string::npos)
+        << word << ": " << read_file(dir / "err.txt");
+  }
+  // An existing configuration, before or after the days, is read as before.
+  fs::copy_file(dir / "KV_DATA.DAT", dir / "MINE.DAT");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--agenda", "MINE.DAT"},
+                                               std::vector<std::string>{"--agenda", "1", "KV_DATA.DAT"}}) {
+    std::vector<std::string> with_clock = args;
+    with_clock.insert(with_clock.end(), {"--clock", "2026-09-21 08:00:00"});
+    int code = -1;
+    const std::string out = run(with_clock, &code);
+    EXPECT_EQ(code, 0) << args[1] << ": " << read_file(dir / "err.txt");
+    EXPECT_EQ(out.rfind("2026/09/21       敬老の日\n", 0), 0u) << out;
+  }
+}
+
 }  // namespace
