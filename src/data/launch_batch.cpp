@@ -352,13 +352,40 @@ int read_state_numbers(const char* line, int64_t (&v)[19]) {
   return count;
 }
 
+// The numbers of a ":S>" line as read_state_numbers takes them; 0 when one is outside the range
+// the menu writes it in (the line is then not ours, and nothing of it is taken).
+int read_valid_state_numbers(const char* line, int64_t (&v)[19]) {
+  const int count = read_state_numbers(line, v);
+  static constexpr int kLow[19] = {0, 1, 1, 0, 0, 0, 0, 0, 1940, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0};
+  static constexpr int kHigh[19] = {15, 14, 9, 1, 1, 1, 1, 1, 2110, 12, 639, 399, 600, 3, 1, 1, 1, 1, 1};
+  for (int i = 0; i < count; ++i)
+    if (v[i] < kLow[i] || v[i] > kHigh[i]) return 0;
+  return count;
+}
+
+int16_t pause_code_of(const int64_t (&v)[19], int count) {
+  return count >= 14 ? static_cast<int16_t>(v[13]) : 0;
+}
+
 }  // namespace
+
+int16_t launch_text_pause_code(const std::string& text) {
+  std::size_t start = 0;
+  for (int i = 0; i < kResumeStateLine; ++i) {
+    const std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) return 0;
+    start = end + 1;
+  }
+  const std::string line = text.substr(start, text.find('\n', start) - start);
+  int64_t v[19] = {};
+  return pause_code_of(v, read_valid_state_numbers(line.c_str(), v));
+}
 
 int16_t read_resume_state(DataContext& ctx) {
   if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::read)) return 0;
   DosFile& in = data_file_slot(ctx, kDataRead);
   std::string line;
-  for (int i = 0; i < 2; ++i) read_whole_line(in, &line);
+  for (int i = 0; i < kResumeStateLine - 5; ++i) read_whole_line(in, &line);
   MenuData& m = ctx.model;
   for (int n = 10; n <= 14; ++n) {
     if (!read_whole_line(in, &line)) break;
@@ -370,14 +397,10 @@ int16_t read_resume_state(DataContext& ctx) {
   if (!have_state) return 0;
 
   int64_t v[19] = {};
-  const int count = read_state_numbers(line.c_str(), v);
+  // A line that is not ours gives nothing: the start then uses the settings, as without a launch
+  // file.
+  const int count = read_valid_state_numbers(line.c_str(), v);
   if (count < 1) return 0;
-  // The menu never writes a value outside these ranges; a line that holds one is not ours, and
-  // nothing of it is taken (the start then uses the settings, as without a launch file).
-  static constexpr int kLow[19] = {0, 1, 1, 0, 0, 0, 0, 0, 1940, 1, 0, 0, 0, 2, 0, 0, 0, 0, 0};
-  static constexpr int kHigh[19] = {15, 14, 9, 1, 1, 1, 1, 1, 2110, 12, 639, 399, 600, 3, 1, 1, 1, 1, 1};
-  for (int i = 0; i < count; ++i)
-    if (v[i] < kLow[i] || v[i] > kHigh[i]) return 0;
 
   ViewState& view = m.view;
   auto take = [&](int i, auto& target) {
@@ -401,5 +424,5 @@ int16_t read_resume_state(DataContext& ctx) {
   take(16, m.settings.mouse);
   take(17, view.fkeys_ten);
   take(18, view.event_text_shown);
-  return count >= 14 ? static_cast<int16_t>(v[13]) : 0;
+  return pause_code_of(v, count);
 }

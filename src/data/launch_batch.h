@@ -43,3 +43,10 @@ bool launch_refused(const DataContext& ctx, int kind);
 // or its ":S>" line is missing, short or holds values the menu never writes (nothing of the
 // view is taken then); else the pause code, 2 or 3.
 int16_t read_resume_state(DataContext& ctx);
+
+// The line of KV_EXE.BAT (counted from 0) that holds the view state: after two ECHO lines and
+// the five ":C" lines.
+constexpr int kResumeStateLine = 7;
+// The pause code that read_resume_state takes from the whole text of a launch file: 0, 2 or 3.
+// kv reads it before it runs the file; 3 means the menu that comes back waits for a key first.
+int16_t launch_text_pause_code(const std::string& text);

@@ -11,9 +11,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/launch_batch.h"
 #include "host/posix/batch_runner.h"
 #include "host/posix/data_directory.h"
 #include "kv/alarm_watch.h"
@@ -203,6 +206,14 @@ int main(int argc, char** argv) {
     alarms.program_arguments = args.program;
     alarms.loaded = false;  // the menu may have changed the schedule
     session.wait_child = [&alarms](pid_t pid) { return wait_ringing_alarms(alarms, pid); };
+    // An entry that pauses after its program has the menu wait for a key when it comes back; kv
+    // then leaves the wait after a command that did not start to it.
+    {
+      std::ifstream in(batch, std::ios::binary);
+      std::ostringstream text;
+      text << in.rdbuf();
+      session.wait_after_failed_start = launch_text_pause_code(text.str()) != 3;
+    }
     BatchOutcome outcome = run_batch_file(session, batch, {"KV_EXE"});
     if (!outcome.restart) return 0;
     args.host_options = without_key_script(args.host_options);

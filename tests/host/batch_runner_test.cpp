@@ -122,6 +122,14 @@ TEST_F(BatchRunner, ACommandThatDidNotStartIsReportedAndWaitsForAKey) {
   EXPECT_EQ(output_,
             "Bad command or file name\nPress any key to continue . . .\n"
             "Cannot run the program\nPress any key to continue . . .\n");
+  // Left to the menu's own wait: the reports stay, the waits go.
+  statuses = {127, 126};
+  output_.clear();
+  keys_waited_ = 0;
+  session_.wait_after_failed_start = false;
+  run("ECHO OFF\nmissing\nnot_executable\nKV\n");
+  EXPECT_EQ(keys_waited_, 0);
+  EXPECT_EQ(output_, "Bad command or file name\nCannot run the program\n");
 }
 
 TEST_F(BatchRunner, MissingFileEndsWithoutRestart) {

@@ -116,6 +116,34 @@ TEST_F(KvWrapper, ACommandThatDoesNotStartIsShownUntilAKey) {
   EXPECT_NE(out.find("Bad command or file name\nPress any key to continue . . ."), std::string::npos) << out;
 }
 
+TEST_F(KvWrapper, AFailedStartWaitsOnceWhenTheMenuPausesAfterTheProgram) {
+  // The ":S>" line's pause code 3 has the menu that comes back wait for a key: kv then only
+  // reports the failure. Code 2, or a line the menu would not take, leaves the wait to kv.
+  const struct {
+    const char* state;
+    bool kv_waits;
+  } cases[] = {
+      {"0 1 1 0 0 0 0 0 2026 1 0 0 0 3", false},
+      {"0 1 1 0 0 0 0 0 2026 1 0 0 0 2", true},
+      {"0 1 1 0 0 0 0 0 2026 1 0 0 0 4", true},
+      {"0 1 1", true},
+  };
+  for (const auto& c : cases) {
+    fs::remove(root_ / "data" / "once");
+    std::ofstream(root_ / "bin" / "korvex")
+        << "#!/bin/sh\n"
+        << "[ -e once ] && exit 1; : > once\n"
+        << "printf 'ECHO OFF\\nECHO x\\n:C1>\\n:C2>\\n:C3>\\n:C4>\\n:C5>\\n:S>" << c.state
+        << "\\nno_such_program_kv_test\\nKV KV_DATA.DAT\\n' > KV_EXE.BAT\n";
+    fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
+    std::string out;
+    EXPECT_EQ(run_kv("", &out), 1) << c.state;
+    EXPECT_NE(out.find("Bad command or file name\n"), std::string::npos) << c.state << "\n" << out;
+    EXPECT_EQ(out.find("Press any key to continue . . .") != std::string::npos, c.kv_waits) << c.state << "\n"
+                                                                                            << out;
+  }
+}
+
 TEST_F(KvWrapper, HelpAndVersionPrintAndExitZero) {
   std::string out;
   EXPECT_EQ(run_kv("--help", &out), 0);

@@ -422,9 +422,11 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
       if (status == 126 || status == 127) {
         // The interpreter's message is on the screen; it stays there until a key.
         s.print(status == 127 ? "Bad command or file name\n" : "Cannot run the program\n");
-        s.print("Press any key to continue . . .");
-        s.wait_key();
-        s.print("\n");
+        if (s.wait_after_failed_start) {
+          s.print("Press any key to continue . . .");
+          s.wait_key();
+          s.print("\n");
+        }
       }
     }
     if (!chained) return outcome;

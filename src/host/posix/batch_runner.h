@@ -8,9 +8,9 @@
 // otherwise) starts directly, any other line goes to the command interpreter (COMSPEC, else
 // /bin/sh, with -c); either way one process is started per line. A line whose program could not be
 // started (exit status 126 or 127) is reported and waits for a key, so that the error stays
-// readable before the menu comes back. The line that turns echo off is not echoed, and the menu's
-// erasing of echoed lines is skipped when nothing was echoed: a launch file that starts with ECHO OFF
-// prints nothing of its own.
+// readable before the menu comes back (unless the session leaves that wait to the menu). The line that turns
+// echo off is not echoed, and the menu's erasing of echoed lines is skipped when nothing was echoed: a launch
+// file that starts with ECHO OFF prints nothing of its own.
 #include <sys/types.h>
 
 #include <functional>
@@ -35,6 +35,9 @@ struct BatchSession {
   std::function<int(const std::string& command, const std::string& host_dir)> run_command;
   // How the default run_command waits for its process; empty = a plain blocking wait.
   ChildWaiter wait_child;
+  // False when the menu that comes back waits for a key of its own: a command that did not start
+  // is then reported without a wait, so that one failure asks for one key.
+  bool wait_after_failed_start = true;
 };
 
 struct BatchOutcome {
