@@ -299,6 +299,8 @@ TEST_F(LaunchBatch, ResumeStateRoundTrip) {
   Context fresh(machine2, host2);
   fresh.process.data_directory = "A:\\KV\\";
   EXPECT_EQ(read_resume_state(fresh), 3);
+  // kv reads the same code from the file's text before it runs it.
+  EXPECT_EQ(launch_text_pause_code(read_file(data("KV_EXE.BAT"))), 3);
   const ViewState& r = fresh.model.view;
   EXPECT_EQ(r.drive_shown, 1);
   EXPECT_EQ(r.page, 2);
