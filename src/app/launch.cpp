@@ -217,7 +217,7 @@ bool dispatch_launch_keys(Context& ctx, LoopPass& pass) {
     show_credits(ctx, key - 0x20);
   } else if (key == 'C') {
     if (launch_entry(ctx, kLaunchColourTool)) quit_program(ctx, 0);
-  } else if (is_command(ctx, key, 'G', pass.mouse_code, 205)) {
+  } else if (is_command(ctx, key, 'G', pass.mouse_code, kMouseHelpExecute)) {
     if (batch_launch(ctx, kLaunchExecute)) quit_program(ctx, 0);
   } else if (key == 'X') {
     if (launch_entry(ctx, kLaunchDosShell)) quit_program(ctx, 0);

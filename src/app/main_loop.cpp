@@ -73,8 +73,8 @@ void quit(Context& ctx) {
 void handle_key(Context& ctx, LoopPass& pass) {
   ViewState& view = ctx.model.view;
   int slot = 0;
-  if (pass.mouse_code >= 11 && pass.mouse_code <= 20) {
-    slot = pass.mouse_code - 10 + 10 * pass.shift_state;
+  if (pass.mouse_code >= kMouseFirstFunctionKey && pass.mouse_code <= kMouseLastFunctionKey) {
+    slot = pass.mouse_code - kMouseFirstFunctionKey + 1 + 10 * pass.shift_state;
     if (!view.fkeys_ten && view.fkey_second_half) slot += 5;
   } else if (pass.key >= '1' && pass.key <= '9') {
     const int e = pass.key - '0';
@@ -130,9 +130,9 @@ void handle_key(Context& ctx, LoopPass& pass) {
 bool dispatch_shell_keys(Context& ctx, LoopPass& pass) {
   ViewState& view = ctx.model.view;
   const int key = pass.key;
-  const int code = pass.mouse_code;
+  const MouseCode code = pass.mouse_code;
 
-  if (key == '0' || key == ' ' || code == 55 || is_command(ctx, key, 'P', code, 204)) {
+  if (key == '0' || key == ' ' || code == kMouseDateBox || is_command(ctx, key, 'P', code, kMouseHelpPage)) {
     choose_page(ctx, pass);
     return true;
   }
@@ -146,12 +146,12 @@ bool dispatch_shell_keys(Context& ctx, LoopPass& pass) {
     show_function_key_labels(ctx, pass.shift_state);
     return true;
   }
-  if (!view.fkeys_ten && (key == kKeyTab || code == 25)) {
+  if (!view.fkeys_ten && (key == kKeyTab || code == kMouseVersionBox)) {
     view.fkey_second_half = !view.fkey_second_half;
     show_function_key_labels(ctx, pass.shift_state);
     return true;
   }
-  if (key == kKeyEscape || key == 'Q' || code == 56) {
+  if (key == kKeyEscape || key == 'Q' || code == kMouseYearBox) {
     quit(ctx);
     return true;
   }

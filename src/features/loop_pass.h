@@ -1,6 +1,7 @@
 #pragma once
 // One pass of the main loop as the features' dispatch rows see it, and the menu steps that
 // several features share (moving the selection, turning pages, command letters).
+#include "features/mouse/mouse_codes.h"
 #include "screen/key_reads.h"
 
 struct Context;
@@ -14,18 +15,18 @@ int step_entry(Context& ctx, int key, int entry, int page, int extra_slots, int 
 // is hidden; previous page for LEFT (13h, 08h), code 30 or ROLL DOWN (12h). Skips pages without
 // entries (at most 14 steps, or one with single_step), then shows the new page with entry 1.
 // Other keys return page unchanged without drawing.
-int step_page(Context& ctx, int key, int mouse_code, int page, int attribute, int single_step);
+int step_page(Context& ctx, int key, MouseCode mouse_code, int page, int attribute, int single_step);
 
 // True when key equals letter, or when the key-help panel is shown and mouse_code equals
 // panel_code (a click on that command in the panel).
-bool is_command(Context& ctx, int key, int letter, int mouse_code, int panel_code);
+bool is_command(Context& ctx, int key, int letter, MouseCode mouse_code, MouseCode panel_code);
 
 // What one pass of the main loop hands to the rows of the dispatch table.
 struct LoopPass {
-  int key = 0;          // upper-cased KeyCode of the pass (or the key of a macro)
-  int mouse_code = 0;   // MouseCode of the pass; 0 when no button is down
-  int argument = 0;     // macro argument (upper case) or 0
-  int shift_state = 0;  // SHIFT state shown on the label row
+  int key = 0;                        // upper-cased KeyCode of the pass (or the key of a macro)
+  MouseCode mouse_code = kMouseNone;  // region of the pass; kMouseNone when no button is down
+  int argument = 0;                   // macro argument (upper case) or 0
+  int shift_state = 0;                // SHIFT state shown on the label row
 };
 
 // The command letter of a key macro: an entry or function-key command starting with "=" names

@@ -123,7 +123,8 @@ bool dispatch_machine_keys(Context& ctx, LoopPass& pass) {
     run_screen_saver(ctx);
   } else if (key == 'L') {
     change_drive(ctx, pass.argument);
-  } else if (is_command(ctx, key, 'I', pass.mouse_code, 202) || pass.mouse_code == 58) {
+  } else if (is_command(ctx, key, 'I', pass.mouse_code, kMouseHelpDriveInformation) ||
+             pass.mouse_code == kMouseDigitalClock) {
     show_drive_information(ctx);
   } else {
     return false;

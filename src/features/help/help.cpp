@@ -158,22 +158,22 @@ int toggle_help_panel(Context& ctx, int shown) {
 void run_help_pages(Context& ctx, LoopPass& pass) {
   bool clicked = true;  // the pointer opens only the first page
   for (;;) {
-    const int code = clicked ? pass.mouse_code : 0;
+    const MouseCode code = clicked ? pass.mouse_code : kMouseNone;
     int page;
-    if (is_command(ctx, pass.key, 'H', code, 222) || code == 59)
+    if (is_command(ctx, pass.key, 'H', code, kMouseHelpMenuHelp) || code == kMouseClockUpperRight)
       page = 0;
-    else if (is_command(ctx, pass.key, 'J', code, 214) || code == 61)
+    else if (is_command(ctx, pass.key, 'J', code, kMouseHelpSchedulerHelp) || code == kMouseClockLowerRight)
       page = 1;
     else
       return;
     pass.key = show_help_page(ctx, page);
-    pass.mouse_code = 0;  // what the page returned stands for the click
+    pass.mouse_code = kMouseNone;  // what the page returned stands for the click
     clicked = false;
   }
 }
 
 bool dispatch_help_keys(Context& ctx, LoopPass& pass) {
-  if (pass.key == kKeyHelp || pass.mouse_code == 54) {
+  if (pass.key == kKeyHelp || pass.mouse_code == kMouseLowerPanelTitle) {
     ViewState& v = ctx.model.view;
     v.window2_help = toggle_help_panel(ctx, v.window2_help) != 0;
     return true;

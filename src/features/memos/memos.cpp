@@ -370,11 +370,12 @@ void show_memo(Context& ctx, int n) {
 bool dispatch_memo_keys(Context& ctx, LoopPass& pass) {
   static constexpr struct {
     int letter;
-    int mouse_code;
+    MouseCode mouse_code;  // kMouseNone: the key alone
     int memo;
-  } kRows[] = {{'M', 57, 1}, {'N', -1, 2}, {'B', -1, 3}, {'V', -1, 4}, {'Z', 60, 5}, {'W', -1, 0}};
+  } kRows[] = {{'M', kMouseClockUpperLeft, 1}, {'N', kMouseNone, 2},           {'B', kMouseNone, 3},
+               {'V', kMouseNone, 4},           {'Z', kMouseClockLowerLeft, 5}, {'W', kMouseNone, 0}};
   for (const auto& row : kRows) {
-    if (pass.key == row.letter || (row.mouse_code > 0 && pass.mouse_code == row.mouse_code)) {
+    if (pass.key == row.letter || (row.mouse_code != kMouseNone && pass.mouse_code == row.mouse_code)) {
       show_memo(ctx, row.memo);
       return true;
     }

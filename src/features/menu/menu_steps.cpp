@@ -34,12 +34,14 @@ int step_entry(Context& ctx, int key, int entry, int page, int extra_slots, int 
   return next;
 }
 
-int step_page(Context& ctx, int key, int mouse_code, int page, int attribute, int single_step) {
+int step_page(Context& ctx, int key, MouseCode mouse_code, int page, int attribute, int single_step) {
   const bool calendar = ctx.model.view.window1_calendar;
   int direction = 0;
-  if (key == kKeyRight || key == 0x0C || mouse_code == 31 || (key == kKeyRollUp && !calendar))
+  if (key == kKeyRight || key == 0x0C || mouse_code == kMouseMenuTitleRight ||
+      (key == kKeyRollUp && !calendar))
     direction = 1;
-  else if (key == kKeyLeft || key == 0x08 || mouse_code == 30 || (key == kKeyRollDown && !calendar))
+  else if (key == kKeyLeft || key == 0x08 || mouse_code == kMouseMenuTitleLeft ||
+           (key == kKeyRollDown && !calendar))
     direction = -1;
   if (direction == 0) return page;
 
@@ -54,6 +56,6 @@ int step_page(Context& ctx, int key, int mouse_code, int page, int attribute, in
   return p;
 }
 
-bool is_command(Context& ctx, int key, int letter, int mouse_code, int panel_code) {
+bool is_command(Context& ctx, int key, int letter, MouseCode mouse_code, MouseCode panel_code) {
   return key == letter || (ctx.model.view.window2_help && mouse_code == panel_code);
 }

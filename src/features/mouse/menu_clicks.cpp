@@ -25,12 +25,12 @@ void begin_menu_pointer(Context& ctx) {
 }
 
 void take_menu_click(Context& ctx, LoopPass& pass) {
-  pass.mouse_code = 0;
+  pass.mouse_code = kMouseNone;
   if (!ctx.model.settings.mouse) return;
   ViewState& v = ctx.model.view;
   MouseState& m = ctx.mouse;
-  int code = menu_hit_code(ctx);
-  const bool on_entry = code >= 1 && code <= 9 && code <= entry_count(ctx);
+  MouseCode code = menu_hit_code(ctx);
+  const bool on_entry = code >= kMouseFirstEntry && code <= kMouseLastEntry && code <= entry_count(ctx);
   if (v.mouse_x != m.menu_seen_x || v.mouse_y != m.menu_seen_y) {
     m.menu_seen_x = v.mouse_x;
     m.menu_seen_y = v.mouse_y;
@@ -41,8 +41,8 @@ void take_menu_click(Context& ctx, LoopPass& pass) {
   }
   if (!m.left && !m.right) return;
   clock_tick(ctx, kTickActivity);  // a click is activity for the screen saver
-  if (code <= 0) return;
-  if (code <= 9) {
+  if (code <= kMouseNone) return;
+  if (code <= kMouseLastEntry) {
     if (!on_entry) return;  // an empty entry line
     if (code != v.entry) {
       v.entry = static_cast<int16_t>(code);
@@ -52,20 +52,22 @@ void take_menu_click(Context& ctx, LoopPass& pass) {
     return;
   }
   // The title bars count only with the left button.
-  if (!m.left && (code == 26 || code == 30 || code == 31)) code = 0;
+  if (!m.left &&
+      (code == kMouseUpperPanelTitle || code == kMouseMenuTitleLeft || code == kMouseMenuTitleRight))
+    code = kMouseNone;
   pass.key = kClickKey;
   pass.mouse_code = code;
 }
 
 bool dispatch_mouse_keys(Context& ctx, LoopPass& pass) {
-  const int code = pass.mouse_code;
+  const MouseCode code = pass.mouse_code;
   const bool left = ctx.mouse.left;
-  const bool box = left && (code == 51 || code == 52);
-  const bool panel = ctx.model.view.window2_help && code == 203;
+  const bool box = left && (code == kMouseDriveBoxLeft || code == kMouseDriveBoxRight);
+  const bool panel = ctx.model.view.window2_help && code == kMouseHelpDriveLine;
   if (!box && !panel) return false;
   const int count = ctx.process.drive_count > 0 ? ctx.process.drive_count : 1;
   ViewState& v = ctx.model.view;
-  const int step = (code == 51 || !left) ? -1 : 1;
+  const int step = (code == kMouseDriveBoxLeft || !left) ? -1 : 1;
   v.drive_shown = static_cast<int16_t>(((v.drive_shown + step) % count + count) % count);
   draw_drive_box(ctx, false);
   return true;

@@ -17,16 +17,16 @@ MouseCode menu_hit_code_at(int x, int y, bool ten_keys) {
     if (ten_keys) {
       for (int i = 0; i <= 9; ++i) {
         const int shift = i >= 5 ? 40 : 0;
-        if (in(x, 56 * i + 28 + shift, 56 * i + 74 + shift)) return 11 + i;
+        if (in(x, 56 * i + 28 + shift, 56 * i + 74 + shift)) return kMouseFirstFunctionKey + i;
       }
     } else {
       for (int i = 0; i <= 4; ++i)
-        if (in(x, 88 * i + 20, 88 * i + 90)) return 11 + i;
-      if (in(x, 460, 622)) return 25;
+        if (in(x, 88 * i + 20, 88 * i + 90)) return kMouseFirstFunctionKey + i;
+      if (in(x, 460, 622)) return kMouseVersionBox;
     }
   }
   if (in(x, 112, 351))
-    for (int e = 1; e <= 9; ++e)
+    for (int e = kMouseFirstEntry; e <= kMouseLastEntry; ++e)
       if (in(y, 32 * e + 8, 32 * e + 39)) return e;
 
   struct Box {
@@ -34,12 +34,24 @@ MouseCode menu_hit_code_at(int x, int y, bool ten_keys) {
     int x1, x2, y1, y2;
   };
   static constexpr Box kBoxes[] = {
-      {30, 112, 229, 15, 32},   {31, 230, 351, 15, 32},    {51, 20, 53, 175, 208},
-      {52, 56, 90, 175, 208},   {54, 368, 622, 191, 208},  {53, 20, 90, 222, 336},
-      {55, 20, 90, 46, 76},     {56, 20, 90, 17, 31},      {58, 20, 90, 94, 108},
-      {57, 20, 54, 124, 148},   {59, 56, 90, 124, 148},    {60, 20, 54, 150, 174},
-      {61, 56, 90, 150, 174},   {26, 368, 622, 15, 32},    {90, 537, 614, 146, 160},
-      {91, 537, 614, 321, 335}, {220, 401, 423, 223, 236}, {221, 401, 423, 239, 252},
+      {kMouseMenuTitleLeft, 112, 229, 15, 32},
+      {kMouseMenuTitleRight, 230, 351, 15, 32},
+      {kMouseDriveBoxLeft, 20, 53, 175, 208},
+      {kMouseDriveBoxRight, 56, 90, 175, 208},
+      {kMouseLowerPanelTitle, 368, 622, 191, 208},
+      {kMouseInformationBox, 20, 90, 222, 336},
+      {kMouseDateBox, 20, 90, 46, 76},
+      {kMouseYearBox, 20, 90, 17, 31},
+      {kMouseDigitalClock, 20, 90, 94, 108},
+      {kMouseClockUpperLeft, 20, 54, 124, 148},
+      {kMouseClockUpperRight, 56, 90, 124, 148},
+      {kMouseClockLowerLeft, 20, 54, 150, 174},
+      {kMouseClockLowerRight, 56, 90, 150, 174},
+      {kMouseUpperPanelTitle, 368, 622, 15, 32},
+      {kMouseUpperPanelBottom, 537, 614, 146, 160},
+      {kMouseLowerPanelBottom, 537, 614, 321, 335},
+      {kMouseHelpSecondEnvironmentPage, 401, 423, 223, 236},
+      {kMouseHelpCopyDelete, 401, 423, 239, 252},
   };
   for (const Box& b : kBoxes)
     if (in(x, b.x1, b.x2) && in(y, b.y1, b.y2)) return b.code;
@@ -47,17 +59,21 @@ MouseCode menu_hit_code_at(int x, int y, bool ten_keys) {
   // The key-help lines: the left halves, the "[H]" of line 5, then the right halves.
   if (in(x, 376, 494))
     for (int i = 0; i <= 5; ++i)
-      if (in(y, 16 * i + 223, 16 * i + 236)) return 200 + i;
-  if (in(x, 513, 535) && in(y, 287, 300)) return 222;
+      if (in(y, 16 * i + 223, 16 * i + 236)) return kMouseHelpLeftFirst + i;
+  if (in(x, 513, 535) && in(y, 287, 300)) return kMouseHelpMenuHelp;
   if (in(x, 496, 614))
     for (int i = 0; i <= 5; ++i)
-      if (in(y, 16 * i + 223, 16 * i + 236)) return 210 + i;
+      if (in(y, 16 * i + 223, 16 * i + 236)) return kMouseHelpRightFirst + i;
 
   static constexpr Box kCalendar[] = {
-      {70, 368, 489, 41, 97}, {72, 368, 489, 100, 155}, {71, 501, 622, 41, 97}, {73, 501, 622, 100, 155}};
+      {kMouseCalendarPreviousYear, 368, 489, 41, 97},
+      {kMouseCalendarPreviousMonth, 368, 489, 100, 155},
+      {kMouseCalendarNextYear, 501, 622, 41, 97},
+      {kMouseCalendarNextMonth, 501, 622, 100, 155},
+  };
   for (const Box& b : kCalendar)
     if (in(x, b.x1, b.x2) && in(y, b.y1, b.y2)) return b.code;
-  return 0;
+  return kMouseNone;
 }
 
 int list_half_hit(int x, int y) {

@@ -3,12 +3,10 @@
 // alongside the key, and the mouse in the main loop. The pointer itself is screen/pointer.h.
 #include <cstdint>
 
+#include "features/mouse/mouse_codes.h"
 #include "screen/pointer.h"
 
 struct Context;
-
-// The number of a screen region under the pointer; 0 means no region.
-using MouseCode = int;
 
 // The region of the main screen under the pointer (the function-key boxes of the current
 // five- or ten-key mode, entries, title bars, header boxes, panels, key-help lines).

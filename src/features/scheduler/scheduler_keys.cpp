@@ -59,7 +59,8 @@ void cycle_information_box(Context& ctx) {
 
 bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
   ViewState& v = ctx.model.view;
-  const int key = pass.key, code = pass.mouse_code;
+  const int key = pass.key;
+  const MouseCode code = pass.mouse_code;
 
   if ((key == '{' || key == '}') && !v.window3_sysinfo) {
     int n = v.maxim_number + (key == '{' ? 1 : -1);
@@ -68,11 +69,11 @@ bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
     show_box_text(ctx, v.event_text_shown ? 1 : 0);
     return true;
   }
-  if (is_command(ctx, key, 'K', code, 213)) {
+  if (is_command(ctx, key, 'K', code, kMouseHelpDataSearch)) {
     search_data(ctx);
     return true;
   }
-  if (is_command(ctx, key, 'A', code, 212)) {
+  if (is_command(ctx, key, 'A', code, kMouseHelpTextSearch)) {
     search_by_text(ctx, kSearchScheduleList);
     return true;
   }
@@ -81,11 +82,11 @@ bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
     redraw_right_panels(ctx);
     return true;
   }
-  if (is_command(ctx, key, '\\', code, 211)) {
+  if (is_command(ctx, key, '\\', code, kMouseHelpFullDayList)) {
     show_full_day_list(ctx, 0);
     return true;
   }
-  if (is_command(ctx, key, 'S', code, 210)) {
+  if (is_command(ctx, key, 'S', code, kMouseHelpScheduleEditor)) {
     // The editor's windows cover the menu: the idle tick leaves the main screen alone meanwhile.
     const int menu_colour = ctx.side.colours.role[kRoleMenu];
     ctx.screen.main_screen_clear = 0;
@@ -100,11 +101,11 @@ bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
     show_full_day_list(ctx, 1);
     return true;
   }
-  if (is_command(ctx, key, 'Y', code, 215)) {
+  if (is_command(ctx, key, 'Y', code, kMouseHelpFourMonths)) {
     show_four_months(ctx);
     return true;
   }
-  if (key == kKeyHomeClr || code == 26) {
+  if (key == kKeyHomeClr || code == kMouseUpperPanelTitle) {
     if (v.window1_calendar) {
       v.window1_calendar = false;
       draw_schedule_panel(ctx, 0);
@@ -117,27 +118,27 @@ bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
     }
     return true;
   }
-  if (key == '/' || code == 53) {
+  if (key == '/' || code == kMouseInformationBox) {
     cycle_information_box(ctx);
     return true;
   }
-  if ((key == '*' || code == 90) && !v.window1_calendar) {
+  if ((key == '*' || code == kMouseUpperPanelBottom) && !v.window1_calendar) {
     toggle_panel_page(ctx, 0);
     return true;
   }
-  if ((key == '=' || code == 91) && !v.window2_help) {
+  if ((key == '=' || code == kMouseLowerPanelBottom) && !v.window2_help) {
     toggle_panel_page(ctx, 1);
     return true;
   }
   if (v.window1_calendar) {
     int months = 0;
-    if (key == kKeyIns || code == 73)
+    if (key == kKeyIns || code == kMouseCalendarNextMonth)
       months = 1;
-    else if (key == kKeyDel || code == 72)
+    else if (key == kKeyDel || code == kMouseCalendarPreviousMonth)
       months = -1;
-    else if (key == kKeyRollUp || code == 71)
+    else if (key == kKeyRollUp || code == kMouseCalendarNextYear)
       months = 12;
-    else if (key == kKeyRollDown || code == 70)
+    else if (key == kKeyRollDown || code == kMouseCalendarPreviousYear)
       months = -12;
     if (months != 0) {
       change_calendar_month(ctx, months);

@@ -169,13 +169,13 @@ int ask_function_key(Context& ctx) {
         cancel = true;
       } else {
         const MouseCode code = menu_hit_code(ctx);
-        if (code >= 11 && code <= 20) {
+        if (code >= kMouseFirstFunctionKey && code <= kMouseLastFunctionKey) {
           // Clicks choose unshifted keys; the five boxes stand for f･6-f･10 while the second
           // half is shown.
-          slot = code - 10;
+          slot = code - kMouseFirstFunctionKey + 1;
           if (!view.fkeys_ten && view.fkey_second_half) slot += 5;
         }
-        if (code == 20) toggle = true;
+        if (code == kMouseLastFunctionKey) toggle = true;
       }
     }
     if (toggle) {
@@ -204,7 +204,7 @@ bool dispatch_copy_delete_keys(Context& ctx, LoopPass& pass) {
     show_menu_page(ctx, view.page, view.entry, true, role(ctx, kRoleMenu));
     return true;
   }
-  if (is_command(ctx, pass.key, 'F', pass.mouse_code, 221)) {
+  if (is_command(ctx, pass.key, 'F', pass.mouse_code, kMouseHelpCopyDelete)) {
     settle_mouse_click(ctx);
     choose_function_key(ctx);
     show_function_key_labels(ctx, pass.shift_state);

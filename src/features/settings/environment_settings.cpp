@@ -539,7 +539,9 @@ void edit_environment(Context& ctx, int page) {
 
 bool dispatch_environment_keys(Context& ctx, LoopPass& pass) {
   for (int page = 0; page <= 1; ++page) {
-    if (!is_command(ctx, pass.key, page == 0 ? 'E' : 'R', pass.mouse_code, page == 0 ? 200 : 220)) continue;
+    if (!is_command(ctx, pass.key, page == 0 ? 'E' : 'R', pass.mouse_code,
+                    page == 0 ? kMouseHelpEnvironment : kMouseHelpSecondEnvironmentPage))
+      continue;
     settle_mouse_click(ctx);
     edit_environment(ctx, page);
     return true;

@@ -355,9 +355,9 @@ void edit_function_key(Context& ctx, int key) {
 
 bool dispatch_registration_keys(Context& ctx, LoopPass& pass) {
   const int key = pass.key;
-  const int code = pass.mouse_code;
+  const MouseCode code = pass.mouse_code;
   ViewState& view = ctx.model.view;
-  if (is_command(ctx, key, 'D', code, 201)) {
+  if (is_command(ctx, key, 'D', code, kMouseHelpRegistration)) {
     edit_menu_entry(ctx, view.entry);
     return true;
   }
