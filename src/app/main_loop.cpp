@@ -113,50 +113,55 @@ void handle_key(Context& ctx, LoopPass& pass) {
     return;
   }
 
-  if (dispatch_help_keys(ctx, pass)) return;
-  if (dispatch_shell_keys(ctx, pass)) return;
-  if (dispatch_memo_keys(ctx, pass)) return;
-  if (dispatch_copy_delete_keys(ctx, pass)) return;
-  if (dispatch_environment_keys(ctx, pass)) return;
-  if (dispatch_registration_keys(ctx, pass)) return;
-  if (dispatch_launch_keys(ctx, pass)) return;
-  if (dispatch_scheduler_keys(ctx, pass)) return;
-  if (dispatch_machine_keys(ctx, pass)) return;
-  dispatch_mouse_keys(ctx, pass);
+  // The features' row sets, tried in this order; the first that takes the pass ends it.
+  static constexpr bool (*kRowSets[])(Context&, LoopPass&) = {
+      dispatch_help_keys,        dispatch_shell_keys,        dispatch_memo_keys,   dispatch_copy_delete_keys,
+      dispatch_environment_keys, dispatch_registration_keys, dispatch_launch_keys, dispatch_scheduler_keys,
+      dispatch_machine_keys,     dispatch_mouse_keys,
+  };
+  for (const auto dispatch : kRowSets)
+    if (dispatch(ctx, pass)) return;
 }
 
 }  // namespace
 
-bool dispatch_shell_keys(Context& ctx, LoopPass& pass) {
-  ViewState& view = ctx.model.view;
-  const int key = pass.key;
-  const MouseCode code = pass.mouse_code;
+namespace {
 
-  if (key == '0' || key == ' ' || code == kMouseDateBox || is_command(ctx, key, 'P', code, kMouseHelpPage)) {
-    choose_page(ctx, pass);
-    return true;
-  }
-  if (key == '~') {
-    measure_cpu_speed(ctx);
-    return true;
-  }
-  if (key == '@') {
-    view.fkeys_ten = !view.fkeys_ten;
-    draw_fkey_bar(ctx, 1);
-    show_function_key_labels(ctx, pass.shift_state);
-    return true;
-  }
-  if (!view.fkeys_ten && (key == kKeyTab || code == kMouseVersionBox)) {
-    view.fkey_second_half = !view.fkey_second_half;
-    show_function_key_labels(ctx, pass.shift_state);
-    return true;
-  }
-  if (key == kKeyEscape || key == 'Q' || code == kMouseYearBox) {
-    quit(ctx);
-    return true;
-  }
-  return false;
+void toggle_ten_keys(Context& ctx, LoopPass& pass) {
+  ViewState& view = ctx.model.view;
+  view.fkeys_ten = !view.fkeys_ten;
+  draw_fkey_bar(ctx, 1);
+  show_function_key_labels(ctx, pass.shift_state);
 }
+
+void toggle_second_half(Context& ctx, LoopPass& pass) {
+  ViewState& view = ctx.model.view;
+  view.fkey_second_half = !view.fkey_second_half;
+  show_function_key_labels(ctx, pass.shift_state);
+}
+
+bool five_keys(const Context& ctx) { return !ctx.model.view.fkeys_ten; }
+
+void choose_page_row(Context& ctx, LoopPass& pass) { choose_page(ctx, pass); }
+void measure_row(Context& ctx, LoopPass&) { measure_cpu_speed(ctx); }
+void quit_row(Context& ctx, LoopPass&) { quit(ctx); }
+
+constexpr bool kPanel = true;
+
+constexpr DispatchRow kShellRows[] = {
+    {'0', kMouseNone, false, nullptr, choose_page_row},
+    {' ', kMouseDateBox, false, nullptr, choose_page_row},
+    {'P', kMouseHelpPage, kPanel, nullptr, choose_page_row},
+    {'~', kMouseNone, false, nullptr, measure_row},
+    {'@', kMouseNone, false, nullptr, toggle_ten_keys},
+    {kKeyTab, kMouseVersionBox, false, five_keys, toggle_second_half},
+    {kKeyEscape, kMouseYearBox, false, nullptr, quit_row},
+    {'Q', kMouseNone, false, nullptr, quit_row},
+};
+
+}  // namespace
+
+bool dispatch_shell_keys(Context& ctx, LoopPass& pass) { return run_dispatch_rows(ctx, pass, kShellRows); }
 
 void main_loop(Context& ctx, int run_start_reference) {
   ViewState& view = ctx.model.view;

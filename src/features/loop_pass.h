@@ -1,6 +1,8 @@
 #pragma once
 // One pass of the main loop as the features' dispatch rows see it, and the menu steps that
 // several features share (moving the selection, turning pages, command letters).
+#include <span>
+
 #include "features/mouse/mouse_codes.h"
 #include "screen/key_reads.h"
 
@@ -33,3 +35,18 @@ struct LoopPass {
 // the key of the pass in its second character and, after a third "=", the argument in its
 // fourth. Returns false for a command that is no macro.
 bool parse_key_macro(const char* command, int& key, int& argument);
+
+// One row of a dispatch table: the row acts when the key of the pass is key, or when its
+// MouseCode is click (with panel_only, a command of the key-help panel, which counts only while
+// the panel is shown), and the guard, if any, holds. A key of 0 or a click of kMouseNone matches
+// nothing.
+struct DispatchRow {
+  int key = 0;
+  MouseCode click = kMouseNone;
+  bool panel_only = false;
+  bool (*guard)(const Context& ctx) = nullptr;
+  void (*action)(Context& ctx, LoopPass& pass) = nullptr;
+};
+
+// Runs the action of the first row that matches the pass, in table order; false when none does.
+bool run_dispatch_rows(Context& ctx, LoopPass& pass, std::span<const DispatchRow> rows);

@@ -59,3 +59,16 @@ int step_page(Context& ctx, int key, MouseCode mouse_code, int page, int attribu
 bool is_command(Context& ctx, int key, int letter, MouseCode mouse_code, MouseCode panel_code) {
   return key == letter || (ctx.model.view.window2_help && mouse_code == panel_code);
 }
+
+bool run_dispatch_rows(Context& ctx, LoopPass& pass, std::span<const DispatchRow> rows) {
+  for (const DispatchRow& row : rows) {
+    const bool by_key = row.key != 0 && pass.key == row.key;
+    const bool by_click = row.click != kMouseNone && pass.mouse_code == row.click &&
+                          (!row.panel_only || ctx.model.view.window2_help);
+    if (!by_key && !by_click) continue;
+    if (row.guard && !row.guard(ctx)) continue;
+    row.action(ctx, pass);
+    return true;
+  }
+  return false;
+}

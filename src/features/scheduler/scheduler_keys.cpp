@@ -55,95 +55,87 @@ void cycle_information_box(Context& ctx) {
   }
 }
 
+void step_maxim(Context& ctx, LoopPass& pass) {
+  ViewState& v = ctx.model.view;
+  int n = v.maxim_number + (pass.key == '{' ? 1 : -1);
+  if (n == 0) n = 600;
+  load_maxim(ctx, -n);
+  show_box_text(ctx, v.event_text_shown ? 1 : 0);
+}
+
+void swap_panels(Context& ctx, LoopPass&) {
+  ctx.model.view.schedule_windows_swapped = !ctx.model.view.schedule_windows_swapped;
+  redraw_right_panels(ctx);
+}
+
+void run_schedule_editor(Context& ctx, LoopPass&) {
+  // The editor's windows cover the menu: the idle tick leaves the main screen alone meanwhile.
+  ViewState& v = ctx.model.view;
+  const int menu_colour = ctx.side.colours.role[kRoleMenu];
+  ctx.screen.main_screen_clear = 0;
+  highlight_entry(ctx, 0, v.page, menu_colour);
+  edit_schedule(ctx);
+  select_menu_window(ctx);
+  highlight_entry(ctx, v.entry, v.page, menu_colour);
+  ctx.screen.main_screen_clear = 1;
+}
+
+void toggle_calendar(Context& ctx, LoopPass&) {
+  ViewState& v = ctx.model.view;
+  if (v.window1_calendar) {
+    v.window1_calendar = false;
+    draw_schedule_panel(ctx, 0);
+  } else {
+    v.window1_calendar = true;
+    v.calendar_year = static_cast<int16_t>(ctx.today.year);
+    v.calendar_month = static_cast<int16_t>(ctx.today.month);
+    show_calendar_panel(ctx);
+    select_menu_window(ctx);
+  }
+}
+
+void data_search(Context& ctx, LoopPass&) { search_data(ctx); }
+void text_search(Context& ctx, LoopPass&) { search_by_text(ctx, kSearchScheduleList); }
+void full_day_list_today(Context& ctx, LoopPass&) { show_full_day_list(ctx, 0); }
+void full_day_list_tomorrow(Context& ctx, LoopPass&) { show_full_day_list(ctx, 1); }
+void four_months(Context& ctx, LoopPass&) { show_four_months(ctx); }
+void information_box(Context& ctx, LoopPass&) { cycle_information_box(ctx); }
+void upper_panel_page(Context& ctx, LoopPass&) { toggle_panel_page(ctx, 0); }
+void lower_panel_page(Context& ctx, LoopPass&) { toggle_panel_page(ctx, 1); }
+void next_month(Context& ctx, LoopPass&) { change_calendar_month(ctx, 1); }
+void previous_month(Context& ctx, LoopPass&) { change_calendar_month(ctx, -1); }
+void next_year(Context& ctx, LoopPass&) { change_calendar_month(ctx, 12); }
+void previous_year(Context& ctx, LoopPass&) { change_calendar_month(ctx, -12); }
+
+bool maxim_shown(const Context& ctx) { return !ctx.model.view.window3_sysinfo; }
+bool calendar_shown(const Context& ctx) { return ctx.model.view.window1_calendar; }
+bool calendar_hidden(const Context& ctx) { return !ctx.model.view.window1_calendar; }
+bool help_panel_hidden(const Context& ctx) { return !ctx.model.view.window2_help; }
+
+constexpr bool kPanel = true;
+
+constexpr DispatchRow kSchedulerRows[] = {
+    {'{', kMouseNone, false, maxim_shown, step_maxim},
+    {'}', kMouseNone, false, maxim_shown, step_maxim},
+    {'K', kMouseHelpDataSearch, kPanel, nullptr, data_search},
+    {'A', kMouseHelpTextSearch, kPanel, nullptr, text_search},
+    {',', kMouseNone, false, nullptr, swap_panels},
+    {'\\', kMouseHelpFullDayList, kPanel, nullptr, full_day_list_today},
+    {'S', kMouseHelpScheduleEditor, kPanel, nullptr, run_schedule_editor},
+    {'^', kMouseNone, false, nullptr, full_day_list_tomorrow},
+    {'Y', kMouseHelpFourMonths, kPanel, nullptr, four_months},
+    {kKeyHomeClr, kMouseUpperPanelTitle, false, nullptr, toggle_calendar},
+    {'/', kMouseInformationBox, false, nullptr, information_box},
+    {'*', kMouseUpperPanelBottom, false, calendar_hidden, upper_panel_page},
+    {'=', kMouseLowerPanelBottom, false, help_panel_hidden, lower_panel_page},
+    {kKeyIns, kMouseCalendarNextMonth, false, calendar_shown, next_month},
+    {kKeyDel, kMouseCalendarPreviousMonth, false, calendar_shown, previous_month},
+    {kKeyRollUp, kMouseCalendarNextYear, false, calendar_shown, next_year},
+    {kKeyRollDown, kMouseCalendarPreviousYear, false, calendar_shown, previous_year},
+};
+
 }  // namespace
 
 bool dispatch_scheduler_keys(Context& ctx, LoopPass& pass) {
-  ViewState& v = ctx.model.view;
-  const int key = pass.key;
-  const MouseCode code = pass.mouse_code;
-
-  if ((key == '{' || key == '}') && !v.window3_sysinfo) {
-    int n = v.maxim_number + (key == '{' ? 1 : -1);
-    if (n == 0) n = 600;
-    load_maxim(ctx, -n);
-    show_box_text(ctx, v.event_text_shown ? 1 : 0);
-    return true;
-  }
-  if (is_command(ctx, key, 'K', code, kMouseHelpDataSearch)) {
-    search_data(ctx);
-    return true;
-  }
-  if (is_command(ctx, key, 'A', code, kMouseHelpTextSearch)) {
-    search_by_text(ctx, kSearchScheduleList);
-    return true;
-  }
-  if (key == ',') {
-    v.schedule_windows_swapped = !v.schedule_windows_swapped;
-    redraw_right_panels(ctx);
-    return true;
-  }
-  if (is_command(ctx, key, '\\', code, kMouseHelpFullDayList)) {
-    show_full_day_list(ctx, 0);
-    return true;
-  }
-  if (is_command(ctx, key, 'S', code, kMouseHelpScheduleEditor)) {
-    // The editor's windows cover the menu: the idle tick leaves the main screen alone meanwhile.
-    const int menu_colour = ctx.side.colours.role[kRoleMenu];
-    ctx.screen.main_screen_clear = 0;
-    highlight_entry(ctx, 0, v.page, menu_colour);
-    edit_schedule(ctx);
-    select_menu_window(ctx);
-    highlight_entry(ctx, v.entry, v.page, menu_colour);
-    ctx.screen.main_screen_clear = 1;
-    return true;
-  }
-  if (key == '^') {
-    show_full_day_list(ctx, 1);
-    return true;
-  }
-  if (is_command(ctx, key, 'Y', code, kMouseHelpFourMonths)) {
-    show_four_months(ctx);
-    return true;
-  }
-  if (key == kKeyHomeClr || code == kMouseUpperPanelTitle) {
-    if (v.window1_calendar) {
-      v.window1_calendar = false;
-      draw_schedule_panel(ctx, 0);
-    } else {
-      v.window1_calendar = true;
-      v.calendar_year = static_cast<int16_t>(ctx.today.year);
-      v.calendar_month = static_cast<int16_t>(ctx.today.month);
-      show_calendar_panel(ctx);
-      select_menu_window(ctx);
-    }
-    return true;
-  }
-  if (key == '/' || code == kMouseInformationBox) {
-    cycle_information_box(ctx);
-    return true;
-  }
-  if ((key == '*' || code == kMouseUpperPanelBottom) && !v.window1_calendar) {
-    toggle_panel_page(ctx, 0);
-    return true;
-  }
-  if ((key == '=' || code == kMouseLowerPanelBottom) && !v.window2_help) {
-    toggle_panel_page(ctx, 1);
-    return true;
-  }
-  if (v.window1_calendar) {
-    int months = 0;
-    if (key == kKeyIns || code == kMouseCalendarNextMonth)
-      months = 1;
-    else if (key == kKeyDel || code == kMouseCalendarPreviousMonth)
-      months = -1;
-    else if (key == kKeyRollUp || code == kMouseCalendarNextYear)
-      months = 12;
-    else if (key == kKeyRollDown || code == kMouseCalendarPreviousYear)
-      months = -12;
-    if (months != 0) {
-      change_calendar_month(ctx, months);
-      return true;
-    }
-  }
-  return false;
+  return run_dispatch_rows(ctx, pass, kSchedulerRows);
 }
