@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/keyboard.h"
+
 struct ConsoleState {
   int left = 1, top = 1, right = 80, bottom = 25;
   int cursor_column = 1, cursor_row = 1;  // relative to the window
@@ -21,7 +23,7 @@ struct ConsoleState {
   // What each programmable key sends, in the 386-byte layout of the key-definition service
   // (f1-f10, SHIFT + f1-f10 at 16 bytes each, then eleven special keys at 6 bytes each).
   // The program installs its single-byte codes here at start-up and puts these back at exit.
-  std::array<uint8_t, 386> key_definitions{};
+  KeyDefinitions key_definitions{};
 
   // Console output that arrived in pieces: an escape sequence or a lead byte still open.
   char escape[16] = {};

@@ -27,3 +27,6 @@ struct Machine {
   DosDrives dos;
   HeapBudget heap;
 };
+
+// A frontend's key press, through the key definitions the console holds now.
+inline void press_key(Machine& m, const KeyPress& key) { m.keys.press(key, m.console.key_definitions); }

@@ -3,10 +3,11 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/keyboard.h"
+
 // The layout the console's key-definition service reads and writes for all keys at once:
 // f1-f10 (16 bytes each), SHIFT + f1-f10 (16 bytes each), then eleven special keys of 6 bytes.
-constexpr int kKeyTableSize = 386;
-using KeyDefinitionTable = std::array<uint8_t, kKeyTableSize>;
+using KeyDefinitionTable = KeyDefinitions;
 
 struct InputState {
   KeyDefinitionTable saved_key_definitions{};  // the console's own, as found at start-up

@@ -13,8 +13,9 @@ void exchange_key_definitions(ScreenContext& ctx, KeyTableDirection direction, K
     console = table;
 }
 
-void install_key_codes(ScreenContext& ctx) {
-  KeyDefinitionTable& table = ctx.input.own_key_definitions;
+void install_key_codes(ScreenContext& ctx) { fill_program_key_codes(ctx.input.own_key_definitions); }
+
+void fill_program_key_codes(KeyDefinitionTable& table) {
   table.fill(0);
   for (int i = 0; i < 10; ++i) {
     table[i * kFunctionKeyEntrySize] = kFunctionKeyCodes[i];

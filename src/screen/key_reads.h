@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/keyboard.h"
 #include "screen/input_state.h"
 
 struct ScreenContext;
@@ -61,10 +62,6 @@ constexpr std::array<KeyCode, 20> kFunctionKeyCodes = {
 // the eleventh entry, SHIFT + HOME CLR, stays empty and sends nothing.
 constexpr std::array<KeyCode, 10> kSpecialKeyCodes = {
     kKeyRollUp, kKeyRollDown, kKeyIns, kKeyDel, kKeyUp, kKeyLeft, kKeyRight, kKeyDown, kKeyHomeClr, kKeyHelp};
-constexpr int kShiftedKeysOffset = 160;
-constexpr int kSpecialKeysOffset = 320;
-constexpr int kFunctionKeyEntrySize = 16;
-constexpr int kSpecialKeyEntrySize = 6;
 
 // A to-upper that only folds ASCII letters (key codes above 7Fh are left alone).
 inline int fold_key(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
@@ -74,7 +71,9 @@ enum class KeyTableDirection { read, write };
 // read: copies the console's current definitions of all programmable keys into table;
 // write: makes table the console's definitions.
 void exchange_key_definitions(ScreenContext& ctx, KeyTableDirection direction, KeyDefinitionTable& table);
-// Fills the program's own table: all zero but the first byte of each entry, its key code.
+// The program's own definitions: all zero but the first byte of each entry, its key code.
+void fill_program_key_codes(KeyDefinitionTable& table);
+// Fills the program's own table (fill_program_key_codes).
 void install_key_codes(ScreenContext& ctx);
 // One byte from the console. When the queue is empty the host gets one chance to deliver
 // input (the only place the program waits for input); 0 when still nothing is pending.

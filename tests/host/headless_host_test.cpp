@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/machine.h"
+#include "screen/key_reads.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ struct TempDir {
 
 TEST(HeadlessHost, EachEmptyPollTakesOneStepAndOneRetrace) {
   Machine m;
+  fill_program_key_codes(m.console.key_definitions);
   m.clock.is_virtual = true;
   HeadlessHost host(script("a漢{F1}"), {}, "");
   ASSERT_TRUE(host.step(m));

@@ -2,14 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/key_reads.h"
+
 namespace {
+
+// The bytes the program reads for the decoded keys, through its own key definitions.
+std::string program_bytes(const std::vector<KeyPress>& keys) {
+  KeyDefinitions definitions{};
+  fill_program_key_codes(definitions);
+  KeyQueue queue;
+  for (const KeyPress& k : keys) queue.press(k, definitions);
+  return std::string(queue.pending.begin(), queue.pending.end());
+}
 
 std::string decode_all(std::string_view bytes, TerminalFamily family = TerminalFamily::xterm) {
   KeyDecoder d(family);
   DecodedInput in;
   d.feed(bytes, &in);
   d.flush_pending(&in);
-  return in.keys;
+  return program_bytes(in.keys);
 }
 
 }  // namespace
@@ -104,15 +115,15 @@ TEST(KeyDecoder, LoneEscIsTheEscKeyOnlyWhenNothingFollows) {
   KeyDecoder d;
   DecodedInput in;
   d.feed("\x1b", &in);
-  EXPECT_EQ(in.keys, "");
+  EXPECT_EQ(program_bytes(in.keys), "");
   EXPECT_TRUE(d.pending());
   d.feed("[", &in);
-  EXPECT_EQ(in.keys, "") << "still the start of a sequence";
+  EXPECT_EQ(program_bytes(in.keys), "") << "still the start of a sequence";
   d.feed("A", &in);
-  EXPECT_EQ(in.keys, "\x05");
+  EXPECT_EQ(program_bytes(in.keys), "\x05");
   d.feed("\x1b", &in);
   d.flush_pending(&in);
-  EXPECT_EQ(in.keys, "\x05\x1b");
+  EXPECT_EQ(program_bytes(in.keys), "\x05\x1b");
   EXPECT_FALSE(d.pending());
   EXPECT_EQ(decode_all("\x1b"
                        "a"),
@@ -127,9 +138,9 @@ TEST(KeyDecoder, TypedUtf8BecomesShiftJisEvenWhenSplitBetweenReads) {
   KeyDecoder d;
   DecodedInput in;
   d.feed("a\xe6\xbc", &in);  // 漢 cut after two of its three bytes
-  EXPECT_EQ(in.keys, "a");
+  EXPECT_EQ(program_bytes(in.keys), "a");
   d.feed("\xa2\xef\xbd\xb1", &in);
-  EXPECT_EQ(in.keys, "a\x8a\xbf\xb1");
+  EXPECT_EQ(program_bytes(in.keys), "a\x8a\xbf\xb1");
   EXPECT_EQ(decode_all("x😀y"), "xy") << "what code page 932 cannot hold is dropped";
 }
 
@@ -147,5 +158,5 @@ TEST(KeyDecoder, SgrMouseReports) {
   EXPECT_FALSE(in.mouse[2].press);
   EXPECT_EQ(in.mouse[3].button, 2);
   EXPECT_EQ(in.mouse[4].button, 4) << "the wheel";
-  EXPECT_EQ(in.keys, "q") << "mouse reports give no key";
+  EXPECT_EQ(program_bytes(in.keys), "q") << "mouse reports give no key";
 }

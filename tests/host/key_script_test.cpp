@@ -2,7 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/key_reads.h"
+
 namespace {
+
+// The bytes the program reads for a step's keys, through its own key definitions.
+std::string program_bytes(const ScriptStep& step) {
+  KeyDefinitions definitions{};
+  fill_program_key_codes(definitions);
+  KeyQueue queue;
+  for (const KeyPress& k : step.keys) queue.press(k, definitions);
+  return std::string(queue.pending.begin(), queue.pending.end());
+}
 
 std::vector<ScriptStep> parse_ok(std::string_view script) {
   std::vector<ScriptStep> steps;
@@ -15,7 +26,7 @@ std::string keys_of(const std::vector<ScriptStep>& steps) {
   std::string all;
   for (const ScriptStep& s : steps) {
     EXPECT_EQ(s.kind, ScriptStep::Kind::keys);
-    all += s.bytes;
+    all += program_bytes(s);
   }
   return all;
 }
@@ -38,17 +49,17 @@ TEST(KeyScript, NamedKeysSendTheirKeyCodes) {
   for (const Case& c : cases) {
     auto steps = parse_ok(c.script);
     ASSERT_EQ(steps.size(), 1u) << c.script;
-    EXPECT_EQ(steps[0].bytes, std::string(1, static_cast<char>(c.code))) << c.script;
+    EXPECT_EQ(program_bytes(steps[0]), std::string(1, static_cast<char>(c.code))) << c.script;
   }
 }
 
 TEST(KeyScript, TextIsTypedOneCharacterPerPollAsShiftJis) {
   auto steps = parse_ok("a漢ｱ{{");
   ASSERT_EQ(steps.size(), 4u);
-  EXPECT_EQ(steps[0].bytes, "a");
-  EXPECT_EQ(steps[1].bytes, "\x8a\xbf") << "both bytes of a double-byte character at once";
-  EXPECT_EQ(steps[2].bytes, "\xb1");
-  EXPECT_EQ(steps[3].bytes, "{");
+  EXPECT_EQ(program_bytes(steps[0]), "a");
+  EXPECT_EQ(program_bytes(steps[1]), "\x8a\xbf") << "both bytes of a double-byte character at once";
+  EXPECT_EQ(program_bytes(steps[2]), "\xb1");
+  EXPECT_EQ(program_bytes(steps[3]), "{");
   EXPECT_EQ(keys_of(parse_ok("x😀y")), "xy") << "what code page 932 cannot hold is dropped";
 }
 

@@ -43,7 +43,7 @@ bool HeadlessHost::step(Machine& m) {
   const ScriptStep& s = script_[next_++];
   switch (s.kind) {
     case ScriptStep::Kind::keys:
-      for (unsigned char c : s.bytes) m.keys.push(c);
+      for (const KeyPress& key : s.keys) press_key(m, key);
       break;
     case ScriptStep::Kind::shift_down:
       m.keys.shift_held = true;

@@ -5,28 +5,34 @@
 #include <cstring>
 
 #include "host/encoding.h"
-#include "host/key_codes.h"
 
 namespace {
 
 struct NamedKey {
   const char* name;
-  uint8_t code;
+  MachineKey key;
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"ENTER", host_keys::kEnter},       {"ESC", host_keys::kEsc},     {"TAB", host_keys::kTab},
-    {"BS", host_keys::kBackspace},      {"UP", host_keys::kUp},       {"DOWN", host_keys::kDown},
-    {"LEFT", host_keys::kLeft},         {"RIGHT", host_keys::kRight}, {"ROLLUP", host_keys::kRollUp},
-    {"ROLLDOWN", host_keys::kRollDown}, {"INS", host_keys::kIns},     {"DEL", host_keys::kDel},
-    {"HOME", host_keys::kHome},         {"HELP", host_keys::kHelp},
+    {"ENTER", MachineKey::return_key},   {"ESC", MachineKey::esc},     {"TAB", MachineKey::tab},
+    {"BS", MachineKey::backspace},       {"UP", MachineKey::up},       {"DOWN", MachineKey::down},
+    {"LEFT", MachineKey::left},          {"RIGHT", MachineKey::right}, {"ROLLUP", MachineKey::roll_up},
+    {"ROLLDOWN", MachineKey::roll_down}, {"INS", MachineKey::ins},     {"DEL", MachineKey::del},
+    {"HOME", MachineKey::home_clr},      {"HELP", MachineKey::help},
 };
 
-ScriptStep key_step(std::string bytes) {
+ScriptStep key_step(std::vector<KeyPress> keys) {
   ScriptStep s;
   s.kind = ScriptStep::Kind::keys;
-  s.bytes = std::move(bytes);
+  s.keys = std::move(keys);
   return s;
+}
+
+// Typed text: every Shift-JIS byte as a character key.
+ScriptStep typed_step(std::string_view bytes) {
+  std::vector<KeyPress> keys;
+  for (char c : bytes) keys.push_back(character_key(static_cast<uint8_t>(c)));
+  return key_step(std::move(keys));
 }
 
 // A whole non-negative integer; false for anything else.
@@ -84,7 +90,7 @@ bool parse_command(const std::string& body, ScriptStep* step, std::string* error
   if (w.size() == 1) {
     for (const NamedKey& k : kNamedKeys) {
       if (name == k.name) {
-        *step = key_step(std::string(1, static_cast<char>(k.code)));
+        *step = key_step({machine_key(k.key)});
         return true;
       }
     }
@@ -92,8 +98,8 @@ bool parse_command(const std::string& body, ScriptStep* step, std::string* error
     if (shifted || (name.size() >= 2 && name[0] == 'F')) {
       int n = 0;
       if (parse_int(name.substr(shifted ? 3 : 1), &n) && n >= 1 && n <= 10) {
-        const uint8_t code = shifted ? host_keys::kShiftFunction[n - 1] : host_keys::kFunction[n - 1];
-        *step = key_step(std::string(1, static_cast<char>(code)));
+        const auto key = static_cast<MachineKey>(static_cast<int>(MachineKey::f1) + n - 1);
+        *step = key_step({machine_key(key, shifted)});
         return true;
       }
     }
@@ -137,7 +143,7 @@ bool parse_key_script(std::string_view script, std::vector<ScriptStep>* steps, s
     const char c = script[pos];
     if (c == '{') {
       if (pos + 1 < script.size() && script[pos + 1] == '{') {
-        steps->push_back(key_step("{"));
+        steps->push_back(typed_step("{"));
         pos += 2;
         continue;
       }
@@ -155,7 +161,7 @@ bool parse_key_script(std::string_view script, std::vector<ScriptStep>* steps, s
     const std::size_t start = pos;
     decode_utf8(script, &pos);
     std::string bytes = utf8_to_sjis(script.substr(start, pos - start));
-    if (!bytes.empty()) steps->push_back(key_step(std::move(bytes)));
+    if (!bytes.empty()) steps->push_back(typed_step(bytes));
   }
   return true;
 }

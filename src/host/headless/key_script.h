@@ -8,12 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keyboard.h"
+
 struct ScriptStep {
   enum class Kind : uint8_t { keys, shift_down, shift_up, wait, move, click, rclick, dump };
   Kind kind = Kind::keys;
-  std::string bytes;    // keys: what one poll delivers; dump: the name
-  int64_t wait_us = 0;  // wait
-  int x = 0, y = 0;     // move, click, rclick
+  std::vector<KeyPress> keys;  // keys: what one poll delivers
+  std::string bytes;           // dump: the name
+  int64_t wait_us = 0;         // wait
+  int x = 0, y = 0;            // move, click, rclick
   bool operator==(const ScriptStep&) const = default;
 };
 

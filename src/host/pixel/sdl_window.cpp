@@ -8,12 +8,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "host/child_process.h"
 #include "host/encoding.h"
 #include "host/idle_wait.h"
-#include "host/key_codes.h"
 #include "host/mouse_buttons.h"
 #include "host/passthrough.h"
 #include "host/pixel/compositor.h"
@@ -23,8 +23,6 @@
 
 namespace {
 
-using namespace host_keys;
-
 constexpr char kWindowTitle[] = "Korvex";
 // A beep switched on and off between two looks of the window still sounds this long.
 constexpr int kShortBeepMs = 40;
@@ -32,39 +30,39 @@ constexpr int kAudioRate = 48000;
 
 struct SpecialKey {
   SDL_Keycode key;
-  uint8_t code;
-  uint8_t shifted;  // the code with SHIFT held
+  MachineKey machine;
+  bool shiftable;  // SHIFT held makes the shifted key (f1-f10); the others ignore it
 };
 
 // The keys of the machine's keyboard as a PC keyboard has them, as in the terminal: PageDown is
 // ROLL UP and PageUp ROLL DOWN, End and F11 both give HELP.
 constexpr SpecialKey kSpecialKeys[] = {
-    {SDLK_F1, kFunction[0], kShiftFunction[0]},
-    {SDLK_F2, kFunction[1], kShiftFunction[1]},
-    {SDLK_F3, kFunction[2], kShiftFunction[2]},
-    {SDLK_F4, kFunction[3], kShiftFunction[3]},
-    {SDLK_F5, kFunction[4], kShiftFunction[4]},
-    {SDLK_F6, kFunction[5], kShiftFunction[5]},
-    {SDLK_F7, kFunction[6], kShiftFunction[6]},
-    {SDLK_F8, kFunction[7], kShiftFunction[7]},
-    {SDLK_F9, kFunction[8], kShiftFunction[8]},
-    {SDLK_F10, kFunction[9], kShiftFunction[9]},
-    {SDLK_UP, kUp, kUp},
-    {SDLK_DOWN, kDown, kDown},
-    {SDLK_LEFT, kLeft, kLeft},
-    {SDLK_RIGHT, kRight, kRight},
-    {SDLK_PAGEDOWN, kRollUp, kRollUp},
-    {SDLK_PAGEUP, kRollDown, kRollDown},
-    {SDLK_INSERT, kIns, kIns},
-    {SDLK_DELETE, kDel, kDel},
-    {SDLK_HOME, kHome, kHome},
-    {SDLK_END, kHelp, kHelp},
-    {SDLK_F11, kHelp, kHelp},
-    {SDLK_BACKSPACE, kBackspace, kBackspace},
-    {SDLK_RETURN, kEnter, kEnter},
-    {SDLK_KP_ENTER, kEnter, kEnter},
-    {SDLK_ESCAPE, kEsc, kEsc},
-    {SDLK_TAB, kTab, kTab},
+    {SDLK_F1, MachineKey::f1, true},
+    {SDLK_F2, MachineKey::f2, true},
+    {SDLK_F3, MachineKey::f3, true},
+    {SDLK_F4, MachineKey::f4, true},
+    {SDLK_F5, MachineKey::f5, true},
+    {SDLK_F6, MachineKey::f6, true},
+    {SDLK_F7, MachineKey::f7, true},
+    {SDLK_F8, MachineKey::f8, true},
+    {SDLK_F9, MachineKey::f9, true},
+    {SDLK_F10, MachineKey::f10, true},
+    {SDLK_UP, MachineKey::up, false},
+    {SDLK_DOWN, MachineKey::down, false},
+    {SDLK_LEFT, MachineKey::left, false},
+    {SDLK_RIGHT, MachineKey::right, false},
+    {SDLK_PAGEDOWN, MachineKey::roll_up, false},
+    {SDLK_PAGEUP, MachineKey::roll_down, false},
+    {SDLK_INSERT, MachineKey::ins, false},
+    {SDLK_DELETE, MachineKey::del, false},
+    {SDLK_HOME, MachineKey::home_clr, false},
+    {SDLK_END, MachineKey::help, false},
+    {SDLK_F11, MachineKey::help, false},
+    {SDLK_BACKSPACE, MachineKey::backspace, false},
+    {SDLK_RETURN, MachineKey::return_key, false},
+    {SDLK_KP_ENTER, MachineKey::return_key, false},
+    {SDLK_ESCAPE, MachineKey::esc, false},
+    {SDLK_TAB, MachineKey::tab, false},
 };
 
 // Number-lock keypad keys while text input is off (with it on, they come as text).
@@ -87,10 +85,8 @@ constexpr char kShiftedSymbols[][2] = {
     {'\\', '|'}, {';', ':'}, {'\'', '"'}, {',', '<'}, {'.', '>'}, {'/', '?'}, {'`', '~'},
 };
 
-int key_code_of(const SDL_Keysym& sym, bool text_input_on) {
-  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
-  for (const SpecialKey& k : kSpecialKeys)
-    if (k.key == sym.sym) return shift ? k.shifted : k.code;
+// The byte a character key sends, -1 for none (with text input on, text input sends it).
+int character_of(const SDL_Keysym& sym, bool text_input_on, bool shift) {
   const SDL_Keycode key = sym.sym;
   if ((sym.mod & KMOD_CTRL) != 0 && key >= 0x40 && key < 0x80) {
     // Control characters as a terminal sends them (Ctrl-\ is HOME CLR there too).
@@ -112,6 +108,16 @@ int key_code_of(const SDL_Keysym& sym, bool text_input_on) {
       if (s[0] == ch) ch = s[1];
   }
   return static_cast<unsigned char>(ch);
+}
+
+// The machine key of a key press, none for a key that sends nothing (text input sends it).
+std::optional<KeyPress> key_press_of(const SDL_Keysym& sym, bool text_input_on) {
+  const bool shift = (sym.mod & KMOD_SHIFT) != 0;
+  for (const SpecialKey& k : kSpecialKeys)
+    if (k.key == sym.sym) return machine_key(k.machine, k.shiftable && shift);
+  const int code = character_of(sym, text_input_on, shift);
+  if (code < 0) return std::nullopt;
+  return character_key(static_cast<uint8_t>(code));
 }
 
 // The square wave of the beeper, written by the audio thread from what the program thread sets.
@@ -374,12 +380,12 @@ class WindowHost : public Host {
       case SDL_KEYUP:
         m.keys.shift_held = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
         if (ev.type == SDL_KEYDOWN) {
-          const int code = key_code_of(ev.key.keysym, text_input_on_);
-          if (code >= 0) m.keys.push(static_cast<uint8_t>(code));
+          if (const std::optional<KeyPress> key = key_press_of(ev.key.keysym, text_input_on_))
+            press_key(m, *key);
         }
         break;
       case SDL_TEXTINPUT:
-        for (char c : utf8_to_sjis(ev.text.text)) m.keys.push(static_cast<uint8_t>(c));
+        for (char c : utf8_to_sjis(ev.text.text)) press_key(m, character_key(static_cast<uint8_t>(c)));
         break;
       case SDL_MOUSEMOTION:
         move_mouse(m, ev.motion.x, ev.motion.y);

@@ -1,18 +1,27 @@
 #include "host/terminal/key_decoder.h"
 
 #include <cstring>
+#include <optional>
 
 #include "host/encoding.h"
-#include "host/key_codes.h"
 
 namespace {
 
-using namespace host_keys;
-
 struct KeySequence {
   const char* sequence;  // after the ESC
-  uint8_t code;
+  KeyPress key;
 };
+
+constexpr KeyPress kUp = machine_key(MachineKey::up), kDown = machine_key(MachineKey::down);
+constexpr KeyPress kLeft = machine_key(MachineKey::left), kRight = machine_key(MachineKey::right);
+constexpr KeyPress kIns = machine_key(MachineKey::ins), kDel = machine_key(MachineKey::del);
+constexpr KeyPress kRollUp = machine_key(MachineKey::roll_up), kRollDown = machine_key(MachineKey::roll_down);
+constexpr KeyPress kHome = machine_key(MachineKey::home_clr), kHelp = machine_key(MachineKey::help);
+
+// f･1 .. f･10 (n = 0 .. 9), and with SHIFT.
+constexpr KeyPress function_key(int n, bool shift = false) {
+  return machine_key(static_cast<MachineKey>(static_cast<int>(MachineKey::f1) + n), shift);
+}
 
 // Sequences every family sends the same way. End and F11 both give HELP; PageDown is ROLL UP
 // and PageUp ROLL DOWN, as the keys sit on the machine's keyboard.
@@ -40,55 +49,55 @@ constexpr KeySequence kCommonKeys[] = {
     {"[F", kHelp},
     {"OF", kHelp},
     // F1-F4: xterm and VTE (SS3), rxvt and vt220 (CSI n ~), Linux console (CSI [ A-E)
-    {"OP", kFunction[0]},
-    {"OQ", kFunction[1]},
-    {"OR", kFunction[2]},
-    {"OS", kFunction[3]},
-    {"[11~", kFunction[0]},
-    {"[12~", kFunction[1]},
-    {"[13~", kFunction[2]},
-    {"[14~", kFunction[3]},
-    {"[[A", kFunction[0]},
-    {"[[B", kFunction[1]},
-    {"[[C", kFunction[2]},
-    {"[[D", kFunction[3]},
-    {"[[E", kFunction[4]},
-    {"[15~", kFunction[4]},
-    {"[17~", kFunction[5]},
-    {"[18~", kFunction[6]},
-    {"[19~", kFunction[7]},
-    {"[20~", kFunction[8]},
-    {"[21~", kFunction[9]},
+    {"OP", function_key(0)},
+    {"OQ", function_key(1)},
+    {"OR", function_key(2)},
+    {"OS", function_key(3)},
+    {"[11~", function_key(0)},
+    {"[12~", function_key(1)},
+    {"[13~", function_key(2)},
+    {"[14~", function_key(3)},
+    {"[[A", function_key(0)},
+    {"[[B", function_key(1)},
+    {"[[C", function_key(2)},
+    {"[[D", function_key(3)},
+    {"[[E", function_key(4)},
+    {"[15~", function_key(4)},
+    {"[17~", function_key(5)},
+    {"[18~", function_key(6)},
+    {"[19~", function_key(7)},
+    {"[20~", function_key(8)},
+    {"[21~", function_key(9)},
     // Shift+F1-F10 with the modifier parameter (xterm, VTE, tmux), and xterm's older SS3 form
-    {"[1;2P", kShiftFunction[0]},
-    {"[1;2Q", kShiftFunction[1]},
-    {"[1;2R", kShiftFunction[2]},
-    {"[1;2S", kShiftFunction[3]},
-    {"O2P", kShiftFunction[0]},
-    {"O2Q", kShiftFunction[1]},
-    {"O2R", kShiftFunction[2]},
-    {"O2S", kShiftFunction[3]},
-    {"[11;2~", kShiftFunction[0]},
-    {"[12;2~", kShiftFunction[1]},
-    {"[13;2~", kShiftFunction[2]},
-    {"[14;2~", kShiftFunction[3]},
-    {"[15;2~", kShiftFunction[4]},
-    {"[17;2~", kShiftFunction[5]},
-    {"[18;2~", kShiftFunction[6]},
-    {"[19;2~", kShiftFunction[7]},
-    {"[20;2~", kShiftFunction[8]},
-    {"[21;2~", kShiftFunction[9]},
+    {"[1;2P", function_key(0, true)},
+    {"[1;2Q", function_key(1, true)},
+    {"[1;2R", function_key(2, true)},
+    {"[1;2S", function_key(3, true)},
+    {"O2P", function_key(0, true)},
+    {"O2Q", function_key(1, true)},
+    {"O2R", function_key(2, true)},
+    {"O2S", function_key(3, true)},
+    {"[11;2~", function_key(0, true)},
+    {"[12;2~", function_key(1, true)},
+    {"[13;2~", function_key(2, true)},
+    {"[14;2~", function_key(3, true)},
+    {"[15;2~", function_key(4, true)},
+    {"[17;2~", function_key(5, true)},
+    {"[18;2~", function_key(6, true)},
+    {"[19;2~", function_key(7, true)},
+    {"[20;2~", function_key(8, true)},
+    {"[21;2~", function_key(9, true)},
     // rxvt's shifted function keys with "$"
-    {"[11$", kShiftFunction[0]},
-    {"[12$", kShiftFunction[1]},
-    {"[13$", kShiftFunction[2]},
-    {"[14$", kShiftFunction[3]},
-    {"[15$", kShiftFunction[4]},
-    {"[17$", kShiftFunction[5]},
-    {"[18$", kShiftFunction[6]},
-    {"[19$", kShiftFunction[7]},
-    {"[20$", kShiftFunction[8]},
-    {"[21$", kShiftFunction[9]},
+    {"[11$", function_key(0, true)},
+    {"[12$", function_key(1, true)},
+    {"[13$", function_key(2, true)},
+    {"[14$", function_key(3, true)},
+    {"[15$", function_key(4, true)},
+    {"[17$", function_key(5, true)},
+    {"[18$", function_key(6, true)},
+    {"[19$", function_key(7, true)},
+    {"[20$", function_key(8, true)},
+    {"[21$", function_key(9, true)},
 };
 
 // xterm and VTE: F11 is HELP.
@@ -96,30 +105,30 @@ constexpr KeySequence kXtermKeys[] = {{"[23~", kHelp}};
 
 // rxvt: Shift+F1 and Shift+F2 send what F11 and F12 send, Shift+F3.. F13 onwards.
 constexpr KeySequence kRxvtKeys[] = {
-    {"[23~", kShiftFunction[0]}, {"[24~", kShiftFunction[1]}, {"[25~", kShiftFunction[2]},
-    {"[26~", kShiftFunction[3]}, {"[28~", kShiftFunction[4]}, {"[29~", kShiftFunction[5]},
-    {"[31~", kShiftFunction[6]}, {"[32~", kShiftFunction[7]}, {"[33~", kShiftFunction[8]},
-    {"[34~", kShiftFunction[9]},
+    {"[23~", function_key(0, true)}, {"[24~", function_key(1, true)}, {"[25~", function_key(2, true)},
+    {"[26~", function_key(3, true)}, {"[28~", function_key(4, true)}, {"[29~", function_key(5, true)},
+    {"[31~", function_key(6, true)}, {"[32~", function_key(7, true)}, {"[33~", function_key(8, true)},
+    {"[34~", function_key(9, true)},
 };
 
 // The Linux console: Shift+F1 is F13 and so on up to Shift+F8 (Shift+F9 and F10 send nothing).
 constexpr KeySequence kLinuxKeys[] = {
     {"[23~", kHelp},
-    {"[25~", kShiftFunction[0]},
-    {"[26~", kShiftFunction[1]},
-    {"[28~", kShiftFunction[2]},
-    {"[29~", kShiftFunction[3]},
-    {"[31~", kShiftFunction[4]},
-    {"[32~", kShiftFunction[5]},
-    {"[33~", kShiftFunction[6]},
-    {"[34~", kShiftFunction[7]},
+    {"[25~", function_key(0, true)},
+    {"[26~", function_key(1, true)},
+    {"[28~", function_key(2, true)},
+    {"[29~", function_key(3, true)},
+    {"[31~", function_key(4, true)},
+    {"[32~", function_key(5, true)},
+    {"[33~", function_key(6, true)},
+    {"[34~", function_key(7, true)},
 };
 
 template <std::size_t N>
-int find_in(const KeySequence (&table)[N], std::string_view body) {
+std::optional<KeyPress> find_in(const KeySequence (&table)[N], std::string_view body) {
   for (const KeySequence& k : table)
-    if (body == k.sequence) return k.code;
-  return -1;
+    if (body == k.sequence) return k.key;
+  return std::nullopt;
 }
 
 // Length of the escape sequence at the start of s (s[0] == ESC); 0 when unfinished, and for an
@@ -175,6 +184,21 @@ bool parse_sgr_mouse(std::string_view seq, MouseReport* m) {
   return true;
 }
 
+// A byte below 80h as the key that sends it: RETURN, TAB, BS and ESC are keys of their own (ESC
+// alone is told apart before this), everything else is a character, control bytes included.
+KeyPress plain_byte_key(unsigned char b) {
+  switch (b) {
+    case 0x0D:
+      return machine_key(MachineKey::return_key);
+    case 0x09:
+      return machine_key(MachineKey::tab);
+    case 0x08:
+      return machine_key(MachineKey::backspace);
+    default:
+      return character_key(b);
+  }
+}
+
 }  // namespace
 
 TerminalFamily terminal_family(const char* term) {
@@ -184,11 +208,11 @@ TerminalFamily terminal_family(const char* term) {
   return TerminalFamily::xterm;
 }
 
-int lookup_key_sequence(std::string_view seq, TerminalFamily family) {
-  if (seq.size() < 2 || seq[0] != '\x1b') return -1;
+std::optional<KeyPress> lookup_key_sequence(std::string_view seq, TerminalFamily family) {
+  if (seq.size() < 2 || seq[0] != '\x1b') return std::nullopt;
   std::string_view body = seq.substr(1);
-  int code = find_in(kCommonKeys, body);
-  if (code >= 0) return code;
+  std::optional<KeyPress> code = find_in(kCommonKeys, body);
+  if (code) return code;
   switch (family) {
     case TerminalFamily::xterm:
       code = find_in(kXtermKeys, body);
@@ -200,19 +224,19 @@ int lookup_key_sequence(std::string_view seq, TerminalFamily family) {
       code = find_in(kLinuxKeys, body);
       break;
   }
-  if (code >= 0) return code;
+  if (code) return code;
   // Modifiers on a key: "[1;5A" is Ctrl+Up, "[15;6~" Ctrl+Shift+F5. Shift is kept for the keys
   // that have a shifted form; every other modifier gives the key itself.
   const std::size_t semi = body.find(';');
-  if (body.size() < 5 || body[0] != '[' || semi == std::string_view::npos) return -1;
+  if (body.size() < 5 || body[0] != '[' || semi == std::string_view::npos) return std::nullopt;
   const char final = body.back();
   int modifier = 0;
   for (std::size_t i = semi + 1; i + 1 < body.size(); ++i) {
-    if (body[i] < '0' || body[i] > '9') return -1;
+    if (body[i] < '0' || body[i] > '9') return std::nullopt;
     modifier = modifier * 10 + (body[i] - '0');
-    if (modifier > 255) return -1;
+    if (modifier > 255) return std::nullopt;
   }
-  if (modifier < 2) return -1;
+  if (modifier < 2) return std::nullopt;
   const bool shift = ((modifier - 1) & 1) != 0;
   const std::string first(body.substr(1, semi - 1));
   std::string shifted, plain;
@@ -224,8 +248,8 @@ int lookup_key_sequence(std::string_view seq, TerminalFamily family) {
     // F1-F4 without Shift are SS3 sequences.
     plain = std::string(final >= 'P' && final <= 'S' ? "\x1bO" : "\x1b[") + final;
   }
-  if (shift && shifted != seq && (code = lookup_key_sequence(shifted, family)) >= 0) return code;
-  if (plain.find(';') != std::string::npos) return -1;
+  if (shift && shifted != seq && (code = lookup_key_sequence(shifted, family))) return code;
+  if (plain.find(';') != std::string::npos) return std::nullopt;
   return lookup_key_sequence(plain, family);
 }
 
@@ -238,7 +262,7 @@ std::size_t KeyDecoder::decode_one(std::string_view s, DecodedInput* out, bool f
       len = 1;  // the ESC key, and what followed is read afresh
     }
     if (len == 1) {
-      out->keys += '\x1b';
+      out->keys.push_back(machine_key(MachineKey::esc));
       return 1;
     }
     const std::string_view seq = s.substr(0, len);
@@ -246,24 +270,24 @@ std::size_t KeyDecoder::decode_one(std::string_view s, DecodedInput* out, bool f
     if (parse_sgr_mouse(seq, &m)) {
       out->mouse.push_back(m);
     } else {
-      const int code = lookup_key_sequence(seq, family_);
-      if (code >= 0) out->keys += static_cast<char>(code);
+      if (const std::optional<KeyPress> key = lookup_key_sequence(seq, family_)) out->keys.push_back(*key);
     }
     return len;
   }
   if (b == 0x7F) {
-    out->keys += static_cast<char>(kBackspace);
+    out->keys.push_back(machine_key(MachineKey::backspace));
     return 1;
   }
   if (b < 0x80) {
-    out->keys += static_cast<char>(b);
+    out->keys.push_back(plain_byte_key(b));
     return 1;
   }
   std::size_t pos = 0;
   bool complete = true;
   const char32_t ch = decode_utf8(s, &pos, &complete);
   if (!complete && !final) return 0;
-  if (ch != 0xFFFD) out->keys += unicode_to_sjis(ch);
+  if (ch != 0xFFFD)
+    for (char c : unicode_to_sjis(ch)) out->keys.push_back(character_key(static_cast<uint8_t>(c)));
   return pos;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// Turns the bytes a terminal sends into the program's key codes: escape sequences of xterm, VTE,
+// Turns the bytes a terminal sends into the machine's keys: escape sequences of xterm, VTE,
 // rxvt and the Linux console looked up in a table, SGR mouse reports, and typed UTF-8 as
 // Shift-JIS (both bytes of a double-byte character together). A lone ESC is told from the start
 // of a sequence by a short timeout: the caller asks flush_pending() when no byte followed.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/keyboard.h"
 
 enum class TerminalFamily : uint8_t { xterm, rxvt, linux_console };
 
@@ -21,7 +24,7 @@ struct MouseReport {
 };
 
 struct DecodedInput {
-  std::string keys;                // key code bytes in order
+  std::vector<KeyPress> keys;      // machine keys in order
   std::vector<MouseReport> mouse;  // mouse reports in order
 };
 
@@ -47,6 +50,6 @@ class KeyDecoder {
   std::string buffer_;
 };
 
-// The key code of a complete escape sequence (ESC included) for the family; -1 when the sequence
-// is no key of the program (it is then dropped).
-int lookup_key_sequence(std::string_view sequence, TerminalFamily family);
+// The machine key of a complete escape sequence (ESC included) for the family; none when the
+// sequence is no key of the machine (it is then dropped).
+std::optional<KeyPress> lookup_key_sequence(std::string_view sequence, TerminalFamily family);

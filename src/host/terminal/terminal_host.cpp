@@ -429,7 +429,7 @@ class TerminalHost : public Host {
       if (dropped) ring_bell();
       return;
     }
-    for (unsigned char c : input.keys) m.keys.push(c);
+    for (const KeyPress& key : input.keys) press_key(m, key);
     for (const MouseReport& r : input.mouse) feed_mouse(m, r);
   }
 
