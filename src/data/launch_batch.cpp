@@ -196,120 +196,180 @@ void launch_question_text(const DataContext& ctx, int kind, char* text) {
   if (kind != kLaunchExecute) std::strcat(text, " ");
 }
 
-bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const char* asked) {
-  MenuData& m = ctx.model;
-  const Settings& set = m.settings;
-  DosDrives& dos = ctx.machine.dos;
-  LaunchSource src = source_of(ctx, kind);
-  int pause_code = src.flags.pause || kind == kLaunchExecute ? 3 : 2;
+namespace {
 
+// How the command of a launch is run: started as a program, a batch file copied into the
+// launch file, or a block of KV_BAT.DAT ("#name") copied into it.
+enum class CommandKind { program, batch_file, named_block };
+
+// Everything a launch file is written from, worked out before anything is written.
+struct LaunchPlan {
+  int kind = kLaunchCurrentEntry;
+  LaunchSource src;
+  int pause_code = 2;
+  // The command as typed may grow in the option dialog up to its 79-byte working copy.
+  char command[128] = {};
+  std::string arguments;  // from the first blank of the command on, the blank included
+  CommandKind command_kind = CommandKind::program;
+  const char* directory = "";
+  // Where the menu stands now; the launch returns there. Host directories run deeper than the
+  // 48 bytes a DOS path could have, so the whole path is kept.
+  std::string here;
+  std::string cd_line;
+  bool goes_to_directory = false;
+  char start_drive_line[4] = {};
+  int standard_fep_mode = 0;
+  int fep_mode = 0;
+  bool fep_switch = false;
+  // The command runs from KV_EXE2.BAT, which gets the arguments as its batch parameters.
+  bool second_batch = false;
+};
+
+int pause_code_of_launch(const LaunchSource& src, int kind) {
+  return src.flags.pause || kind == kLaunchExecute ? 3 : 2;
+}
+
+LaunchPlan plan_launch(DataContext& ctx, int kind, const char* asked) {
+  const Settings& set = ctx.model.settings;
+  LaunchPlan p;
+  p.kind = kind;
+  p.src = source_of(ctx, kind);
+  p.pause_code = pause_code_of_launch(p.src, kind);
+  std::snprintf(p.command, 100, "%s", asked != nullptr ? asked : kind == kLaunchExecute ? "" : p.src.command);
+  p.directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : p.src.directory;
+  p.here = dos_current_directory(ctx.machine.dos);
+  p.cd_line = "CD " + p.here;
+  p.goes_to_directory = kind <= 20 && has_drive(p.directory);
+  p.start_drive_line[0] = static_cast<char>('A' + ctx.process.current_drive);
+  p.start_drive_line[1] = ':';
+  p.start_drive_line[2] = '\n';
+
+  p.standard_fep_mode = set.default_fep_mode;
+  p.fep_mode = p.standard_fep_mode;
+  if (set.fep && kind <= 20 && p.src.flags.fep_mode != -1) p.fep_mode = p.src.flags.fep_mode;
+  p.fep_switch = set.fep && p.fep_mode != p.standard_fep_mode;
+
+  if (char* blank = std::strchr(p.command, ' ')) {
+    p.arguments = blank;
+    *blank = '\0';
+  }
+  p.command_kind = p.command[0] == '#' ? CommandKind::named_block
+                   : (std::strstr(p.command, ".bat") || std::strstr(p.command, ".BAT"))
+                       ? CommandKind::batch_file
+                       : CommandKind::program;
+  p.second_batch = p.fep_switch || (!p.arguments.empty() && p.command_kind != CommandKind::program);
+  return p;
+}
+
+// KV_EXE.BAT hands over to KV_EXE2.BAT (after the FEP's standard mode is left): the call with
+// the arguments, then the second file opened with its ECHO lines. False when it cannot be opened.
+bool hand_over_to_second_batch(DataContext& ctx, const LaunchPlan& p, bool& written) {
+  if (p.fep_switch) copy_fep_commands(ctx, p.standard_fep_mode, false);
+  DosFile& first = data_file_slot(ctx, kDataRewrite);
+  first.write("\nKV_EXE2");
+  first.write(p.arguments.c_str());
+  first.write("\n");
+  first.write(kHideEcho);
+  written = close_data_file(ctx, kDataRewrite) && written;
+  if (!open_launch_file(ctx, "KV_EXE2.BAT", DosFile::Mode::write)) return false;
+  data_file_slot(ctx, kDataRewrite).write("ECHO OFF\n");
+  data_file_slot(ctx, kDataRewrite).write(kHideEcho);
+  return true;
+}
+
+// The drive and directory lines the command runs in.
+void write_directory_lines(DataContext& ctx, DosFile& out, const LaunchPlan& p) {
+  if (p.goes_to_directory) {
+    out.write(p.directory, 2);
+    out.write("\n");
+    out.printf("CD %s\n", p.directory);
+  } else if (p.kind == kLaunchSaver) {
+    out.write(p.start_drive_line);
+    out.write(p.cd_line.c_str());
+    out.write("\n");
+  } else {
+    out.printf("%c:\n\n", 'A' + ctx.model.view.drive_shown);
+  }
+}
+
+// The menu follows the launch to its directory, so that the batch-file search looks where the
+// command will run. True when the menu's directory was changed.
+bool follow_launch_directory(DataContext& ctx, const LaunchPlan& p) {
+  if (p.kind == kLaunchSaver) return false;
+  if (p.kind < kLaunchSaver && has_drive(p.directory)) {
+    if (select_drive(ctx, drive_of(p.directory))) return dos_change_directory(ctx.machine.dos, p.directory);
+  } else {
+    select_drive(ctx, ctx.model.view.drive_shown);
+  }
+  return false;
+}
+
+// The command itself: a batch file found is copied, a "#name" block of KV_BAT.DAT too, anything
+// else is written as the command line.
+void write_command_lines(DataContext& ctx, DosFile& out, const LaunchPlan& p) {
+  if (p.command_kind == CommandKind::batch_file) {
+    std::string found = search_batch_file(ctx, p.command);
+    if (!found.empty())
+      copy_batch_file(ctx, out, found);
+    else
+      out.printf("%s%s", p.command, p.arguments.c_str());
+  } else if (p.command_kind == CommandKind::named_block) {
+    copy_named_block(ctx, out, p.command);
+  } else {
+    out.printf("%s%s", p.command, p.arguments.c_str());
+  }
+  out.write("\n\n");
+}
+
+// After the command: the FEP back to its standard mode, the start drive (and directory), and
+// the line that starts the menu again with its configuration.
+void write_return_lines(DataContext& ctx, DosFile& out, const LaunchPlan& p) {
+  if (p.fep_switch) {
+    if (p.fep_mode != 0) copy_fep_commands(ctx, p.fep_mode, false);
+    copy_fep_commands(ctx, p.standard_fep_mode, true);
+  }
+  out.write(p.start_drive_line);
+  if (ctx.model.settings.cd_back) out.write(p.cd_line.c_str());
+  out.write("\n");
+  out.printf("KV %s\n", ctx.process.configuration_name.c_str());
+  out.write(kHideEcho);
+}
+
+// The menu goes back to the drive and directory it started the launch from.
+void return_from_launch_directory(DataContext& ctx, const LaunchPlan& p, bool moved) {
+  if (p.kind == kLaunchSaver) return;
+  select_drive(ctx, ctx.process.current_drive);
+  if (moved) dos_change_directory(ctx.machine.dos, p.here);
+}
+
+}  // namespace
+
+bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const char* asked) {
   if (!with_command) {
+    const int pause_code = pause_code_of_launch(source_of(ctx, kind), kind);
     if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
     write_state(ctx, data_file_slot(ctx, kDataRewrite), pause_code);
     return close_data_file(ctx, kDataRewrite);
   }
 
-  // The command as typed may grow in the option dialog up to its 79-byte working copy.
-  char command[128] = {};
-  std::snprintf(command, 100, "%s", asked != nullptr ? asked : kind == kLaunchExecute ? "" : src.command);
-  const char* directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : src.directory;
-
-  // Where the menu stands now; the launch returns there. Host directories run deeper than the
-  // 48 bytes a DOS path could have, so the whole path is kept.
-  std::string here = dos_current_directory(dos);
-  std::string cd_line = "CD " + here;
-
+  const LaunchPlan plan = plan_launch(ctx, kind, asked);
   // A refused launch writes nothing (the launch flow has said why).
   if (launch_refused(ctx, kind)) return false;
-  const bool goes_to_directory = kind <= 20 && has_drive(directory);
-
-  char start_drive_line[4] = {static_cast<char>('A' + ctx.process.current_drive), ':', '\n', '\0'};
-
-  bool fep = set.fep;
-  int st_fep = set.default_fep_mode;
-  int mode = st_fep;
-  if (fep && kind <= 20 && src.flags.fep_mode != -1) mode = src.flags.fep_mode;
-  bool fep_switch = fep && mode != st_fep;
-
-  std::string arguments;
-  if (char* blank = std::strchr(command, ' ')) {
-    arguments = blank;
-    *blank = '\0';
-  }
-  int batch_kind = command[0] == '#'                                                ? 2
-                   : (std::strstr(command, ".bat") || std::strstr(command, ".BAT")) ? 1
-                                                                                    : 0;
 
   if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
   bool written = true;
-  write_state(ctx, data_file_slot(ctx, kDataRewrite), pause_code);
-
-  if (fep_switch || (!arguments.empty() && batch_kind != 0)) {
-    if (fep_switch) copy_fep_commands(ctx, st_fep, false);
-    DosFile& first = data_file_slot(ctx, kDataRewrite);
-    first.write("\nKV_EXE2");
-    first.write(arguments.c_str());
-    first.write("\n");
-    first.write(kHideEcho);
-    written = close_data_file(ctx, kDataRewrite) && written;
-    if (!open_launch_file(ctx, "KV_EXE2.BAT", DosFile::Mode::write)) return false;
-    data_file_slot(ctx, kDataRewrite).write("ECHO OFF\n");
-    data_file_slot(ctx, kDataRewrite).write(kHideEcho);
-  }
+  write_state(ctx, data_file_slot(ctx, kDataRewrite), plan.pause_code);
+  if (plan.second_batch && !hand_over_to_second_batch(ctx, plan, written)) return false;
   DosFile& out = data_file_slot(ctx, kDataRewrite);
-  if (fep_switch && mode != 0) copy_fep_commands(ctx, mode, true);
+  if (plan.fep_switch && plan.fep_mode != 0) copy_fep_commands(ctx, plan.fep_mode, true);
 
-  if (goes_to_directory) {
-    out.write(directory, 2);
-    out.write("\n");
-    out.printf("CD %s\n", directory);
-  } else if (kind == kLaunchSaver) {
-    out.write(start_drive_line);
-    out.write(cd_line.c_str());
-    out.write("\n");
-  } else {
-    out.printf("%c:\n\n", 'A' + m.view.drive_shown);
-  }
-
-  // The menu follows the launch to its directory, so that the batch-file search below looks
-  // where the command will run.
-  bool moved = false;
-  if (kind != kLaunchSaver) {
-    if (kind < kLaunchSaver && has_drive(directory)) {
-      if (select_drive(ctx, drive_of(directory))) moved = dos_change_directory(dos, directory);
-    } else {
-      select_drive(ctx, m.view.drive_shown);
-    }
-  }
-
-  if (batch_kind == 1) {
-    std::string found = search_batch_file(ctx, command);
-    if (!found.empty())
-      copy_batch_file(ctx, out, found);
-    else
-      out.printf("%s%s", command, arguments.c_str());
-  } else if (batch_kind == 2) {
-    copy_named_block(ctx, out, command);
-  } else {
-    out.printf("%s%s", command, arguments.c_str());
-  }
-  out.write("\n\n");
-
-  if (fep_switch) {
-    if (mode != 0) copy_fep_commands(ctx, mode, false);
-    copy_fep_commands(ctx, st_fep, true);
-  }
-  out.write(start_drive_line);
-  if (set.cd_back) out.write(cd_line.c_str());
-  out.write("\n");
-  out.printf("KV %s\n", ctx.process.configuration_name.c_str());
-  out.write(kHideEcho);
+  write_directory_lines(ctx, out, plan);
+  const bool moved = follow_launch_directory(ctx, plan);
+  write_command_lines(ctx, out, plan);
+  write_return_lines(ctx, out, plan);
   written = close_data_file(ctx, kDataRewrite) && written;
 
-  if (kind != kLaunchSaver) {
-    select_drive(ctx, ctx.process.current_drive);
-    if (moved) dos_change_directory(dos, here);
-  }
+  return_from_launch_directory(ctx, plan, moved);
   return written;
 }
 
