@@ -209,20 +209,32 @@ void run_program_reference(Context& ctx, const char* text) {
   if (launch_entry(ctx, kLaunchCurrentEntry)) quit_program(ctx, 0);
 }
 
-bool dispatch_launch_keys(Context& ctx, LoopPass& pass) {
-  const int key = pass.key;
-  if (key == '?') {
-    show_credits(ctx, 0);
-  } else if (key >= '!' && key <= '(') {
-    show_credits(ctx, key - 0x20);
-  } else if (key == 'C') {
-    if (launch_entry(ctx, kLaunchColourTool)) quit_program(ctx, 0);
-  } else if (is_command(ctx, key, 'G', pass.mouse_code, kMouseHelpExecute)) {
-    if (batch_launch(ctx, kLaunchExecute)) quit_program(ctx, 0);
-  } else if (key == 'X') {
-    if (launch_entry(ctx, kLaunchDosShell)) quit_program(ctx, 0);
-  } else {
-    return false;
-  }
-  return true;
+namespace {
+
+// "?" shows the credits' first page, "!" to "(" pages 1 to 8.
+void credits_row(Context& ctx, LoopPass& pass) { show_credits(ctx, pass.key == '?' ? 0 : pass.key - 0x20); }
+
+void colour_tool_row(Context& ctx, LoopPass&) {
+  if (launch_entry(ctx, kLaunchColourTool)) quit_program(ctx, 0);
 }
+
+void execute_row(Context& ctx, LoopPass&) {
+  if (batch_launch(ctx, kLaunchExecute)) quit_program(ctx, 0);
+}
+
+void dos_shell_row(Context& ctx, LoopPass&) {
+  if (launch_entry(ctx, kLaunchDosShell)) quit_program(ctx, 0);
+}
+
+constexpr DispatchRow kLaunchRows[] = {
+    {'?', kMouseNone, false, nullptr, credits_row},       {'!', kMouseNone, false, nullptr, credits_row},
+    {'"', kMouseNone, false, nullptr, credits_row},       {'#', kMouseNone, false, nullptr, credits_row},
+    {'$', kMouseNone, false, nullptr, credits_row},       {'%', kMouseNone, false, nullptr, credits_row},
+    {'&', kMouseNone, false, nullptr, credits_row},       {'\'', kMouseNone, false, nullptr, credits_row},
+    {'(', kMouseNone, false, nullptr, credits_row},       {'C', kMouseNone, false, nullptr, colour_tool_row},
+    {'G', kMouseHelpExecute, true, nullptr, execute_row}, {'X', kMouseNone, false, nullptr, dos_shell_row},
+};
+
+}  // namespace
+
+bool dispatch_launch_keys(Context& ctx, LoopPass& pass) { return run_dispatch_rows(ctx, pass, kLaunchRows); }

@@ -116,18 +116,25 @@ void change_drive(Context& ctx, int letter) {
   draw_drive_box(ctx, false);
 }
 
+namespace {
+
+void saver_row(Context& ctx, LoopPass&) {
+  ctx.shell.loop_busy = 0;
+  run_screen_saver(ctx);
+}
+
+void change_drive_row(Context& ctx, LoopPass& pass) { change_drive(ctx, pass.argument); }
+void drive_information_row(Context& ctx, LoopPass&) { show_drive_information(ctx); }
+
+constexpr DispatchRow kMachineRows[] = {
+    {'.', kMouseNone, false, nullptr, saver_row},
+    {'L', kMouseNone, false, nullptr, change_drive_row},
+    {'I', kMouseHelpDriveInformation, true, nullptr, drive_information_row},
+    {0, kMouseDigitalClock, false, nullptr, drive_information_row},
+};
+
+}  // namespace
+
 bool dispatch_machine_keys(Context& ctx, LoopPass& pass) {
-  const int key = pass.key;
-  if (key == '.') {
-    ctx.shell.loop_busy = 0;
-    run_screen_saver(ctx);
-  } else if (key == 'L') {
-    change_drive(ctx, pass.argument);
-  } else if (is_command(ctx, key, 'I', pass.mouse_code, kMouseHelpDriveInformation) ||
-             pass.mouse_code == kMouseDigitalClock) {
-    show_drive_information(ctx);
-  } else {
-    return false;
-  }
-  return true;
+  return run_dispatch_rows(ctx, pass, kMachineRows);
 }

@@ -172,11 +172,17 @@ void run_help_pages(Context& ctx, LoopPass& pass) {
   }
 }
 
-bool dispatch_help_keys(Context& ctx, LoopPass& pass) {
-  if (pass.key == kKeyHelp || pass.mouse_code == kMouseLowerPanelTitle) {
-    ViewState& v = ctx.model.view;
-    v.window2_help = toggle_help_panel(ctx, v.window2_help) != 0;
-    return true;
-  }
-  return false;
+namespace {
+
+void help_panel_row(Context& ctx, LoopPass&) {
+  ViewState& v = ctx.model.view;
+  v.window2_help = toggle_help_panel(ctx, v.window2_help) != 0;
 }
+
+constexpr DispatchRow kHelpRows[] = {
+    {kKeyHelp, kMouseLowerPanelTitle, false, nullptr, help_panel_row},
+};
+
+}  // namespace
+
+bool dispatch_help_keys(Context& ctx, LoopPass& pass) { return run_dispatch_rows(ctx, pass, kHelpRows); }
