@@ -367,18 +367,19 @@ void show_memo(Context& ctx, int n) {
   close_window(ctx, kLeft, kTop, kRight, kBottom);
 }
 
-bool dispatch_memo_keys(Context& ctx, LoopPass& pass) {
-  static constexpr struct {
-    int letter;
-    MouseCode mouse_code;  // kMouseNone: the key alone
-    int memo;
-  } kRows[] = {{'M', kMouseClockUpperLeft, 1}, {'N', kMouseNone, 2},           {'B', kMouseNone, 3},
-               {'V', kMouseNone, 4},           {'Z', kMouseClockLowerLeft, 5}, {'W', kMouseNone, 0}};
-  for (const auto& row : kRows) {
-    if (pass.key == row.letter || (row.mouse_code != kMouseNone && pass.mouse_code == row.mouse_code)) {
-      show_memo(ctx, row.memo);
-      return true;
-    }
-  }
-  return false;
+namespace {
+
+template <int memo>
+void memo_row(Context& ctx, LoopPass&) {
+  show_memo(ctx, memo);
 }
+
+constexpr DispatchRow kMemoRows[] = {
+    {'M', kMouseClockUpperLeft, false, nullptr, memo_row<1>}, {'N', kMouseNone, false, nullptr, memo_row<2>},
+    {'B', kMouseNone, false, nullptr, memo_row<3>},           {'V', kMouseNone, false, nullptr, memo_row<4>},
+    {'Z', kMouseClockLowerLeft, false, nullptr, memo_row<5>}, {'W', kMouseNone, false, nullptr, memo_row<0>},
+};
+
+}  // namespace
+
+bool dispatch_memo_keys(Context& ctx, LoopPass& pass) { return run_dispatch_rows(ctx, pass, kMemoRows); }

@@ -194,21 +194,31 @@ void choose_function_key(Context& ctx) {
   if (slot != 0) edit_function_key(ctx, slot);
 }
 
-bool dispatch_copy_delete_keys(Context& ctx, LoopPass& pass) {
+namespace {
+
+void copy_delete_row(Context& ctx, LoopPass&) {
   ViewState& view = ctx.model.view;
-  if (pass.key == 'T' || pass.key == '-') {
-    copy_and_delete_entries(ctx, view.page, view.entry);
-    // The current entry may have gone with a delete.
-    const int count = ctx.model.page(view.page).entry_count;
-    if (view.entry > count) view.entry = static_cast<int16_t>(count > 0 ? count : 1);
-    show_menu_page(ctx, view.page, view.entry, true, role(ctx, kRoleMenu));
-    return true;
-  }
-  if (is_command(ctx, pass.key, 'F', pass.mouse_code, kMouseHelpCopyDelete)) {
-    settle_mouse_click(ctx);
-    choose_function_key(ctx);
-    show_function_key_labels(ctx, pass.shift_state);
-    return true;
-  }
-  return false;
+  copy_and_delete_entries(ctx, view.page, view.entry);
+  // The current entry may have gone with a delete.
+  const int count = ctx.model.page(view.page).entry_count;
+  if (view.entry > count) view.entry = static_cast<int16_t>(count > 0 ? count : 1);
+  show_menu_page(ctx, view.page, view.entry, true, role(ctx, kRoleMenu));
+}
+
+void function_key_row(Context& ctx, LoopPass& pass) {
+  settle_mouse_click(ctx);
+  choose_function_key(ctx);
+  show_function_key_labels(ctx, pass.shift_state);
+}
+
+constexpr DispatchRow kCopyDeleteRows[] = {
+    {'T', kMouseNone, false, nullptr, copy_delete_row},
+    {'-', kMouseNone, false, nullptr, copy_delete_row},
+    {'F', kMouseHelpCopyDelete, true, nullptr, function_key_row},
+};
+
+}  // namespace
+
+bool dispatch_copy_delete_keys(Context& ctx, LoopPass& pass) {
+  return run_dispatch_rows(ctx, pass, kCopyDeleteRows);
 }

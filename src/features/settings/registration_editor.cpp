@@ -353,21 +353,27 @@ void edit_function_key(Context& ctx, int key) {
   close_window(ctx, 14, 4, 70, 14);
 }
 
+namespace {
+
+void edit_entry_row(Context& ctx, LoopPass&) { edit_menu_entry(ctx, ctx.model.view.entry); }
+
+// A new entry after the last, while the page has room for one.
+void add_entry_row(Context& ctx, LoopPass&) {
+  const ViewState& view = ctx.model.view;
+  const int count = ctx.model.page(view.page).entry_count;
+  if (count < 9) {
+    edit_menu_entry(ctx, count + 1);
+    show_menu_page(ctx, view.page, view.entry, false, current_entry_colour(ctx));
+  }
+}
+
+constexpr DispatchRow kRegistrationRows[] = {
+    {'D', kMouseHelpRegistration, true, nullptr, edit_entry_row},
+    {'+', kMouseNone, false, nullptr, add_entry_row},
+};
+
+}  // namespace
+
 bool dispatch_registration_keys(Context& ctx, LoopPass& pass) {
-  const int key = pass.key;
-  const MouseCode code = pass.mouse_code;
-  ViewState& view = ctx.model.view;
-  if (is_command(ctx, key, 'D', code, kMouseHelpRegistration)) {
-    edit_menu_entry(ctx, view.entry);
-    return true;
-  }
-  if (key == '+') {
-    const int count = ctx.model.page(view.page).entry_count;
-    if (count < 9) {
-      edit_menu_entry(ctx, count + 1);
-      show_menu_page(ctx, view.page, view.entry, false, current_entry_colour(ctx));
-    }
-    return true;
-  }
-  return false;
+  return run_dispatch_rows(ctx, pass, kRegistrationRows);
 }
