@@ -59,16 +59,25 @@ void take_menu_click(Context& ctx, LoopPass& pass) {
   pass.mouse_code = code;
 }
 
-bool dispatch_mouse_keys(Context& ctx, LoopPass& pass) {
-  const MouseCode code = pass.mouse_code;
-  const bool left = ctx.mouse.left;
-  const bool box = left && (code == kMouseDriveBoxLeft || code == kMouseDriveBoxRight);
-  const bool panel = ctx.model.view.window2_help && code == kMouseHelpDriveLine;
-  if (!box && !panel) return false;
+namespace {
+
+bool left_button(const Context& ctx) { return ctx.mouse.left; }
+
+// The drive shown steps back on the box's left half or with the right button, else forward.
+void step_drive_shown(Context& ctx, LoopPass& pass) {
   const int count = ctx.process.drive_count > 0 ? ctx.process.drive_count : 1;
   ViewState& v = ctx.model.view;
-  const int step = (code == kMouseDriveBoxLeft || !left) ? -1 : 1;
+  const int step = (pass.mouse_code == kMouseDriveBoxLeft || !ctx.mouse.left) ? -1 : 1;
   v.drive_shown = static_cast<int16_t>(((v.drive_shown + step) % count + count) % count);
   draw_drive_box(ctx, false);
-  return true;
 }
+
+constexpr DispatchRow kMouseRows[] = {
+    {0, kMouseDriveBoxLeft, false, left_button, step_drive_shown},
+    {0, kMouseDriveBoxRight, false, left_button, step_drive_shown},
+    {0, kMouseHelpDriveLine, true, nullptr, step_drive_shown},
+};
+
+}  // namespace
+
+bool dispatch_mouse_keys(Context& ctx, LoopPass& pass) { return run_dispatch_rows(ctx, pass, kMouseRows); }

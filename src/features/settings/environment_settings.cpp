@@ -537,14 +537,21 @@ void edit_environment(Context& ctx, int page) {
   }
 }
 
+namespace {
+
+template <int page>
+void environment_row(Context& ctx, LoopPass&) {
+  settle_mouse_click(ctx);
+  edit_environment(ctx, page);
+}
+
+constexpr DispatchRow kEnvironmentRows[] = {
+    {'E', kMouseHelpEnvironment, true, nullptr, environment_row<0>},
+    {'R', kMouseHelpSecondEnvironmentPage, true, nullptr, environment_row<1>},
+};
+
+}  // namespace
+
 bool dispatch_environment_keys(Context& ctx, LoopPass& pass) {
-  for (int page = 0; page <= 1; ++page) {
-    if (!is_command(ctx, pass.key, page == 0 ? 'E' : 'R', pass.mouse_code,
-                    page == 0 ? kMouseHelpEnvironment : kMouseHelpSecondEnvironmentPage))
-      continue;
-    settle_mouse_click(ctx);
-    edit_environment(ctx, page);
-    return true;
-  }
-  return false;
+  return run_dispatch_rows(ctx, pass, kEnvironmentRows);
 }
