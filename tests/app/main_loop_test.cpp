@@ -97,11 +97,48 @@ TEST(KeyMacro, TakesTheKeyAndTheArgumentInUpperCase) {
 
 TEST(IsCommand, APanelCodeCountsOnlyWhileTheHelpPanelIsShown) {
   LoopFixture f;
-  EXPECT_TRUE(is_command(f.ctx, 'S', 'S', 0, 210));
-  EXPECT_FALSE(is_command(f.ctx, '|', 'S', 210, 210));
+  EXPECT_TRUE(is_command(f.ctx, 'S', 'S', 0, kMouseHelpScheduleEditor));
+  EXPECT_FALSE(is_command(f.ctx, '|', 'S', kMouseHelpScheduleEditor, kMouseHelpScheduleEditor));
   f.ctx.model.view.window2_help = true;
-  EXPECT_TRUE(is_command(f.ctx, '|', 'S', 210, 210));
-  EXPECT_FALSE(is_command(f.ctx, '|', 'S', 211, 210));
+  EXPECT_TRUE(is_command(f.ctx, '|', 'S', kMouseHelpScheduleEditor, kMouseHelpScheduleEditor));
+  EXPECT_FALSE(is_command(f.ctx, '|', 'S', kMouseHelpFullDayList, kMouseHelpScheduleEditor));
+}
+
+TEST(DispatchRows, TheFirstMatchingRowActsAndAFailedGuardFallsThrough) {
+  // Each action leaves the number of its row in the pass's argument.
+  static constexpr DispatchRow kRows[] = {
+      {'A', kMouseNone, false, [](const Context& c) { return c.model.view.window1_calendar; },
+       [](Context&, LoopPass& p) { p.argument = 1; }},
+      {'A', kMouseUpperPanelBottom, false, nullptr, [](Context&, LoopPass& p) { p.argument = 2; }},
+      {'B', kMouseHelpPage, true, nullptr, [](Context&, LoopPass& p) { p.argument = 3; }},
+      {0, kMouseInformationBox, false, nullptr, [](Context&, LoopPass& p) { p.argument = 4; }},
+  };
+  struct Case {
+    int key;
+    MouseCode code;
+    bool calendar, help_panel;
+    int want;  // 0: no row acts
+  } cases[] = {
+      {'A', kMouseNone, true, false, 1},
+      {'A', kMouseNone, false, false, 2},  // the guard of the first row fails
+      {'|', kMouseUpperPanelBottom, false, false, 2},
+      {'B', kMouseNone, false, false, 3},
+      {'|', kMouseHelpPage, false, true, 3},
+      {'|', kMouseHelpPage, false, false, 0},  // a panel command without the panel
+      {'|', kMouseInformationBox, false, false, 4},
+      {0, kMouseNone, false, false, 0},  // a key of 0 matches no row without a key
+      {'C', kMouseNone, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    LoopFixture f;
+    f.ctx.model.view.window1_calendar = c.calendar;
+    f.ctx.model.view.window2_help = c.help_panel;
+    LoopPass pass;
+    pass.key = c.key;
+    pass.mouse_code = c.code;
+    EXPECT_EQ(run_dispatch_rows(f.ctx, pass, kRows), c.want != 0) << "key " << c.key << " code " << c.code;
+    EXPECT_EQ(pass.argument, c.want) << "key " << c.key << " code " << c.code;
+  }
 }
 
 TEST(MainLoop, EscapeAndQQuitWithExitCodeOneWithoutTheConfirmation) {
