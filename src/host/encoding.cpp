@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/text_vram.h"
+#include "platform/utf8_step.h"
 #include "sjis_tables.h"
 
 namespace {
@@ -83,45 +84,10 @@ void append_utf8(std::string& out, char32_t ch) {
 }
 
 char32_t decode_utf8(std::string_view text, std::size_t* pos, bool* complete) {
-  if (complete) *complete = true;
-  const std::size_t i = *pos;
-  const uint8_t b = static_cast<uint8_t>(text[i]);
-  int extra;
-  char32_t ch;
-  if (b < 0x80) {
-    *pos = i + 1;
-    return b;
-  } else if (b >= 0xC2 && b <= 0xDF) {
-    extra = 1, ch = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    extra = 2, ch = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    extra = 3, ch = b & 0x07;
-  } else {
-    *pos = i + 1;
-    return kReplacement;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    if (i + k >= text.size()) {
-      if (complete) *complete = false;
-      *pos = i + 1;
-      return kReplacement;
-    }
-    const uint8_t c = static_cast<uint8_t>(text[i + k]);
-    if ((c & 0xC0) != 0x80) {
-      *pos = i + 1;
-      return kReplacement;
-    }
-    ch = (ch << 6) | (c & 0x3F);
-  }
-  // Overlong forms and surrogates are malformed.
-  if ((extra == 2 && ch < 0x800) || (extra == 3 && (ch < 0x10000 || ch > 0x10FFFF)) ||
-      (ch >= 0xD800 && ch <= 0xDFFF)) {
-    *pos = i + 1;
-    return kReplacement;
-  }
-  *pos = i + 1 + extra;
-  return ch;
+  const Utf8Step step = utf8_step(text.data(), text.size(), *pos);
+  if (complete) *complete = step.kind != Utf8StepKind::incomplete;
+  *pos += static_cast<std::size_t>(step.length);
+  return step.kind == Utf8StepKind::character ? step.ch : kReplacement;
 }
 
 uint16_t cell_to_sjis(uint16_t cell_code) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/utf8_step.h"
 #include "sjis_tables.h"
 
 namespace sjis_literal {
@@ -49,32 +50,10 @@ consteval long sjis_of(char32_t ch) {
 
 // The next character of a UTF-8 text at *pos (advanced past it); -1 for a malformed sequence.
 consteval long next_char(const char* text, std::size_t size, std::size_t* pos) {
-  const auto b = static_cast<uint8_t>(text[*pos]);
-  int extra = 0;
-  char32_t ch = 0;
-  if (b < 0x80) {
-    ++*pos;
-    return b;
-  } else if (b >= 0xC2 && b <= 0xDF) {
-    extra = 1, ch = b & 0x1F;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    extra = 2, ch = b & 0x0F;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    extra = 3, ch = b & 0x07;
-  } else {
-    return -1;
-  }
-  for (int k = 1; k <= extra; ++k) {
-    if (*pos + k >= size) return -1;
-    const auto c = static_cast<uint8_t>(text[*pos + k]);
-    if ((c & 0xC0) != 0x80) return -1;
-    ch = (ch << 6) | (c & 0x3F);
-  }
-  if ((extra == 2 && ch < 0x800) || (extra == 3 && (ch < 0x10000 || ch > 0x10FFFF)) ||
-      (ch >= 0xD800 && ch <= 0xDFFF))
-    return -1;
-  *pos += 1 + extra;
-  return static_cast<long>(ch);
+  const Utf8Step step = utf8_step(text, size, *pos);
+  if (step.kind != Utf8StepKind::character) return -1;
+  *pos += static_cast<std::size_t>(step.length);
+  return static_cast<long>(step.ch);
 }
 
 // Converts the N - 1 bytes of text (the last is the literal's zero) into out when out is not null;
