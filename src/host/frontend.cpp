@@ -141,7 +141,7 @@ HostSetup make_host(Machine& machine, int argc, char** argv) {
       break;
     }
     case FrontendKind::window:
-      setup.host = make_window_host(machine, dumps, &error);
+      setup.host = make_window_host(machine, dumps, args, &error);
       break;
     case FrontendKind::terminal:
       setup.host = make_terminal_host(machine, dumps, &error);

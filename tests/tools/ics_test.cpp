@@ -215,7 +215,9 @@ TEST(IcsLoading, ANormalStartLoadsNoCalendarLibrary) {
   char b[512];
   while (std::fgets(b, sizeof b, p) != nullptr) libs += b;
   pclose(p);
-  EXPECT_NE(libs.find("libc.so"), std::string::npos) << libs;
+  // ldd answered: the libraries of a dynamic executable, or that korvex is linked statically.
+  EXPECT_TRUE(libs.find("libc.so") != std::string::npos || libs.find("statically linked") != std::string::npos)
+      << libs;
   EXPECT_EQ(libs.find("libical"), std::string::npos) << libs;
   EXPECT_EQ(libs.find("libicu"), std::string::npos) << libs;
 }

@@ -460,7 +460,8 @@ int window_scale() {
 
 }  // namespace
 
-std::unique_ptr<Host> make_window_host(Machine& machine, const DumpPaths& final_dumps, std::string* error) {
+std::unique_ptr<Host> make_window_host(Machine& machine, const DumpPaths& final_dumps,
+                                       const std::vector<std::string>&, std::string* error) {
   // Ctrl-C in the terminal keeps its meaning, and a resident child gets it, not the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // The window surface goes straight to the display: a changed corner costs a copy of that
@@ -482,12 +483,4 @@ std::unique_ptr<Host> make_window_host(Machine& machine, const DumpPaths& final_
   SDL_SetWindowMinimumSize(window, kGraphicsWidth, kGraphicsHeight);
   machine.mouse.installed = true;
   return std::make_unique<WindowHost>(window, final_dumps);
-}
-
-// The entry point the executable looks up after loading this module for --window; the SDL
-// libraries load only then, so that every other start of the menu stays quick.
-extern "C" __attribute__((visibility("default"))) Host* korvex_make_window_host(Machine& machine,
-                                                                                const DumpPaths& final_dumps,
-                                                                                std::string* error) {
-  return make_window_host(machine, final_dumps, error).release();
 }

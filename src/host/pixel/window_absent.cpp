@@ -2,7 +2,8 @@
 // The build links this file only where the SDL window is not linked in.
 #include "host/pixel/window_host.h"
 
-std::unique_ptr<Host> make_window_host(Machine&, const DumpPaths&, std::string* error) {
+std::unique_ptr<Host> make_window_host(Machine&, const DumpPaths&, const std::vector<std::string>&,
+                                       std::string* error) {
   *error = "this korvex was built without the SDL window (--window)";
   return nullptr;
 }
