@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
       break;
   }
   if (int code = 0; run_one_shot_command(argc, argv, &code)) return code;
-  // The machine is large (text VRAM, graphics planes); it lives on the heap.
-  auto machine = std::make_unique<Machine>();
+  // The machine is large (text VRAM, graphics planes); it lives on the heap. Its members
+  // initialise themselves, so it is not zeroed as a whole beforehand.
+  auto machine = std::make_unique_for_overwrite<Machine>();
   HostSetup setup = make_host(*machine, argc, argv);
   if (!setup.host) return setup.exit_code;
   auto ctx = std::make_unique<Context>(*machine, *setup.host);

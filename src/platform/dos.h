@@ -5,6 +5,8 @@
 // allocation budget. Implemented in host/posix.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,11 +128,21 @@ class DosFile {
   // says why, the file untouched) when the file or its directory has no write permission, the
   // directory is missing, or, with FileCare::checked, the file changed since it was last read.
   bool open(const std::string& host_path, Mode mode, FileCare care = FileCare::durable);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_ != nullptr || read_fd_ >= 0; }
   // fgets semantics: at most size - 1 bytes, up to and including a line feed; CR LF reads as
   // LF and a Ctrl-Z byte ends the file. Returns false at end of file with nothing read.
   bool read_line(char* buffer, int size);
-  int read_byte();  // -1 at end of file
+  // -1 at end of file. The bytes come from a buffer that one system call fills.
+  int read_byte() {
+    if (next_ < end_) {
+      const unsigned char c = static_cast<unsigned char>(buffer_[next_]);
+      if (c != '\r' && c != 0x1A) {
+        ++next_;
+        return c;
+      }
+    }
+    return read_byte_slowly();
+  }
   void write(const char* bytes, std::size_t n);
   void write(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -145,8 +157,14 @@ class DosFile {
   bool fail_errno(int error_number);
   bool next_call();  // the fault plan's count of file system calls
   bool still_as_read() const;
+  bool open_for_reading();
+  bool fill_buffer();
+  int read_byte_slowly();
 
-  std::FILE* file_ = nullptr;
+  std::FILE* file_ = nullptr;  // a rewrite's temporary file
+  int read_fd_ = -1;           // a file opened for reading
+  std::unique_ptr<char[]> buffer_;
+  std::size_t next_ = 0, end_ = 0;  // the unread bytes of buffer_
   FileRecord* record_ = nullptr;
   Mode mode_ = Mode::read;
   FileCare care_ = FileCare::durable;
@@ -165,11 +183,18 @@ FileStamp file_stamp(const std::string& host_path);
 // than max_age_s, so that a rewrite in progress is never disturbed. Returns the count removed.
 int remove_stale_temporaries(const std::string& host_directory, int64_t now_s, int64_t max_age_s = 86400);
 
-// The allocation budget behind alloc_zeroed.
+// The allocation budget behind alloc_zeroed. Its blocks are cut from chunks that come zeroed
+// from the system and are never reused, so a block is zero without being written to, and the
+// memory of a block that is only charged is never touched.
 struct HeapBudget {
   std::size_t limit = 600000;
-  std::size_t used = 0;
-  std::vector<std::vector<char>> blocks;  // owned zeroed blocks
+  std::size_t used = 0;  // the bytes asked for
+  struct ChunkRelease {
+    void operator()(char* chunk) const { std::free(chunk); }
+  };
+  std::vector<std::unique_ptr<char[], ChunkRelease>> chunks;
+  char* rest = nullptr;  // the part of the last chunk not yet given out
+  std::size_t rest_bytes = 0;
 };
 
 // Appending files and the journal of a change that spans several files. -----------------------

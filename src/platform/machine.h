@@ -14,6 +14,8 @@
 
 class Host;
 
+// Every member has an initializer of its own: the program builds the machine without zeroing
+// it first.
 struct Machine {
   TextVram text;
   ConsoleState console;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -35,6 +37,23 @@ TEST_F(StartupTest, AllocationsAreZeroedAndChargedToTheBudget) {
   EXPECT_EQ(machine.heap.used, 1000u);
   std::memset(a, 'x', 300);  // the blocks are really this large and stay put
   EXPECT_EQ(b[0], 0);
+}
+
+TEST_F(StartupTest, BlocksOfAWholeLargeBudgetAreZeroedAlignedAndApart) {
+  machine.heap.limit = 2000000;
+  std::vector<std::pair<unsigned char*, std::size_t>> blocks;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{37}, std::size_t{5000},
+                           std::size_t{300000}, std::size_t{70000}, std::size_t{0}, std::size_t{999}}) {
+    for (int copy = 0; copy < 3 && machine.heap.used + size <= machine.heap.limit; ++copy) {
+      auto* p = static_cast<unsigned char*>(alloc_zeroed(ctx, size));
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(p) % alignof(std::max_align_t), 0u);
+      for (std::size_t i = 0; i < size; ++i) ASSERT_EQ(p[i], 0) << size;
+      std::memset(p, static_cast<int>(blocks.size() + 1), size == 0 ? 1 : size);
+      blocks.emplace_back(p, size == 0 ? 1 : size);
+    }
+  }
+  for (std::size_t b = 0; b < blocks.size(); ++b)
+    for (std::size_t i = 0; i < blocks[b].second; ++i) ASSERT_EQ(blocks[b].first[i], b + 1) << b;
 }
 
 TEST_F(StartupTest, ExhaustedBudgetRestoresTheScreenReportsAndExitsWithOne) {

@@ -71,6 +71,32 @@ TEST(DosFileLinks, ALinkedFileIsRewrittenAtItsTargetAndStaysALink) {
   EXPECT_EQ(read_file(d / "synced" / "KV_MEMO1.DAT"), "memo\n");
 }
 
+TEST(DosFileLinks, AFileReadThroughALinkIsCheckedAtItsTarget) {
+  TempDir d;
+  write_file(d / "synced" / "KV_DATA.DAT", "first\n");
+  fs::create_symlink("synced/KV_DATA.DAT", d / "KV_DATA.DAT");
+  const std::string link = (d / "KV_DATA.DAT").string();
+  FileRecord record;
+  read_whole(link, record);
+  ASSERT_TRUE(rewrite(link, "ours\n", &record, FileCare::checked));
+  EXPECT_TRUE(fs::is_symlink(link));
+
+  // A change made at the target, where the link leads, is seen.
+  read_whole(link, record);
+  ASSERT_TRUE(rewrite((d / "synced" / "KV_DATA.DAT").string(), "theirs\n"));
+  FileError error = FileError::none;
+  EXPECT_FALSE(rewrite(link, "lost\n", &record, FileCare::checked, &error));
+  EXPECT_EQ(error, FileError::changed_on_disk);
+  EXPECT_EQ(read_file(d / "synced" / "KV_DATA.DAT"), "theirs\n");
+
+  // So is a file made at the target of a link that led nowhere when it was read.
+  fs::create_symlink(d / "synced" / "KV_MEMO1.DAT", d / "KV_MEMO1.DAT");
+  read_whole((d / "KV_MEMO1.DAT").string(), record);
+  write_file(d / "synced" / "KV_MEMO1.DAT", "made elsewhere\n");
+  EXPECT_FALSE(rewrite((d / "KV_MEMO1.DAT").string(), "lost\n", &record, FileCare::checked));
+  EXPECT_EQ(read_file(d / "synced" / "KV_MEMO1.DAT"), "made elsewhere\n");
+}
+
 TEST(DosFileLinks, TheOwnerOfAFileStaysItsOwner) {
   if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make a file of another owner";
   TempDir d;

@@ -45,6 +45,35 @@ TEST(DosFile, ReadsCrLfAsLfAndStopsAtCtrlZ) {
   EXPECT_FALSE(f.read_line(line, sizeof line)) << "Ctrl-Z ends the file";
 }
 
+TEST(DosFile, ALineEndAtTheEdgeOfARead) {
+  // The file is read in large pieces: a CR LF, a lone CR or a Ctrl-Z right where one piece ends
+  // reads as it does anywhere else, whatever the size of the pieces.
+  TempDir d;
+  const struct {
+    const char* after;
+    const char* expected;
+  } ends[] = {{"\r\nnext\n", "\nnext\n"},
+              {"\rnext\n", "\rnext\n"},
+              {"\x1a"
+               "after\n",
+               ""}};
+  for (int bits = 9; bits <= 17; ++bits) {
+    for (const auto& end : ends) {
+      const std::string before((std::size_t{1} << bits) - 1, 'a');
+      SCOPED_TRACE(before.size());
+      SCOPED_TRACE(end.after);
+      std::ofstream(d.file("A.DAT"), std::ios::binary) << before << end.after;
+      DosFile f;
+      ASSERT_TRUE(f.open(d.file("A.DAT"), DosFile::Mode::read));
+      std::string text;
+      char line[100];
+      while (f.read_line(line, sizeof line)) text += line;
+      EXPECT_EQ(text, before + end.expected);
+      EXPECT_EQ(f.read_byte(), -1);
+    }
+  }
+}
+
 TEST(DosFile, ARewriteKeepsThePermissionsOfTheFileItReplaces) {
   TempDir d;
   const std::string p = d.file("KV_DATA.DAT");

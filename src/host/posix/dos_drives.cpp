@@ -32,22 +32,64 @@ std::string without_trailing_slash(std::string s) {
   return s;
 }
 
-// Finds the host name of one component in dir: exact first, then ignoring letter case.
-std::string match_component(const std::string& dir, const std::string& name) {
-  std::string exact = dir == "/" ? "/" + name : dir + "/" + name;
+std::string joined(const std::string& dir, const std::string& name) {
+  return dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+bool present(const std::string& host_path) {
   struct stat st {};
-  if (lstat(exact.c_str(), &st) == 0) return exact;
+  return lstat(host_path.c_str(), &st) == 0;
+}
+
+// The entry of dir whose name is name ignoring letter case; empty when there is none.
+std::string entry_ignoring_case(const std::string& dir, const std::string& name) {
+  std::string found;
   if (DIR* d = opendir(dir.c_str())) {
     while (dirent* e = readdir(d)) {
       if (strcasecmp(e->d_name, name.c_str()) == 0) {
-        std::string found = dir == "/" ? std::string("/") + e->d_name : dir + "/" + e->d_name;
-        closedir(d);
-        return found;
+        found = e->d_name;
+        break;
       }
     }
     closedir(d);
   }
-  return exact;
+  return found;
+}
+
+// Finds the host name of each component below root: exact first, then ignoring letter case;
+// a component found neither way keeps its name. Where the whole path is there as written,
+// every directory on the way is too (the system walked them to find it), so one look answers
+// for all of its components; a missing last name costs one look at its directory besides.
+std::string match_components(const std::string& root, const std::vector<std::string>& components) {
+  const std::size_t n = components.size();
+  if (n == 0) return root;
+  std::string parent, whole = root;
+  for (const std::string& c : components) {
+    parent = whole;
+    whole = joined(whole, c);
+  }
+  if (present(whole)) return whole;
+  std::size_t from = 0;
+  std::string host = root;
+  std::string missing_parent;
+  if (n >= 2) {
+    if (present(parent)) {
+      from = n - 1;
+      host = parent;
+    } else {
+      missing_parent = parent;
+    }
+  }
+  for (std::size_t i = from; i < n; ++i) {
+    std::string here = joined(host, components[i]);
+    const bool known_missing = here == whole || here == missing_parent;
+    if (known_missing || !present(here)) {
+      const std::string other = entry_ignoring_case(host, components[i]);
+      if (!other.empty()) here = joined(host, other);
+    }
+    host = here;
+  }
+  return host;
 }
 
 }  // namespace
@@ -114,23 +156,21 @@ std::string dos_to_host_path(const DosDrives& dos, const std::string& dos_path) 
   } else {
     rel = m.current.empty() ? p : (p.empty() ? m.current : m.current + "\\" + p);
   }
-  std::string host = m.host_root;
+  // ".." goes up one component but never above the drive's root; "." and empty ones stay put.
+  std::vector<std::string> components;
   std::size_t start = 0;
   while (start <= rel.size()) {
     std::size_t end = rel.find('\\', start);
     if (end == std::string::npos) end = rel.size();
     std::string comp = rel.substr(start, end - start);
     if (comp == "..") {
-      if (host != m.host_root) {
-        std::size_t slash = host.rfind('/');
-        host = slash == 0 ? "/" : host.substr(0, slash);
-      }
+      if (!components.empty()) components.pop_back();
     } else if (!comp.empty() && comp != ".") {
-      host = match_component(host, comp);
+      components.push_back(std::move(comp));
     }
     start = end + 1;
   }
-  return host;
+  return match_components(m.host_root, components);
 }
 
 std::string host_to_dos_path(const DosDrives& dos, const std::string& host_path) {

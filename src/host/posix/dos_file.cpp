@@ -18,6 +18,8 @@ namespace {
 // Temporary files of rewrites: ".kvtmp" and six random characters.
 constexpr const char kTempPrefix[] = ".kvtmp";
 constexpr std::size_t kTempNameLength = 12;
+// What one read of a file takes in.
+constexpr std::size_t kReadBufferBytes = 16384;
 FileStamp stamp_from(const struct stat& st) {
   FileStamp s;
   s.exists = true;
@@ -153,24 +155,12 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   mode_ = mode;
   care_ = care;
   path_ = host_path;
-  target_ = final_link_target(host_path);
   temp_path_.clear();
   failed_ = false;
   eof_ = false;
   error_ = FileError::none;
-  if (mode == Mode::read) {
-    file_ = std::fopen(target_.c_str(), "rb");
-    if (record_ != nullptr) {
-      // What was read is what a checked rewrite compares with; a file that is not there counts
-      // too, so that one made elsewhere meanwhile is not replaced unseen.
-      struct stat st {};
-      if (file_ != nullptr && fstat(fileno(file_), &st) == 0)
-        record_->set_stamp(target_, stamp_from(st));
-      else if (file_ == nullptr && errno == ENOENT)
-        record_->set_stamp(target_, FileStamp{});
-    }
-    return file_ != nullptr;
-  }
+  if (mode == Mode::read) return open_for_reading();
+  target_ = final_link_target(host_path);
   if (record_ != nullptr) record_->last_error = FileError::none;
 
   // A rewrite is refused before anything is written when the file could not be opened for
@@ -236,23 +226,67 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   return true;
 }
 
-int DosFile::read_byte() {
-  if (file_ == nullptr || eof_) return -1;
-  int c = getc_unlocked(file_);
-  if (c == EOF || c == 0x1A) {
+bool DosFile::open_for_reading() {
+  // Most files are no symbolic link: opening the name itself with links refused tells so
+  // without a look at the name first. A link is followed to the file it names, which is what
+  // the stamp is kept for.
+  target_ = path_;
+  int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0 && errno == ELOOP) {
+    target_ = final_link_target(path_);
+    fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  const int open_error = fd < 0 ? errno : 0;
+  if (record_ != nullptr) {
+    // What was read is what a checked rewrite compares with; a file that is not there counts
+    // too, so that one made elsewhere meanwhile is not replaced unseen.
+    struct stat st {};
+    if (fd >= 0 && fstat(fd, &st) == 0)
+      record_->set_stamp(target_, stamp_from(st));
+    else if (fd < 0 && open_error == ENOENT)
+      record_->set_stamp(target_, FileStamp{});
+  }
+  if (fd < 0) return false;
+  if (buffer_ == nullptr) buffer_.reset(new char[kReadBufferBytes]);
+  read_fd_ = fd;
+  next_ = end_ = 0;
+  return true;
+}
+
+bool DosFile::fill_buffer() {
+  next_ = end_ = 0;
+  if (read_fd_ < 0) return false;
+  ssize_t n;
+  do {
+    n = ::read(read_fd_, buffer_.get(), kReadBufferBytes);
+  } while (n < 0 && errno == EINTR);
+  if (n <= 0) return false;  // the end, or a read error, which ends the file as well
+  end_ = static_cast<std::size_t>(n);
+  return true;
+}
+
+int DosFile::read_byte_slowly() {
+  if (eof_) return -1;
+  if (next_ >= end_ && !fill_buffer()) {
     eof_ = true;
     return -1;
   }
-  if (c == '\r') {
-    int next = getc_unlocked(file_);
-    if (next == '\n') return '\n';
-    if (next != EOF) std::ungetc(next, file_);
+  const int c = static_cast<unsigned char>(buffer_[next_++]);
+  if (c == 0x1A) {
+    eof_ = true;
+    next_ = end_ = 0;
+    return -1;
+  }
+  // CR LF reads as LF; a lone CR stays and the byte after it is read next.
+  if (c == '\r' && (next_ < end_ || fill_buffer()) && buffer_[next_] == '\n') {
+    ++next_;
+    return '\n';
   }
   return c;
 }
 
 bool DosFile::read_line(char* buffer, int size) {
-  if (file_ == nullptr || size < 1) return false;
+  if ((file_ == nullptr && read_fd_ < 0) || size < 1) return false;
   int n = 0;
   while (n < size - 1) {
     int c = read_byte();
@@ -280,13 +314,14 @@ void DosFile::printf(const char* format, ...) {
 }
 
 bool DosFile::close() {
-  if (file_ == nullptr) return true;
+  if (read_fd_ >= 0) {
+    ::close(read_fd_);
+    read_fd_ = -1;
+    next_ = end_ = 0;
+  }
+  if (file_ == nullptr) return true;  // reading, or nothing open
   std::FILE* file = file_;
   file_ = nullptr;
-  if (mode_ == Mode::read) {
-    std::fclose(file);
-    return true;
-  }
   const bool sync = care_ != FileCare::scratch;
   if (!failed_ && (!next_call() || std::fflush(file) != 0)) fail_errno(errno);
   if (!failed_ && sync && (!next_call() || fsync(fileno(file)) != 0)) fail_errno(errno);
