@@ -1,6 +1,8 @@
 #include "host/terminal/cell_mosaic.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -18,11 +20,27 @@ constexpr int kDotPixels = 2;
 // The Braille bit of the dot in column dx (0-1) and row dy (0-3).
 constexpr uint8_t kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
 
-template <int N>
-int most_common(const int (&count)[N], int except) {
-  int best = -1;
-  for (int i = 0; i < N; ++i)
-    if (i != except && (best < 0 || count[i] > count[best])) best = i;
+// Pixels are counted eight at a time, a row of a cell in one word (a byte each, values 0-15):
+// the pixels of a colour become a 1 in their bytes, the rows of a part of the cell are added
+// byte by byte, and one multiplication sums a word's bytes. A cell has few colours, so a pass
+// for each colour beats a count pixel by pixel.
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+constexpr uint64_t kLeftHalf = 0x00000000FFFFFFFFull, kRightHalf = 0xFFFFFFFF00000000ull;
+
+// 1 in each byte of the row whose pixel is the colour, else 0.
+uint64_t pixels_of(uint64_t row, int colour) {
+  const uint64_t x = row ^ (static_cast<uint64_t>(colour) * kEveryByte);  // 0 where the pixel is that colour
+  return (~((x + 0x7F7F7F7F7F7F7F7Full) | x) & 0x8080808080808080ull) >> 7;
+}
+
+// The sum of a word's bytes (while every partial sum stays below 256).
+uint8_t byte_sum(uint64_t v) { return static_cast<uint8_t>((v * kEveryByte) >> 56); }
+
+// The first index of the largest count, leaving out except.
+int most_common(const uint8_t (&count)[16], int except) {
+  int best = -1, best_count = -1;
+  for (int i = 0; i < 16; ++i)
+    if (i != except && count[i] > best_count) best = i, best_count = count[i];
   return best;
 }
 
@@ -34,15 +52,32 @@ char32_t quadrant_char(uint8_t pattern) {
   return kChar[pattern & 15];
 }
 
-CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
-  int all[16] = {}, quarter[4][16] = {};
-  for (int y = 0; y < kCellPixelHeight; ++y)
-    for (int x = 0; x < kCellPixelWidth; ++x) {
-      const int c = px[y * kCellPixelWidth + x] & 15;
-      ++all[c];
-      ++quarter[(y < kCellPixelHeight / 2 ? 0 : 2) + (x < kCellPixelWidth / 2 ? 0 : 1)][c];
+CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight], uint8_t* main_colour) {
+  static_assert(kCellPixelWidth == 8 && kCellPixelHeight == 16);
+  uint64_t rows[kCellPixelHeight], uncounted[kCellPixelHeight];
+  for (int y = 0; y < kCellPixelHeight; ++y) {
+    std::memcpy(&rows[y], px + y * kCellPixelWidth, sizeof rows[y]);
+    rows[y] &= 0x0F0F0F0F0F0F0F0Full;
+    uncounted[y] = kEveryByte;
+  }
+  // Each colour in turn, the colour of the first pixel not yet counted.
+  uint8_t all[16] = {}, quarter[4][16] = {};  // pixel counts of each colour (at most 128)
+  for (int first_row = 0;;) {
+    while (first_row < kCellPixelHeight && uncounted[first_row] == 0) ++first_row;
+    if (first_row == kCellPixelHeight) break;
+    const int c = static_cast<int>(rows[first_row] >> (std::countr_zero(uncounted[first_row]) & ~7)) & 15;
+    uint64_t upper = 0, lower = 0;
+    for (int y = 0; y < kCellPixelHeight; ++y) {
+      const uint64_t ones = pixels_of(rows[y], c);
+      uncounted[y] &= ~ones;
+      (y < kCellPixelHeight / 2 ? upper : lower) += ones;
     }
+    quarter[0][c] = byte_sum(upper & kLeftHalf), quarter[1][c] = byte_sum(upper & kRightHalf);
+    quarter[2][c] = byte_sum(lower & kLeftHalf), quarter[3][c] = byte_sum(lower & kRightHalf);
+    all[c] = static_cast<uint8_t>(byte_sum(upper) + byte_sum(lower));
+  }
   const int main = most_common(all, -1);
+  if (main_colour) *main_colour = static_cast<uint8_t>(main);
   const int others = kCellPixelWidth * kCellPixelHeight - all[main];
   if (others <= kStrayPixels) return CellMosaic{MosaicKind::blank, 0, static_cast<uint8_t>(main), 0};
 
@@ -82,15 +117,15 @@ CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]
   const int second = most_common(all, main);
   uint8_t dots = 0;
   int dots_missed = 0;
-  for (int dy = 0; dy < 4; ++dy)
+  for (int dy = 0; dy < 4; ++dy) {
+    uint64_t main_ones = 0, second_ones = 0;
+    for (int y = dy * 4; y < dy * 4 + 4; ++y) {
+      main_ones += pixels_of(rows[y], main);
+      second_ones += pixels_of(rows[y], second);
+    }
     for (int dx = 0; dx < 2; ++dx) {
-      int not_main = 0, second_count = 0;
-      for (int y = dy * 4; y < dy * 4 + 4; ++y)
-        for (int x = dx * 4; x < dx * 4 + 4; ++x) {
-          const int c = px[y * kCellPixelWidth + x] & 15;
-          not_main += c != main;
-          second_count += c == second;
-        }
+      const uint64_t half = dx == 0 ? kLeftHalf : kRightHalf;
+      const int not_main = 16 - byte_sum(main_ones & half), second_count = byte_sum(second_ones & half);
       if (not_main >= kDotPixels) {
         dots |= kDotBit[dy][dx];
         dots_missed += 16 - second_count;
@@ -98,6 +133,7 @@ CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]
         dots_missed += not_main;
       }
     }
+  }
   // Where the quarters hold the cell's shape the dots must be much nearer to be worth their
   // gaps; where the quarters would be one colour the dots are all the detail there is.
   const CellMosaic as_dots{MosaicKind::braille, static_cast<uint8_t>(second), static_cast<uint8_t>(main),

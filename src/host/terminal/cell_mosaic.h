@@ -22,8 +22,10 @@ struct CellMosaic {
 
 constexpr int kCellPixelWidth = 8, kCellPixelHeight = 16;
 
-// Classifies a cell from its palette indices (row by row, 8 per row, values 0-15).
-CellMosaic classify_cell(const uint8_t (&pixels)[kCellPixelWidth * kCellPixelHeight]);
+// Classifies a cell from its palette indices (row by row, 8 per row, values 0-15). When
+// main_colour is given it receives the index most pixels have (the lowest of a tie).
+CellMosaic classify_cell(const uint8_t (&pixels)[kCellPixelWidth * kCellPixelHeight],
+                         uint8_t* main_colour = nullptr);
 
 // The Braille character of a dot pattern.
 constexpr char32_t braille_char(uint8_t dots) { return char32_t{0x2800} + dots; }

@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "host/encoding.h"
 #include "host/pixel/compositor.h"
+#include "host/terminal/decimal.h"
 #include "platform/machine.h"
 
 namespace {
@@ -44,6 +45,29 @@ void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int 
   }
 }
 
+// True when the pointer's box covers some of the cell's pixels.
+bool under_arrow(const MouseDriver& mouse, int x0, int y0) {
+  return mouse.arrow_drawn && x0 < mouse.arrow_x + MouseDriver::kArrowWidth &&
+         x0 + kCellPixelWidth > mouse.arrow_x && y0 < mouse.arrow_y + MouseDriver::kArrowHeight &&
+         y0 + kCellPixelHeight > mouse.arrow_y;
+}
+
+// True when the planes show the cell's pixels in one palette index (read in place, eight at a
+// time: the whole screen is mostly such cells); *value is that index.
+bool plane_cell_one_value(const GraphicsPlanes& g, int x0, int y0, uint8_t* value) {
+  static_assert(kCellPixelWidth == 8);
+  const uint8_t* p = &g.pixel[static_cast<std::size_t>(y0) * kGraphicsWidth + x0];
+  const uint64_t want = (p[0] & 15) * 0x0101010101010101ull;
+  uint64_t differ = 0;
+  for (int y = 0; y < kCellPixelHeight; ++y, p += kGraphicsWidth) {
+    uint64_t eight;
+    std::memcpy(&eight, p, sizeof eight);
+    differ |= (eight & 0x0F0F0F0F0F0F0F0Full) ^ want;
+  }
+  *value = static_cast<uint8_t>(want & 15);
+  return differ == 0;
+}
+
 // True when all of a cell's pixels have one value (compared eight at a time).
 bool one_value(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
   static_assert(sizeof px % 8 == 0);
@@ -57,13 +81,17 @@ bool one_value(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
   return differ == 0;
 }
 
-// The descriptions of the cell pictures one shading has met (a picture per slot, by its hash).
-constexpr std::size_t kCellCacheSize = 64;
+// The descriptions of the cell pictures one shading has met, by the picture's hash: a slot and
+// the few after it, so that the hundred or so pictures of a whole screen all find room.
+constexpr std::size_t kCellCacheSize = 256, kCellCacheProbes = 4;
 struct CellCacheEntry {
-  bool used = false;
   uint8_t px[kCellPixelWidth * kCellPixelHeight];
   CellMosaic mosaic;
   uint8_t whole = 0;
+};
+struct CellCache {
+  std::array<bool, kCellCacheSize> used{};
+  CellCacheEntry entry[kCellCacheSize];
 };
 
 std::size_t picture_hash(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
@@ -73,16 +101,9 @@ std::size_t picture_hash(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]
     std::memcpy(&eight, px + k, sizeof eight);
     h = (h ^ eight) * 0x100000001b3ull;
   }
-  return static_cast<std::size_t>(h ^ (h >> 29));
-}
-
-uint8_t most_common(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
-  int count[16] = {};
-  for (uint8_t p : px) ++count[p];
-  int best = 0;
-  for (int i = 1; i < 16; ++i)
-    if (count[i] > count[best]) best = i;
-  return static_cast<uint8_t>(best);
+  // The slot comes from the high bits of a last multiplication, in which every pixel counts.
+  h ^= h >> 32;
+  return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 40);
 }
 
 void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int y1, int x2, int y2,
@@ -90,24 +111,41 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, kGraphicsWidth - 1), y2 = std::min(y2, kGraphicsHeight - 1);
   uint8_t px[kCellPixelWidth * kCellPixelHeight];
-  CellCacheEntry cache[kCellCacheSize];
+  std::unique_ptr<CellCache> cache;  // made at the first cell of more than one colour
   for (int row = y1 / 16; row <= y2 / 16; ++row) {
     for (int col = x1 / 8; col <= x2 / 8; ++col) {
       const int i = row * kTextColumns + col;
-      cell_pixels(g, mouse, col * 8, row * 16, px);
-      if (one_value(px)) {
-        // Most cells are one colour (what the first frame is made of): nothing to count.
+      const int x0 = col * kCellPixelWidth, y0 = row * kCellPixelHeight;
+      // Most cells are one colour (what the first frame is made of): nothing to count.
+      uint8_t value = 0;
+      const bool arrow = under_arrow(mouse, x0, y0);
+      if (!arrow && plane_cell_one_value(g, x0, y0, &value)) {
+        shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, value, 0};
+        shades->whole[i] = value;
+        continue;
+      }
+      cell_pixels(g, mouse, x0, y0, px);
+      if (arrow && one_value(px)) {
         shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, px[0], 0};
         shades->whole[i] = px[0];
         continue;
       }
       // Patterns, shadows and frames repeat over the screen: each picture is described once.
-      CellCacheEntry& e = cache[picture_hash(px) % kCellCacheSize];
-      if (!e.used || std::memcmp(px, e.px, sizeof px) != 0) {
+      if (!cache) cache = std::make_unique_for_overwrite<CellCache>();
+      const std::size_t home = picture_hash(px);
+      std::size_t slot = home % kCellCacheSize;
+      for (std::size_t k = 0; k < kCellCacheProbes; ++k) {
+        const std::size_t at = (home + k) % kCellCacheSize;
+        if (!cache->used[at] || std::memcmp(px, cache->entry[at].px, sizeof px) == 0) {
+          slot = at;
+          break;
+        }
+      }
+      CellCacheEntry& e = cache->entry[slot];
+      if (!cache->used[slot] || std::memcmp(px, e.px, sizeof px) != 0) {
         std::memcpy(e.px, px, sizeof px);
-        e.mosaic = classify_cell(px);
-        e.whole = most_common(px);
-        e.used = true;
+        e.mosaic = classify_cell(px, &e.whole);
+        cache->used[slot] = true;
       }
       shades->mosaic[i] = e.mosaic;
       shades->whole[i] = e.whole;
@@ -160,12 +198,6 @@ TermCell graphics_cell(const CellMosaic& m, const uint32_t (&pal)[16], const Ter
               : TermCell{quadrant_char(pattern), fg, bg, kCellGraphicsFg};
 }
 
-void append_number(std::string* out, unsigned v) {
-  char buf[12];
-  const int n = std::snprintf(buf, sizeof buf, "%u", v);
-  out->append(buf, static_cast<std::size_t>(n));
-}
-
 void add_area(std::vector<std::pair<uint32_t, int>>* areas, uint32_t rgb, int n) {
   for (auto& [c, count] : *areas)
     if (c == rgb) {
@@ -210,6 +242,8 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
   const GraphicsPlanes& g = m.graphics;
   uint32_t pal[16];
   for (int i = 0; i < 16; ++i) pal[i] = g.shown ? pack(palette_rgb(g.palette[i])) : 0;
+  uint32_t text_rgb[8];
+  for (int i = 0; i < 8; ++i) text_rgb[i] = pack(text_colour_rgb(i));
   const TextVram& t = m.text;
   update_shades(m.graphics, m.mouse, &frame->shades);
   const CellShades& shade = frame->shades;
@@ -236,7 +270,7 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
     if (ch == 0x3000) ch = U' ';  // a full-width blank is a blank of two cells
     if (!(a & kAttrVisible)) ch = U' ', flags &= kCellWide;
     const bool reverse = (a & kAttrVisible) && (a & kAttrReverse);
-    const uint32_t text = pack(text_colour_rgb(attr_colour(a)));
+    const uint32_t text = text_rgb[attr_colour(a)];
     if (ch == U' ' && !reverse && !(a & kAttrUnderline && a & kAttrVisible)) {
       // The graphics show through. A blank full-width cell pair becomes two such cells.
       c = graphics_cell(shade.mosaic[i], pal, left);
@@ -338,7 +372,10 @@ void TerminalWriter::plan_colours(const TermFrame& frame) {
   if (share_.plan(use, mode_ == ColourMode::ansi16 ? 16 : 8)) valid_ = false;
 }
 
-TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c) const {
+TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c) {
+  const bool mosaic = is_mosaic(c);
+  if (memo_.known && memo_.fg == c.fg && memo_.bg == c.bg && memo_.flags == c.flags && memo_.mosaic == mosaic)
+    return memo_.pen;
   Pen p;
   if (c.flags & kCellBlink) p.attrs |= kPenBlink;
   if (c.flags & kCellUnderline) p.attrs |= kPenUnderline;
@@ -352,12 +389,13 @@ TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c) const {
     case ColourMode::ansi16:
     case ColourMode::ansi8:
       // A reverse text's letters are text too: they must stand out from the bar they are on.
-      p.fg = is_mosaic(c) ? share_.background(c.fg) : share_.text(c.fg, c.bg);
+      p.fg = mosaic ? share_.background(c.fg) : share_.text(c.fg, c.bg);
       p.bg = share_.background(c.bg);
       break;
     case ColourMode::monochrome:
       break;
   }
+  memo_ = PenMemo{true, c.fg, c.bg, c.flags, mosaic, p};
   return p;
 }
 
@@ -365,15 +403,15 @@ void TerminalWriter::move_to(int column, int row, std::string* out) {
   if (column == cursor_column_ && row == cursor_row_) return;
   *out += "\x1b[";
   if (row == cursor_row_ && cursor_column_ > 0 && column > cursor_column_ && column - cursor_column_ <= 3) {
-    append_number(out, static_cast<unsigned>(column - cursor_column_));
+    append_decimal(out, static_cast<unsigned>(column - cursor_column_));
     *out += 'C';
   } else if (row == cursor_row_) {
-    append_number(out, static_cast<unsigned>(column + column_offset_));
+    append_decimal(out, static_cast<unsigned>(column + column_offset_));
     *out += 'G';
   } else {
-    append_number(out, static_cast<unsigned>(row + row_offset_));
+    append_decimal(out, static_cast<unsigned>(row + row_offset_));
     *out += ';';
-    append_number(out, static_cast<unsigned>(column + column_offset_));
+    append_decimal(out, static_cast<unsigned>(column + column_offset_));
     *out += 'H';
   }
   cursor_column_ = column;
@@ -384,10 +422,17 @@ void TerminalWriter::set_pen(const TermCell& c, std::string* out) {
   const Pen want = pen_of(c);
   // The text colour of a blank is not seen (in reverse video it is the background).
   const bool fg_seen = c.ch != U' ' || (want.attrs & (kPenUnderline | kPenReverse));
-  std::string params;
-  const auto add = [&params](const char* p) {
-    if (!params.empty()) params += ';';
-    params += p;
+  // The parameters go straight into out; the introducer is taken back when none is needed.
+  const std::size_t start = out->size();
+  *out += "\x1b[";
+  bool any = false;
+  const auto next = [&] {
+    if (any) *out += ';';
+    any = true;
+  };
+  const auto add = [&](const char* p) {
+    next();
+    *out += p;
   };
   if (!pen_known_) {
     add("0");
@@ -403,20 +448,21 @@ void TerminalWriter::set_pen(const TermCell& c, std::string* out) {
   pen_.attrs = want.attrs;
   if (mode_ != ColourMode::monochrome) {
     if (fg_seen && want.fg != pen_.fg) {
-      if (!params.empty()) params += ';';
-      append_colour_parameter(mode_, false, want.fg, &params);
+      next();
+      append_colour_parameter(mode_, false, want.fg, out);
       pen_.fg = want.fg;
     }
     if (want.bg != pen_.bg) {
-      if (!params.empty()) params += ';';
-      append_colour_parameter(mode_, true, want.bg, &params);
+      next();
+      append_colour_parameter(mode_, true, want.bg, out);
       pen_.bg = want.bg;
     }
   }
   pen_known_ = true;
-  if (params.empty()) return;
-  *out += "\x1b[";
-  *out += params;
+  if (!any) {
+    out->resize(start);
+    return;
+  }
   *out += 'm';
 }
 
@@ -446,9 +492,9 @@ void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {
   const auto blanks = [out](int column, int row, int count) {
     if (count <= 0) return;
     *out += "\x1b[";
-    append_number(out, static_cast<unsigned>(row));
+    append_decimal(out, static_cast<unsigned>(row));
     *out += ';';
-    append_number(out, static_cast<unsigned>(column));
+    append_decimal(out, static_cast<unsigned>(column));
     *out += 'H';
     out->append(static_cast<std::size_t>(count), ' ');
   };
@@ -466,10 +512,13 @@ void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {
 void TerminalWriter::update(const TermFrame& frame, std::string* out) {
   const bool mono = mode_ == ColourMode::monochrome;
   plan_colours(frame);
+  memo_.known = false;  // the share-out of colours may have changed
   if (!valid_) {
     cursor_column_ = cursor_row_ = -1;
     pen_known_ = false;
     cursor_state_ = -1;
+    // A whole screen, with about one colour change in every few cells.
+    out->reserve(out->size() + 16384);
   }
   bool hid_cursor = false;
   const auto hide_cursor = [&] {

@@ -90,7 +90,7 @@ class TerminalWriter {
 
   TermCell shown_form(const TermCell& c) const;
   void plan_colours(const TermFrame& frame);
-  Pen pen_of(const TermCell& c) const;
+  Pen pen_of(const TermCell& c);
   void paint_margin(const TermFrame& frame, std::string* out);
   void move_to(int column, int row, std::string* out);
   void set_pen(const TermCell& c, std::string* out);
@@ -107,5 +107,14 @@ class TerminalWriter {
   int cursor_column_ = -1, cursor_row_ = -1;
   bool pen_known_ = false;
   Pen pen_;
+  // The pen of the cell last asked for: a run of cells in one colour asks again and again.
+  struct PenMemo {
+    bool known = false;
+    uint32_t fg = 0, bg = 0;
+    uint8_t flags = 0;
+    bool mosaic = false;
+    Pen pen;
+  };
+  PenMemo memo_;
   int cursor_state_ = -1;  // shown cursor: 0 hidden, else shape
 };

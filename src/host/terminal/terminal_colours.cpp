@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+
+#include "host/terminal/decimal.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ int64_t distance(uint32_t a, uint32_t b) {
 }
 
 int cube_level(uint8_t v) { return v < 48 ? 0 : v < 115 ? 1 : (v - 35) / 40; }
-
-void append_number(std::string* out, unsigned v) {
-  char buf[12];
-  const int n = std::snprintf(buf, sizeof buf, "%u", v);
-  out->append(buf, static_cast<std::size_t>(n));
-}
 
 int find(const std::vector<std::pair<uint32_t, int>>& map, uint32_t rgb) {
   for (const auto& [colour, number] : map)
@@ -166,20 +161,20 @@ void append_colour_parameter(ColourMode mode, bool background, ColourCode code, 
   switch (mode) {
     case ColourMode::truecolor:
       *out += background ? "48;2;" : "38;2;";
-      append_number(out, static_cast<unsigned>(code >> 16) & 0xFF);
+      append_decimal(out, static_cast<unsigned>(code >> 16) & 0xFF);
       *out += ';';
-      append_number(out, static_cast<unsigned>(code >> 8) & 0xFF);
+      append_decimal(out, static_cast<unsigned>(code >> 8) & 0xFF);
       *out += ';';
-      append_number(out, static_cast<unsigned>(code) & 0xFF);
+      append_decimal(out, static_cast<unsigned>(code) & 0xFF);
       return;
     case ColourMode::palette256:
       *out += background ? "48;5;" : "38;5;";
-      append_number(out, static_cast<unsigned>(code));
+      append_decimal(out, static_cast<unsigned>(code));
       return;
     case ColourMode::ansi16:
     case ColourMode::ansi8:
-      append_number(out,
-                    static_cast<unsigned>(background ? 40 + (code & 7) : (code >= 8 ? 90 : 30) + (code & 7)));
+      append_decimal(
+          out, static_cast<unsigned>(background ? 40 + (code & 7) : (code >= 8 ? 90 : 30) + (code & 7)));
       return;
     case ColourMode::monochrome:
       return;
