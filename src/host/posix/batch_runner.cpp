@@ -1,6 +1,8 @@
 #include "host/posix/batch_runner.h"
 
 #include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -162,10 +164,51 @@ int blocking_wait(pid_t pid) {
   return status;
 }
 
-// Forks, runs start_child in the child (which must not return) and waits with wait. Ctrl-C
-// belongs to the child while it runs: the runner (and the menu behind it) carries on.
-template <typename StartChild>
-int fork_and_wait(const std::string& dir, const ChildWaiter& wait, StartChild start_child) {
+// A directory a child can be started in; one that is gone is left out and the child runs where
+// the runner stands.
+bool usable_directory(const std::string& dir) {
+  struct stat st {};
+  return !dir.empty() && stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(dir.c_str(), X_OK) == 0;
+}
+
+// How a child is started: the directory it runs in (empty: here) and Ctrl-C and Ctrl-\ at
+// their defaults, as the runner ignores them while the child runs.
+class ChildStart {
+ public:
+  explicit ChildStart(const std::string& dir) {
+    posix_spawn_file_actions_init(&actions_);
+    if (usable_directory(dir)) posix_spawn_file_actions_addchdir_np(&actions_, dir.c_str());
+    posix_spawnattr_init(&attributes_);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGQUIT);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGDEF);
+  }
+  ~ChildStart() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+  ChildStart(const ChildStart&) = delete;
+  ChildStart& operator=(const ChildStart&) = delete;
+
+  // Starts path with argv; 0 with *pid, else the error number (the program could not be run).
+  int start(const char* path, char* const* argv, pid_t* pid) const {
+    return posix_spawn(pid, path, &actions_, &attributes_, argv, environ);
+  }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+};
+
+// Starts a child with start (which returns 0 with the pid, or the error that kept the program
+// from starting) and waits with wait. The child shares the runner's memory until it runs the
+// program (no copy of the runner is made). Ctrl-C belongs to the child while it runs: the
+// runner (and the menu behind it) carries on. -1 when no process started.
+template <typename Start>
+int start_and_wait(const ChildWaiter& wait, Start start) {
   std::fflush(stdout);
   std::fflush(stderr);
   struct sigaction ignore {
@@ -174,18 +217,9 @@ int fork_and_wait(const std::string& dir, const ChildWaiter& wait, StartChild st
   sigemptyset(&ignore.sa_mask);
   sigaction(SIGINT, &ignore, &old_int);
   sigaction(SIGQUIT, &ignore, &old_quit);
-  pid_t pid = fork();
-  if (pid == 0) {
-    signal(SIGINT, SIG_DFL);
-    signal(SIGQUIT, SIG_DFL);
-    if (!dir.empty() && chdir(dir.c_str()) != 0) {
-      // Runs where the runner stands when the directory is gone.
-    }
-    start_child();
-    _exit(127);
-  }
+  pid_t pid = -1;
   int status = 0;
-  if (pid > 0) status = wait ? wait(pid) : blocking_wait(pid);
+  if (start(&pid) == 0) status = wait ? wait(pid) : blocking_wait(pid);
   sigaction(SIGINT, &old_int, nullptr);
   sigaction(SIGQUIT, &old_quit, nullptr);
   if (pid < 0) return -1;
@@ -237,9 +271,11 @@ std::vector<std::string> candidates(const std::string& name) {
 
 int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
   std::vector<char*> args = pointers(argv);
-  return fork_and_wait(dir, {}, [&] {
-    execv(args[0], args.data());
-    std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(errno));
+  const ChildStart child(dir);
+  return start_and_wait({}, [&](pid_t* pid) {
+    const int error = child.start(args[0], args.data(), pid);
+    if (error != 0) std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(error));
+    return error;
   });
 }
 
@@ -284,16 +320,22 @@ int run_batch_command(const std::string& line, const std::string& dir, const Chi
     paths = candidates(words[0]);
   }
   std::vector<char*> args = pointers(words);
-  return fork_and_wait(dir, wait, [&] {
+  const ChildStart child(dir);
+  const int code = start_and_wait(wait, [&](pid_t* pid) {
     for (const std::string& p : paths) {
-      execv(p.c_str(), args.data());
+      struct stat st {};
+      if (stat(p.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) continue;
+      const int error = child.start(p.c_str(), args.data(), pid);
+      if (error == 0) return 0;
       // A name not found here is looked for further; any other failure (no permission, not a
       // program) is the interpreter's to report in its own words.
-      if (errno != ENOENT && errno != ENOTDIR) break;
+      if (error != ENOENT && error != ENOTDIR) break;
     }
-    execv(shell_args[0], shell_args.data());
-    std::fprintf(stderr, "cannot start %s: %s\n", shell_args[0], std::strerror(errno));
+    const int error = child.start(shell_args[0], shell_args.data(), pid);
+    if (error != 0) std::fprintf(stderr, "cannot start %s: %s\n", shell_args[0], std::strerror(error));
+    return error;
   });
+  return code < 0 ? 127 : code;  // without an interpreter the line is a command not found
 }
 
 void batch_session_defaults(BatchSession& s) {
