@@ -138,8 +138,7 @@ def kv_round_trips(kv, data_dir, rounds, times):
         sent = time.monotonic()
         os.write(fd, b"1")
         _, last = read_until_quiet(fd, QUIET)
-        if last:
-            times.append((last - sent) * 1000)
+        times.append((last - sent) * 1000 if last else float("nan"))  # a round without a frame
         yield
     stop(pid, fd)
 
@@ -178,6 +177,7 @@ def idle_side_by_side(programs, seconds):
 
 
 def median(xs):
+    xs = [x for x in xs if x == x]  # rounds that gave no figure (NaN) are left out
     return statistics.median(xs) if xs else float("nan")
 
 
@@ -239,23 +239,32 @@ def main():
         shutil.rmtree(work, ignore_errors=True)
 
     m = {k: median(v) for k, v in t.items()}
+    # The ratios are the medians of each round's own ratio: a round's figures are taken moments
+    # apart, so a change of the machine's load between rounds moves both sides of a ratio.
+    n_trips = len(t["kv"])
+    r = {
+        "start_cat": median([a / b for a, b in zip(t["korvex"], t["cat"])]),
+        "start_calcurse": median([a / b for a, b in zip(t["korvex"], t["calcurse"])]),
+        "trip": median([a / (b + c) for a, b, c in zip(t["kv"], t["sh_true"][:n_trips], t["korvex_launch"][:n_trips])]),
+        "records": median([a / b for a, b in zip(t["s1500"], t["s10"])]),
+    }
     if a.samples:
         for k, v in t.items():
             print(k, " ".join("%.1f" % x for x in v))
     floor = m["sh_true"] + m["korvex_launch"]
     rows = [
         ("Start to the first complete frame", "%.2f ms" % m["korvex"],
-         "`cat` of the same %d bytes: %.2f ms" % (len(frame), m["cat"]), m["korvex"] / m["cat"], 1.5),
+         "`cat` of the same %d bytes: %.2f ms" % (len(frame), m["cat"]), r["start_cat"], 1.5),
     ]
     if calcurse:
         rows.append(("Start to the first complete frame", "%.2f ms" % m["korvex"],
-                     "calcurse: %.2f ms" % m["calcurse"], m["korvex"] / m["calcurse"], None))
+                     "calcurse: %.2f ms" % m["calcurse"], r["start_calcurse"], None))
     rows += [
         ("Launch round trip through kv, command `true`", "%.2f ms" % m["kv"],
          "`sh -c true` %.2f ms + one start %.2f ms = %.2f ms" % (m["sh_true"], m["korvex_launch"], floor),
-         m["kv"] / floor, 1.2),
+         r["trip"], 1.2),
         ("Start with a 1500-record schedule", "%.2f ms" % m["s1500"],
-         "with 10 records: %.2f ms" % m["s10"], m["s1500"] / m["s10"], 1.2),
+         "with 10 records: %.2f ms" % m["s10"], r["records"], 1.2),
     ]
     kcpu, kbytes = idle["korvex"]
     if calcurse:
@@ -274,7 +283,7 @@ def main():
         ratio_text = "-" if ratio != ratio else "%.2fx" % ratio  # none where the peer's figure is 0
         lines.append("| %s | %s | %s | %s | %s |" % (name, ours, beside, ratio_text, goal_text))
     when = datetime.datetime.now().strftime("%Y-%m-%d")
-    note = ("Medians of %d interleaved rounds, 80x25 pseudo-terminals, measured %s on %d cores at a load "
+    note = ("Medians of %d interleaved rounds (a ratio: the median of the rounds' own ratios), 80x25 pseudo-terminals, measured %s on %d cores at a load "
             "average of %.1f (`python3 bench/launch_figures.py --write-readme`)."
             % (a.rounds, when, os.cpu_count(), os.getloadavg()[0]))
     table = "\n".join(lines)
