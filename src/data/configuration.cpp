@@ -11,17 +11,36 @@
 
 DosFile& data_file_slot(DataContext& ctx, int mode) { return mode >= 4 ? ctx.files.b : ctx.files.a; }
 
-std::string data_file_host_path(const DataContext& ctx, const std::string& dos_path) {
+std::vector<std::string> data_file_host_paths(const DataContext& ctx,
+                                              const std::vector<std::string>& dos_paths) {
   const std::string& host_dir = ctx.process.data_host_directory;
-  const bool bare_name = !dos_path.empty() && dos_path.find_first_of("\\/:") == std::string::npos;
-  if (ctx.process.data_directory.empty() && !host_dir.empty() && bare_name) {
-    // No drive reaches the data directory: the name is looked up there as a drive would,
-    // exactly first, then ignoring letter case.
+  // No drive reaches the data directory: a bare name is looked up there as a drive would,
+  // exactly first, then ignoring letter case.
+  const bool beside_configuration = ctx.process.data_directory.empty() && !host_dir.empty();
+  std::vector<std::string> bare, others;
+  for (const std::string& p : dos_paths) {
+    const bool bare_name = !p.empty() && p.find_first_of("\\/:") == std::string::npos;
+    (beside_configuration && bare_name ? bare : others)
+        .push_back(beside_configuration && bare_name ? "A:\\" + p : p);
+  }
+  std::vector<std::string> bare_hosts, other_hosts;
+  if (!bare.empty()) {
     DosDrives data_directory_only;
     data_directory_only.drives.push_back({host_dir, ""});
-    return dos_to_host_path(data_directory_only, "A:\\" + dos_path);
+    bare_hosts = dos_to_host_paths(data_directory_only, bare);
   }
-  return dos_to_host_path(ctx.machine.dos, dos_path);
+  if (!others.empty()) other_hosts = dos_to_host_paths(ctx.machine.dos, others);
+  std::vector<std::string> hosts;
+  std::size_t next_bare = 0, next_other = 0;
+  for (const std::string& p : dos_paths) {
+    const bool bare_name = !p.empty() && p.find_first_of("\\/:") == std::string::npos;
+    hosts.push_back(beside_configuration && bare_name ? bare_hosts[next_bare++] : other_hosts[next_other++]);
+  }
+  return hosts;
+}
+
+std::string data_file_host_path(const DataContext& ctx, const std::string& dos_path) {
+  return data_file_host_paths(ctx, {dos_path}).front();
 }
 
 bool open_data_file(DataContext& ctx, const char* name, int mode) {

@@ -2,6 +2,7 @@
 // The configuration file reader and the two shared data-file slots that every data file goes
 // through.
 #include <string>
+#include <vector>
 
 #include "data/data_context.h"
 
@@ -28,6 +29,10 @@ bool open_data_file(DataContext& ctx, const char* name, int mode);
 // file of the host directory that holds the configuration, never one of the DOS current
 // directory. Every other path is mapped through the drives. Empty when no drive holds it.
 std::string data_file_host_path(const DataContext& ctx, const std::string& dos_path);
+// The host paths of several such paths, looked up as if at one moment (each directory that has
+// to be searched is read once).
+std::vector<std::string> data_file_host_paths(const DataContext& ctx,
+                                              const std::vector<std::string>& dos_paths);
 // Makes the user data directory when this life keeps its data there and has not made it yet;
 // every write into the data directory comes first through here.
 void make_data_directory_before_writing(DataContext& ctx);

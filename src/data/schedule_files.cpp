@@ -129,13 +129,11 @@ bool carried_forward(const char* line, int len) { return len > kTextStart && lin
 bool has_text(const ScheduleTable& table, int i) {
   return text_length(table[i].c_str()) > kTextStart || !table.tail(i).empty();
 }
-std::string data_host_path(const DataContext& ctx, const char* name) {
-  return data_file_host_path(ctx, data_path(ctx, name));
-}
 
 ScheduleArchivePaths archive_paths(DataContext& ctx) {
-  return {data_host_path(ctx, kScheduleFile), data_host_path(ctx, kArchiveFile),
-          data_host_path(ctx, kArchiveTemp), &ctx.files.record};
+  const std::vector<std::string> hosts = data_file_host_paths(
+      ctx, {data_path(ctx, kScheduleFile), data_path(ctx, kArchiveFile), data_path(ctx, kArchiveTemp)});
+  return {hosts[0], hosts[1], hosts[2], &ctx.files.record};
 }
 
 // A valid "YYYY/MM/DD" key, taken apart.

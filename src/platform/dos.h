@@ -29,6 +29,9 @@ void dos_load_drives(DosDrives& dos, const std::string& host_directory);
 // Maps a DOS path (absolute with drive, rooted, or relative to the current drive's directory)
 // to a host path; each component is matched exactly first, then ignoring letter case.
 std::string dos_to_host_path(const DosDrives& dos, const std::string& dos_path);
+// Maps several DOS paths as if at one moment: each name and each directory that has to be
+// searched is looked at once for all of them.
+std::vector<std::string> dos_to_host_paths(const DosDrives& dos, const std::vector<std::string>& dos_paths);
 // The DOS form ("A:\dir\sub") of a host path, using the drive whose root is its longest prefix;
 // empty when no drive holds it.
 std::string host_to_dos_path(const DosDrives& dos, const std::string& host_path);

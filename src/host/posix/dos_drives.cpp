@@ -9,6 +9,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <utility>
 
 #include "platform/dos.h"
 
@@ -36,31 +38,54 @@ std::string joined(const std::string& dir, const std::string& name) {
   return dir == "/" ? "/" + name : dir + "/" + name;
 }
 
-bool present(const std::string& host_path) {
-  struct stat st {};
-  return lstat(host_path.c_str(), &st) == 0;
-}
+// What the look-ups of one mapping found: a path mapped together with others asks the file
+// system about each name and reads each directory once, as if all were mapped at one moment.
+struct Lookups {
+  struct Listing {
+    std::string directory;
+    bool read = false;  // false: the directory could not be opened
+    std::vector<std::string> names;
+  };
+  std::vector<std::pair<std::string, bool>> present;
+  std::deque<Listing> listings;  // a listing stays where it is while others are added
 
-// The entry of dir whose name is name ignoring letter case; empty when there is none.
-std::string entry_ignoring_case(const std::string& dir, const std::string& name) {
-  std::string found;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      if (strcasecmp(e->d_name, name.c_str()) == 0) {
-        found = e->d_name;
-        break;
-      }
-    }
-    closedir(d);
+  bool is_present(const std::string& host_path) {
+    for (const auto& [path, there] : present)
+      if (path == host_path) return there;
+    struct stat st {};
+    const bool there = lstat(host_path.c_str(), &st) == 0;
+    present.emplace_back(host_path, there);
+    return there;
   }
-  return found;
+
+  const Listing& listing(const std::string& dir) {
+    for (const Listing& l : listings)
+      if (l.directory == dir) return l;
+    Listing l{dir, false, {}};
+    if (DIR* d = opendir(dir.c_str())) {
+      l.read = true;
+      while (const dirent* e = readdir(d)) l.names.emplace_back(e->d_name);
+      closedir(d);
+    }
+    listings.push_back(std::move(l));
+    return listings.back();
+  }
+};
+
+// The entry of a listing whose name is name ignoring letter case; empty when there is none.
+std::string entry_ignoring_case(const Lookups::Listing& listing, const std::string& name) {
+  for (const std::string& entry : listing.names)
+    if (strcasecmp(entry.c_str(), name.c_str()) == 0) return entry;
+  return std::string();
 }
 
 // Finds the host name of each component below root: exact first, then ignoring letter case;
 // a component found neither way keeps its name. Where the whole path is there as written,
 // every directory on the way is too (the system walked them to find it), so one look answers
-// for all of its components; a missing last name costs one look at its directory besides.
-std::string match_components(const std::string& root, const std::vector<std::string>& components) {
+// for all of its components; where only the last name is missing, the directory that opens
+// under the path as written is the one to search for it.
+std::string match_components(const std::string& root, const std::vector<std::string>& components,
+                             Lookups& lookups) {
   const std::size_t n = components.size();
   if (n == 0) return root;
   std::string parent, whole = root;
@@ -68,28 +93,57 @@ std::string match_components(const std::string& root, const std::vector<std::str
     parent = whole;
     whole = joined(whole, c);
   }
-  if (present(whole)) return whole;
-  std::size_t from = 0;
-  std::string host = root;
-  std::string missing_parent;
-  if (n >= 2) {
-    if (present(parent)) {
-      from = n - 1;
-      host = parent;
-    } else {
-      missing_parent = parent;
-    }
+  if (lookups.is_present(whole)) return whole;
+  if (const Lookups::Listing& beside = lookups.listing(parent); beside.read) {
+    const std::string other = entry_ignoring_case(beside, components.back());
+    return other.empty() ? whole : joined(parent, other);
   }
-  for (std::size_t i = from; i < n; ++i) {
-    std::string here = joined(host, components[i]);
-    const bool known_missing = here == whole || here == missing_parent;
-    if (known_missing || !present(here)) {
-      const std::string other = entry_ignoring_case(host, components[i]);
+  std::string host = root;
+  for (const std::string& name : components) {
+    std::string here = joined(host, name);
+    if (!lookups.is_present(here)) {
+      const std::string other = entry_ignoring_case(lookups.listing(host), name);
       if (!other.empty()) here = joined(host, other);
     }
     host = here;
   }
   return host;
+}
+
+// The drive of a DOS path and its components below the drive's root; false when no drive
+// holds it. ".." goes up one component but never above the root; "." and empty ones stay put.
+bool split_dos_path(const DosDrives& dos, const std::string& dos_path, const DriveMapping** drive_mapping,
+                    std::vector<std::string>* components) {
+  int drive = dos.current_drive;
+  std::string p = dos_path;
+  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
+    drive = std::toupper(static_cast<unsigned char>(p[0])) - 'A';
+    p = p.substr(2);
+  }
+  if (drive < 0 || drive >= dos.count() || dos.drives[drive].host_root.empty()) return false;
+  const DriveMapping& m = dos.drives[drive];
+  std::string rel;
+  for (char& c : p)
+    if (c == '/') c = '\\';
+  if (!p.empty() && p[0] == '\\') {
+    rel = p.substr(1);
+  } else {
+    rel = m.current.empty() ? p : (p.empty() ? m.current : m.current + "\\" + p);
+  }
+  std::size_t start = 0;
+  while (start <= rel.size()) {
+    std::size_t end = rel.find('\\', start);
+    if (end == std::string::npos) end = rel.size();
+    std::string comp = rel.substr(start, end - start);
+    if (comp == "..") {
+      if (!components->empty()) components->pop_back();
+    } else if (!comp.empty() && comp != ".") {
+      components->push_back(std::move(comp));
+    }
+    start = end + 1;
+  }
+  *drive_mapping = &m;
+  return true;
 }
 
 }  // namespace
@@ -139,38 +193,21 @@ void dos_load_drives(DosDrives& dos, const std::string& host_directory) {
   }
 }
 
+std::vector<std::string> dos_to_host_paths(const DosDrives& dos, const std::vector<std::string>& dos_paths) {
+  Lookups lookups;
+  std::vector<std::string> host_paths;
+  for (const std::string& dos_path : dos_paths) {
+    const DriveMapping* drive = nullptr;
+    std::vector<std::string> components;
+    host_paths.push_back(split_dos_path(dos, dos_path, &drive, &components)
+                             ? match_components(drive->host_root, components, lookups)
+                             : std::string());
+  }
+  return host_paths;
+}
+
 std::string dos_to_host_path(const DosDrives& dos, const std::string& dos_path) {
-  int drive = dos.current_drive;
-  std::string p = dos_path;
-  if (p.size() >= 2 && p[1] == ':' && std::isalpha(static_cast<unsigned char>(p[0]))) {
-    drive = std::toupper(static_cast<unsigned char>(p[0])) - 'A';
-    p = p.substr(2);
-  }
-  if (drive < 0 || drive >= dos.count() || dos.drives[drive].host_root.empty()) return std::string();
-  const DriveMapping& m = dos.drives[drive];
-  std::string rel;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  if (!p.empty() && p[0] == '\\') {
-    rel = p.substr(1);
-  } else {
-    rel = m.current.empty() ? p : (p.empty() ? m.current : m.current + "\\" + p);
-  }
-  // ".." goes up one component but never above the drive's root; "." and empty ones stay put.
-  std::vector<std::string> components;
-  std::size_t start = 0;
-  while (start <= rel.size()) {
-    std::size_t end = rel.find('\\', start);
-    if (end == std::string::npos) end = rel.size();
-    std::string comp = rel.substr(start, end - start);
-    if (comp == "..") {
-      if (!components.empty()) components.pop_back();
-    } else if (!comp.empty() && comp != ".") {
-      components.push_back(std::move(comp));
-    }
-    start = end + 1;
-  }
-  return match_components(m.host_root, components);
+  return dos_to_host_paths(dos, {dos_path}).front();
 }
 
 std::string host_to_dos_path(const DosDrives& dos, const std::string& host_path) {
