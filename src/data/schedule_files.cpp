@@ -61,15 +61,25 @@ void assign_cut(FixedText<N>& target, const char* text, int len, int limit) {
 // long line never passes for a line of its own. Returns the number of bytes kept (a NUL byte in
 // the line ends the text but not the line), or -1 at the end of the file.
 int read_text_line(DosFile& file, char* line, int limit) {
-  int n = 0;
-  int c = file.read_byte();
-  if (c < 0) return -1;
-  while (c >= 0 && c != '\n') {
-    if (n < limit) line[n++] = static_cast<char>(c);
-    c = file.read_byte();
+  std::size_t n = 0;
+  const std::size_t room = static_cast<std::size_t>(limit);
+  bool any = false;
+  for (;;) {
+    if (const std::string_view plain = file.read_plain_bytes(); !plain.empty()) {
+      const std::size_t kept = std::min(plain.size(), room - n);
+      std::memcpy(line + n, plain.data(), kept);
+      n += kept;
+      any = true;
+      continue;
+    }
+    const int c = file.read_byte();
+    if (c < 0 && !any) return -1;
+    if (c < 0 || c == '\n') break;
+    if (n < room) line[n++] = static_cast<char>(c);
+    any = true;
   }
   line[n] = '\0';
-  return n;
+  return static_cast<int>(n);
 }
 
 // The longest schedule file line kept whole; the rest of a longer one (no line anybody writes)
@@ -80,21 +90,34 @@ constexpr std::size_t kLongestLine = std::size_t{1} << 20;
 // kLongestLine bytes). False at the end of the file.
 bool read_whole_line(DosFile& file, std::string& line) {
   line.clear();
-  int c = file.read_byte();
-  if (c < 0) return false;
-  while (c >= 0 && c != '\n') {
+  bool any = false;
+  for (;;) {
+    if (const std::string_view plain = file.read_plain_bytes(); !plain.empty()) {
+      line.append(plain.substr(0, kLongestLine - std::min(line.size(), kLongestLine)));
+      any = true;
+      continue;
+    }
+    const int c = file.read_byte();
+    if (c < 0) return any;
+    if (c == '\n') return true;
     if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
-    c = file.read_byte();
+    any = true;
   }
-  return true;
 }
 
 // The rest of the file after the lines a table takes, as read (up to kLongestUnread bytes).
 constexpr std::size_t kLongestUnread = std::size_t{64} << 20;
 void read_unread(DosFile& file, std::string& rest) {
   rest.clear();
-  for (int c = file.read_byte(); c >= 0 && rest.size() < kLongestUnread; c = file.read_byte())
+  while (rest.size() < kLongestUnread) {
+    if (const std::string_view plain = file.read_plain_bytes(); !plain.empty()) {
+      rest.append(plain.substr(0, kLongestUnread - rest.size()));
+      continue;
+    }
+    const int c = file.read_byte();
+    if (c < 0) break;
     rest.push_back(static_cast<char>(c));
+  }
 }
 
 int text_length(const char* line) { return static_cast<int>(std::strlen(line)); }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/disk_bios.h"
@@ -146,6 +147,10 @@ class DosFile {
     }
     return read_byte_slowly();
   }
+  // The plain bytes that come next, up to the next CR, LF or Ctrl-Z (which stays unread for
+  // read_byte), straight from the buffer: they count as read. Empty when such a byte or the end
+  // of the file comes next. The view lasts until the next read.
+  std::string_view read_plain_bytes();
   void write(const char* bytes, std::size_t n);
   void write(const char* text);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));

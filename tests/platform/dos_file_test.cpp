@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/dos.h"
 
@@ -70,6 +71,19 @@ TEST(DosFile, ALineEndAtTheEdgeOfARead) {
       while (f.read_line(line, sizeof line)) text += line;
       EXPECT_EQ(text, before + end.expected);
       EXPECT_EQ(f.read_byte(), -1);
+      // Runs of plain bytes, with read_byte for the rest, read the same.
+      ASSERT_TRUE(f.open(d.file("A.DAT"), DosFile::Mode::read));
+      std::string runs;
+      for (;;) {
+        const std::string_view plain = f.read_plain_bytes();
+        EXPECT_EQ(plain.find_first_of("\r\n\x1a"), std::string_view::npos);
+        runs += plain;
+        if (!plain.empty()) continue;
+        const int c = f.read_byte();
+        if (c < 0) break;
+        runs += static_cast<char>(c);
+      }
+      EXPECT_EQ(runs, before + end.expected);
     }
   }
 }

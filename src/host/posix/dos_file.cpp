@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdarg>
@@ -285,11 +286,39 @@ int DosFile::read_byte_slowly() {
   return c;
 }
 
+std::string_view DosFile::read_plain_bytes() {
+  if (next_ >= end_) {
+    if (eof_) return {};
+    if (!fill_buffer()) {
+      eof_ = true;
+      return {};
+    }
+  }
+  const char* const begin = buffer_.get() + next_;
+  const char* const end = buffer_.get() + end_;
+  const char* p = begin;
+  while (p < end && *p != '\n' && *p != '\r' && *p != '\x1a') ++p;
+  next_ += static_cast<std::size_t>(p - begin);
+  return {begin, static_cast<std::size_t>(p - begin)};
+}
+
 bool DosFile::read_line(char* buffer, int size) {
   if ((file_ == nullptr && read_fd_ < 0) || size < 1) return false;
-  int n = 0;
-  while (n < size - 1) {
-    int c = read_byte();
+  std::size_t n = 0;
+  const std::size_t room = static_cast<std::size_t>(size - 1);
+  while (n < room) {
+    // A run of plain bytes at a time, as far as the buffer holds them and the line has room.
+    const std::size_t plain = std::min(end_ - next_, room - n);
+    const char* const from = buffer_ != nullptr ? buffer_.get() + next_ : nullptr;
+    std::size_t k = 0;
+    while (k < plain && from[k] != '\n' && from[k] != '\r' && from[k] != '\x1a') ++k;
+    if (k > 0) {
+      std::memcpy(buffer + n, from, k);
+      next_ += k;
+      n += k;
+      continue;
+    }
+    const int c = read_byte();
     if (c < 0) break;
     buffer[n++] = static_cast<char>(c);
     if (c == '\n') break;
