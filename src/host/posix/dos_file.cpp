@@ -58,6 +58,15 @@ FileError write_permission(const std::string& path, const struct stat& st, int h
   return FileError::none;
 }
 
+// The count of leading bytes that read as they stand: up to the first LF, CR or Ctrl-Z.
+std::size_t plain_length(const char* bytes, std::size_t n) {
+  std::size_t plain = n;
+  for (const char special : {'\n', '\r', '\x1a'})
+    if (const void* at = std::memchr(bytes, special, plain))
+      plain = static_cast<std::size_t>(static_cast<const char*>(at) - bytes);
+  return plain;
+}
+
 // The directory's lock is held only around the last check and the rename, so that two
 // programs saving the same file at once see each other's rename. It is never waited for long.
 void lock_briefly(int dir_fd) {
@@ -295,11 +304,9 @@ std::string_view DosFile::read_plain_bytes() {
     }
   }
   const char* const begin = buffer_.get() + next_;
-  const char* const end = buffer_.get() + end_;
-  const char* p = begin;
-  while (p < end && *p != '\n' && *p != '\r' && *p != '\x1a') ++p;
-  next_ += static_cast<std::size_t>(p - begin);
-  return {begin, static_cast<std::size_t>(p - begin)};
+  const std::size_t n = plain_length(begin, end_ - next_);
+  next_ += n;
+  return {begin, n};
 }
 
 bool DosFile::read_line(char* buffer, int size) {
@@ -308,10 +315,8 @@ bool DosFile::read_line(char* buffer, int size) {
   const std::size_t room = static_cast<std::size_t>(size - 1);
   while (n < room) {
     // A run of plain bytes at a time, as far as the buffer holds them and the line has room.
-    const std::size_t plain = std::min(end_ - next_, room - n);
     const char* const from = buffer_ != nullptr ? buffer_.get() + next_ : nullptr;
-    std::size_t k = 0;
-    while (k < plain && from[k] != '\n' && from[k] != '\r' && from[k] != '\x1a') ++k;
+    const std::size_t k = from != nullptr ? plain_length(from, std::min(end_ - next_, room - n)) : 0;
     if (k > 0) {
       std::memcpy(buffer + n, from, k);
       next_ += k;
