@@ -66,21 +66,25 @@ char32_t single_unicode(uint8_t b) {
 }  // namespace
 
 void append_utf8(std::string& out, char32_t ch) {
+  // Put together first and appended in one go: a terminal frame holds thousands of characters.
+  char bytes[4];
+  std::size_t n = 0;
   if (ch < 0x80) {
-    out += static_cast<char>(ch);
+    bytes[n++] = static_cast<char>(ch);
   } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
+    bytes[n++] = static_cast<char>(0xC0 | (ch >> 6));
+    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
   } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
+    bytes[n++] = static_cast<char>(0xE0 | (ch >> 12));
+    bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
+    bytes[n++] = static_cast<char>(0xF0 | (ch >> 18));
+    bytes[n++] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
   }
+  out.append(bytes, n);
 }
 
 char32_t decode_utf8(std::string_view text, std::size_t* pos, bool* complete) {

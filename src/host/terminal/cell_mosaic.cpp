@@ -53,7 +53,8 @@ char32_t quadrant_char(uint8_t pattern) {
 }
 
 CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight], uint8_t* main_colour) {
-  static_assert(kCellPixelWidth == 8 && kCellPixelHeight == 16);
+  // A row's first pixel is the lowest byte of its word (the halves below depend on it).
+  static_assert(kCellPixelWidth == 8 && kCellPixelHeight == 16 && std::endian::native == std::endian::little);
   uint64_t rows[kCellPixelHeight], uncounted[kCellPixelHeight];
   for (int y = 0; y < kCellPixelHeight; ++y) {
     std::memcpy(&rows[y], px + y * kCellPixelWidth, sizeof rows[y]);

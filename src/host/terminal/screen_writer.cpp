@@ -21,30 +21,6 @@ constexpr uint8_t kPenBlink = 0x01, kPenUnderline = 0x02, kPenReverse = 0x04;
 
 uint32_t pack(const Rgb8& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
-// The palette indices of a cell's 8 x 16 pixels. The program's arrow pointer is not shown in a
-// terminal (the terminal has its own): inside it the pixels it covers count.
-void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int y0,
-                 uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
-  for (int y = 0; y < kCellPixelHeight; ++y) {
-    const uint8_t* row = &g.pixel[static_cast<std::size_t>(y0 + y) * kGraphicsWidth + x0];
-    const int ay = y0 + y - mouse.arrow_y;
-    const bool arrow_row = mouse.arrow_drawn && ay >= 0 && ay < MouseDriver::kArrowHeight;
-    if (!arrow_row && kCellPixelWidth == 8) {
-      uint64_t eight;
-      std::memcpy(&eight, row, sizeof eight);
-      eight &= 0x0F0F0F0F0F0F0F0Full;
-      std::memcpy(&px[y * kCellPixelWidth], &eight, sizeof eight);
-      continue;
-    }
-    for (int x = 0; x < kCellPixelWidth; ++x) {
-      const int ax = x0 + x - mouse.arrow_x;
-      px[y * kCellPixelWidth + x] = (arrow_row && ax >= 0 && ax < MouseDriver::kArrowWidth)
-                                        ? mouse.arrow_under[ay * MouseDriver::kArrowWidth + ax] & 15
-                                        : row[x] & 15;
-    }
-  }
-}
-
 // True when the pointer's box covers some of the cell's pixels.
 bool under_arrow(const MouseDriver& mouse, int x0, int y0) {
   return mouse.arrow_drawn && x0 < mouse.arrow_x + MouseDriver::kArrowWidth &&
@@ -52,20 +28,53 @@ bool under_arrow(const MouseDriver& mouse, int x0, int y0) {
          y0 + kCellPixelHeight > mouse.arrow_y;
 }
 
-// True when the planes show the cell's pixels in one palette index (read in place, eight at a
-// time: the whole screen is mostly such cells); *value is that index.
-bool plane_cell_one_value(const GraphicsPlanes& g, int x0, int y0, uint8_t* value) {
+// The palette indices of a cell's 8 x 16 pixels. The program's arrow pointer is not shown in a
+// terminal (the terminal has its own): inside it the pixels it covers count.
+void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int y0,
+                 uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
   static_assert(kCellPixelWidth == 8);
-  const uint8_t* p = &g.pixel[static_cast<std::size_t>(y0) * kGraphicsWidth + x0];
-  const uint64_t want = (p[0] & 15) * 0x0101010101010101ull;
-  uint64_t differ = 0;
-  for (int y = 0; y < kCellPixelHeight; ++y, p += kGraphicsWidth) {
+  for (int y = 0; y < kCellPixelHeight; ++y) {
     uint64_t eight;
-    std::memcpy(&eight, p, sizeof eight);
-    differ |= (eight & 0x0F0F0F0F0F0F0F0Full) ^ want;
+    std::memcpy(&eight, &g.pixel[static_cast<std::size_t>(y0 + y) * kGraphicsWidth + x0], sizeof eight);
+    eight &= 0x0F0F0F0F0F0F0F0Full;
+    std::memcpy(&px[y * kCellPixelWidth], &eight, sizeof eight);
   }
-  *value = static_cast<uint8_t>(want & 15);
-  return differ == 0;
+  if (!under_arrow(mouse, x0, y0)) return;
+  const int left = std::max(x0, mouse.arrow_x),
+            right = std::min(x0 + kCellPixelWidth, mouse.arrow_x + MouseDriver::kArrowWidth);
+  const int top = std::max(y0, mouse.arrow_y),
+            bottom = std::min(y0 + kCellPixelHeight, mouse.arrow_y + MouseDriver::kArrowHeight);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      px[(y - y0) * kCellPixelWidth + (x - x0)] =
+          mouse.arrow_under[(y - mouse.arrow_y) * MouseDriver::kArrowWidth + (x - mouse.arrow_x)] & 15;
+}
+
+// Which cells from column col1 to col2 of a text row the planes show in one palette index (most
+// of a screen is such cells): one[col], and value[col] the index. Read a line of pixels after
+// the other, in the order the planes are stored, eight pixels at a time.
+void one_value_cells(const GraphicsPlanes& g, int row, int col1, int col2, bool (&one)[kTextColumns],
+                     uint8_t (&value)[kTextColumns]) {
+  static_assert(kCellPixelWidth == 8);
+  const uint8_t* top = &g.pixel[static_cast<std::size_t>(row) * kCellPixelHeight * kGraphicsWidth];
+  uint64_t want[kTextColumns], differ[kTextColumns] = {};
+  for (int col = col1; col <= col2; ++col) want[col] = (top[col * 8] & 15) * 0x0101010101010101ull;
+  const std::size_t from = static_cast<std::size_t>(col1) * 8,
+                    bytes = static_cast<std::size_t>(col2 - col1 + 1) * 8;
+  for (int y = 0; y < kCellPixelHeight; ++y) {
+    const uint8_t* line = top + static_cast<std::size_t>(y) * kGraphicsWidth;
+    // A line like the one above it changes nothing (most lines of a panel are).
+    if (y > 0 && std::memcmp(line + from, line - kGraphicsWidth + from, bytes) == 0) continue;
+    for (int col = col1; col <= col2; ++col) {
+      uint64_t eight;
+      std::memcpy(&eight, line + col * 8, sizeof eight);
+      differ[col] |= (eight & 0x0F0F0F0F0F0F0F0Full) ^ want[col];
+    }
+  }
+  for (int col = col1; col <= col2; ++col) {
+    one[col] = differ[col] == 0;
+    value[col] = static_cast<uint8_t>(want[col] & 15);
+  }
 }
 
 // True when all of a cell's pixels have one value (compared eight at a time).
@@ -95,15 +104,16 @@ struct CellCache {
 };
 
 std::size_t picture_hash(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
-  uint64_t h = 0xcbf29ce484222325ull;
-  for (std::size_t k = 0; k < sizeof px; k += 8) {
+  // The rows folded together, each turned by its own amount; the slot comes from the high bits
+  // of a last multiplication, in which every pixel counts.
+  uint64_t h = 0;
+  for (int y = 0; y < kCellPixelHeight; ++y) {
     uint64_t eight;
-    std::memcpy(&eight, px + k, sizeof eight);
-    h = (h ^ eight) * 0x100000001b3ull;
+    std::memcpy(&eight, px + y * kCellPixelWidth, sizeof eight);
+    h ^= std::rotl(eight, 3 * y);
   }
-  // The slot comes from the high bits of a last multiplication, in which every pixel counts.
-  h ^= h >> 32;
-  return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ull) >> 40);
+  h = (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull;
+  return static_cast<std::size_t>(h >> 40);
 }
 
 void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int y1, int x2, int y2,
@@ -112,16 +122,19 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
   x2 = std::min(x2, kGraphicsWidth - 1), y2 = std::min(y2, kGraphicsHeight - 1);
   uint8_t px[kCellPixelWidth * kCellPixelHeight];
   std::unique_ptr<CellCache> cache;  // made at the first cell of more than one colour
-  for (int row = y1 / 16; row <= y2 / 16; ++row) {
-    for (int col = x1 / 8; col <= x2 / 8; ++col) {
+  const int col1 = x1 / kCellPixelWidth, col2 = x2 / kCellPixelWidth;
+  for (int row = y1 / kCellPixelHeight; row <= y2 / kCellPixelHeight; ++row) {
+    bool one[kTextColumns];
+    uint8_t value[kTextColumns];
+    one_value_cells(g, row, col1, col2, one, value);
+    for (int col = col1; col <= col2; ++col) {
       const int i = row * kTextColumns + col;
       const int x0 = col * kCellPixelWidth, y0 = row * kCellPixelHeight;
       // Most cells are one colour (what the first frame is made of): nothing to count.
-      uint8_t value = 0;
       const bool arrow = under_arrow(mouse, x0, y0);
-      if (!arrow && plane_cell_one_value(g, x0, y0, &value)) {
-        shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, value, 0};
-        shades->whole[i] = value;
+      if (!arrow && one[col]) {
+        shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, value[col], 0};
+        shades->whole[i] = value[col];
         continue;
       }
       cell_pixels(g, mouse, x0, y0, px);
@@ -401,19 +414,21 @@ TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c) {
 
 void TerminalWriter::move_to(int column, int row, std::string* out) {
   if (column == cursor_column_ && row == cursor_row_) return;
-  *out += "\x1b[";
+  char seq[24] = "\x1b[";
+  char* at = seq + 2;
   if (row == cursor_row_ && cursor_column_ > 0 && column > cursor_column_ && column - cursor_column_ <= 3) {
-    append_decimal(out, static_cast<unsigned>(column - cursor_column_));
-    *out += 'C';
+    at = put_decimal(at, static_cast<unsigned>(column - cursor_column_));
+    *at++ = 'C';
   } else if (row == cursor_row_) {
-    append_decimal(out, static_cast<unsigned>(column + column_offset_));
-    *out += 'G';
+    at = put_decimal(at, static_cast<unsigned>(column + column_offset_));
+    *at++ = 'G';
   } else {
-    append_decimal(out, static_cast<unsigned>(row + row_offset_));
-    *out += ';';
-    append_decimal(out, static_cast<unsigned>(column + column_offset_));
-    *out += 'H';
+    at = put_decimal(at, static_cast<unsigned>(row + row_offset_));
+    *at++ = ';';
+    at = put_decimal(at, static_cast<unsigned>(column + column_offset_));
+    *at++ = 'H';
   }
+  out->append(seq, static_cast<std::size_t>(at - seq));
   cursor_column_ = column;
   cursor_row_ = row;
 }
@@ -422,17 +437,19 @@ void TerminalWriter::set_pen(const TermCell& c, std::string* out) {
   const Pen want = pen_of(c);
   // The text colour of a blank is not seen (in reverse video it is the background).
   const bool fg_seen = c.ch != U' ' || (want.attrs & (kPenUnderline | kPenReverse));
-  // The parameters go straight into out; the introducer is taken back when none is needed.
-  const std::size_t start = out->size();
-  *out += "\x1b[";
-  bool any = false;
-  const auto next = [&] {
-    if (any) *out += ';';
-    any = true;
+  const bool colours = mode_ != ColourMode::monochrome;
+  const bool new_fg = colours && fg_seen && want.fg != pen_.fg, new_bg = colours && want.bg != pen_.bg;
+  // Most cells are in the colours of the one before them.
+  if (pen_known_ && want.attrs == pen_.attrs && !new_fg && !new_bg) return;
+  // "\x1b[0;5;4;7;38;2;255;255;255;48;2;255;255;255m" at the most.
+  char seq[64] = "\x1b[";
+  char* at = seq + 2;
+  const auto separate = [&] {
+    if (at > seq + 2) *at++ = ';';
   };
   const auto add = [&](const char* p) {
-    next();
-    *out += p;
+    separate();
+    while (*p) *at++ = *p++;
   };
   if (!pen_known_) {
     add("0");
@@ -446,24 +463,20 @@ void TerminalWriter::set_pen(const TermCell& c, std::string* out) {
   if (on & kPenReverse) add("7");
   if (off & kPenReverse) add("27");
   pen_.attrs = want.attrs;
-  if (mode_ != ColourMode::monochrome) {
-    if (fg_seen && want.fg != pen_.fg) {
-      next();
-      append_colour_parameter(mode_, false, want.fg, out);
-      pen_.fg = want.fg;
-    }
-    if (want.bg != pen_.bg) {
-      next();
-      append_colour_parameter(mode_, true, want.bg, out);
-      pen_.bg = want.bg;
-    }
+  if (colours && fg_seen && want.fg != pen_.fg) {
+    separate();
+    at = put_colour_parameter(mode_, false, want.fg, at);
+    pen_.fg = want.fg;
+  }
+  if (colours && want.bg != pen_.bg) {
+    separate();
+    at = put_colour_parameter(mode_, true, want.bg, at);
+    pen_.bg = want.bg;
   }
   pen_known_ = true;
-  if (!any) {
-    out->resize(start);
-    return;
-  }
-  *out += 'm';
+  if (at == seq + 2) return;
+  *at++ = 'm';
+  out->append(seq, static_cast<std::size_t>(at - seq));
 }
 
 void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {

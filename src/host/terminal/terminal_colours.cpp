@@ -157,28 +157,29 @@ ColourCode direct_colour(ColourMode mode, uint32_t rgb) {
   return grey_dist < cube_dist ? 232 + grey : 16 + 36 * cr + 6 * cg + cb;
 }
 
-void append_colour_parameter(ColourMode mode, bool background, ColourCode code, std::string* out) {
+char* put_colour_parameter(ColourMode mode, bool background, ColourCode code, char* at) {
+  const auto put = [&at](const char* text) {
+    while (*text) *at++ = *text++;
+  };
   switch (mode) {
     case ColourMode::truecolor:
-      *out += background ? "48;2;" : "38;2;";
-      append_decimal(out, static_cast<unsigned>(code >> 16) & 0xFF);
-      *out += ';';
-      append_decimal(out, static_cast<unsigned>(code >> 8) & 0xFF);
-      *out += ';';
-      append_decimal(out, static_cast<unsigned>(code) & 0xFF);
-      return;
+      put(background ? "48;2;" : "38;2;");
+      at = put_decimal(at, static_cast<unsigned>(code >> 16) & 0xFF);
+      *at++ = ';';
+      at = put_decimal(at, static_cast<unsigned>(code >> 8) & 0xFF);
+      *at++ = ';';
+      return put_decimal(at, static_cast<unsigned>(code) & 0xFF);
     case ColourMode::palette256:
-      *out += background ? "48;5;" : "38;5;";
-      append_decimal(out, static_cast<unsigned>(code));
-      return;
+      put(background ? "48;5;" : "38;5;");
+      return put_decimal(at, static_cast<unsigned>(code));
     case ColourMode::ansi16:
     case ColourMode::ansi8:
-      append_decimal(
-          out, static_cast<unsigned>(background ? 40 + (code & 7) : (code >= 8 ? 90 : 30) + (code & 7)));
-      return;
+      return put_decimal(
+          at, static_cast<unsigned>(background ? 40 + (code & 7) : (code >= 8 ? 90 : 30) + (code & 7)));
     case ColourMode::monochrome:
-      return;
+      break;
   }
+  return at;
 }
 
 int luma(uint32_t rgb) {

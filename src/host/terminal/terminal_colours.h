@@ -61,8 +61,9 @@ class ColourShare {
 // colour modes, which go through a ColourShare, nor monochrome).
 ColourCode direct_colour(ColourMode mode, uint32_t rgb);
 
-// Appends the SGR parameter of a colour code ("38;2;r;g;b", "48;5;n", "31", "97", "44"...).
-void append_colour_parameter(ColourMode mode, bool background, ColourCode code, std::string* out);
+// Writes the SGR parameter of a colour code at `at` ("38;2;r;g;b", "48;5;n", "31", "97", "44"...;
+// at most 16 characters); returns the end of what it wrote.
+char* put_colour_parameter(ColourMode mode, bool background, ColourCode code, char* at);
 
 // True for colours a monochrome terminal shows light (reverse video for backgrounds).
 bool is_light(uint32_t rgb);
