@@ -65,26 +65,32 @@ char32_t single_unicode(uint8_t b) {
 
 }  // namespace
 
-void append_utf8(std::string& out, char32_t ch) {
-  // Put together first and appended in one go: a terminal frame holds thousands of characters.
-  char bytes[4];
-  std::size_t n = 0;
+std::size_t encode_utf8(char32_t ch, char (&bytes)[4]) {
   if (ch < 0x80) {
-    bytes[n++] = static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    bytes[n++] = static_cast<char>(0xC0 | (ch >> 6));
-    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    bytes[n++] = static_cast<char>(0xE0 | (ch >> 12));
-    bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    bytes[n++] = static_cast<char>(0xF0 | (ch >> 18));
-    bytes[n++] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    bytes[n++] = static_cast<char>(0x80 | (ch & 0x3F));
+    bytes[0] = static_cast<char>(ch);
+    return 1;
   }
-  out.append(bytes, n);
+  if (ch < 0x800) {
+    bytes[0] = static_cast<char>(0xC0 | (ch >> 6));
+    bytes[1] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 2;
+  }
+  if (ch < 0x10000) {
+    bytes[0] = static_cast<char>(0xE0 | (ch >> 12));
+    bytes[1] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    bytes[2] = static_cast<char>(0x80 | (ch & 0x3F));
+    return 3;
+  }
+  bytes[0] = static_cast<char>(0xF0 | (ch >> 18));
+  bytes[1] = static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+  bytes[2] = static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+  bytes[3] = static_cast<char>(0x80 | (ch & 0x3F));
+  return 4;
+}
+
+void append_utf8(std::string& out, char32_t ch) {
+  char bytes[4];
+  out.append(bytes, encode_utf8(ch, bytes));
 }
 
 char32_t decode_utf8(std::string_view text, std::size_t* pos, bool* complete) {

@@ -25,6 +25,8 @@ std::string sjis_to_utf8_passing(std::string_view sjis);
 // One Unicode character as Shift-JIS (one or two bytes); empty when code page 932 has none.
 std::string unicode_to_sjis(char32_t ch);
 
+// Writes ch as UTF-8 into bytes; returns how many it took (1-4).
+std::size_t encode_utf8(char32_t ch, char (&bytes)[4]);
 // Appends ch to out as UTF-8.
 void append_utf8(std::string& out, char32_t ch);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -146,16 +147,18 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
       // Patterns, shadows and frames repeat over the screen: each picture is described once.
       if (!cache) cache = std::make_unique_for_overwrite<CellCache>();
       const std::size_t home = picture_hash(px);
-      std::size_t slot = home % kCellCacheSize;
+      std::size_t slot = home % kCellCacheSize;  // where none of the probes finds room
+      bool known = false;
       for (std::size_t k = 0; k < kCellCacheProbes; ++k) {
         const std::size_t at = (home + k) % kCellCacheSize;
         if (!cache->used[at] || std::memcmp(px, cache->entry[at].px, sizeof px) == 0) {
           slot = at;
+          known = cache->used[at];
           break;
         }
       }
       CellCacheEntry& e = cache->entry[slot];
-      if (!cache->used[slot] || std::memcmp(px, e.px, sizeof px) != 0) {
+      if (!known) {
         std::memcpy(e.px, px, sizeof px);
         e.mosaic = classify_cell(px, &e.whole);
         cache->used[slot] = true;
@@ -191,7 +194,7 @@ void update_shades(GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shad
 // narrow one is taken (the upper and lower half blocks are both ambiguous): then the one whose
 // background is the colour of the cell on its left (one colour change less along a shadow or
 // an edge), else the one with fewer quarters set.
-TermCell graphics_cell(const CellMosaic& m, const uint32_t (&pal)[16], const TermCell* left) {
+TermCell graphics_cell(const CellMosaic& m, const uint32_t (&pal)[16], std::optional<uint32_t> left_bg) {
   const uint32_t fg = pal[m.fg], bg = pal[m.bg];
   if (m.kind == MosaicKind::blank || fg == bg || m.pattern == 0) return TermCell{U' ', bg, bg, 0};
   if (m.kind == MosaicKind::braille) return TermCell{braille_char(m.pattern), fg, bg, kCellGraphicsFg};
@@ -202,8 +205,8 @@ TermCell graphics_cell(const CellMosaic& m, const uint32_t (&pal)[16], const Ter
   bool swap = false;
   if (narrow != inverse_narrow) {
     swap = inverse_narrow;
-  } else if (left && (left->bg == fg) != (left->bg == bg)) {
-    swap = left->bg == fg;
+  } else if (left_bg && (*left_bg == fg) != (*left_bg == bg)) {
+    swap = *left_bg == fg;
   } else {
     swap = std::popcount(inverse) < std::popcount(pattern);
   }
@@ -229,6 +232,12 @@ bool is_mosaic(const TermCell& c) {
 
 std::pair<uint32_t, uint32_t> ordered(uint32_t a, uint32_t b) {
   return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
+void put_char(char32_t ch, TerminalBytes* out) {
+  char utf8[4];
+  const std::size_t n = encode_utf8(ch, utf8);
+  out->put_from(utf8, n);
 }
 
 template <typename T>
@@ -260,18 +269,23 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
   const TextVram& t = m.text;
   update_shades(m.graphics, m.mouse, &frame->shades);
   const CellShades& shade = frame->shades;
+  // The cell made last, the left neighbour of the next: a copy, since reading it back from the
+  // frame just after writing it would wait for the write.
+  TermCell left{};
+  const auto put = [&](int i, const TermCell& cell) {
+    frame->cells[i] = cell;
+    left = cell;
+  };
   for (int i = 0; i < kTextCells; ++i) {
     const int col = i % kTextColumns;
-    TermCell& c = frame->cells[i];
-    const TermCell* left = col > 0 ? &frame->cells[i - 1] : nullptr;
     const uint16_t code = t.code[i];
     const uint8_t a = t.attr[i];
     const CellKind kind = cell_kind(code);
     char32_t ch = U' ';
     uint8_t flags = 0;
     if (kind == CellKind::wide_right && col > 0 && t.code[i - 1] == (code & 0x7FFF) &&
-        (frame->cells[i - 1].flags & kCellWide)) {
-      c = TermCell{U' ', frame->cells[i - 1].fg, frame->cells[i - 1].bg, kCellContinuation};
+        (left.flags & kCellWide)) {
+      put(i, TermCell{U' ', left.fg, left.bg, kCellContinuation});
       continue;
     }
     if (kind == CellKind::single || kind == CellKind::half_glyph) {
@@ -286,10 +300,10 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
     const uint32_t text = text_rgb[attr_colour(a)];
     if (ch == U' ' && !reverse && !(a & kAttrUnderline && a & kAttrVisible)) {
       // The graphics show through. A blank full-width cell pair becomes two such cells.
-      c = graphics_cell(shade.mosaic[i], pal, left);
+      put(i, graphics_cell(shade.mosaic[i], pal, col > 0 ? std::optional(left.bg) : std::nullopt));
       if (flags & kCellWide) {
-        frame->cells[i + 1] = graphics_cell(shade.mosaic[i + 1], pal, &c);
         ++i;
+        put(i, graphics_cell(shade.mosaic[i], pal, left.bg));
       }
       continue;
     }
@@ -298,11 +312,11 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
     if (a & kAttrUnderline) flags |= kCellUnderline;
     if (ch == U' ' && !(flags & kCellUnderline)) {
       // A reverse blank is a cell of the text colour.
-      c = TermCell{U' ', text, text, static_cast<uint8_t>(flags & (kCellWide | kCellBlink))};
+      put(i, TermCell{U' ', text, text, static_cast<uint8_t>(flags & (kCellWide | kCellBlink))});
       continue;
     }
-    c = reverse ? TermCell{ch, under, text, static_cast<uint8_t>(flags | kCellGraphicsFg)}
-                : TermCell{ch, text, under, flags};
+    put(i, reverse ? TermCell{ch, under, text, static_cast<uint8_t>(flags | kCellGraphicsFg)}
+                   : TermCell{ch, text, under, flags});
   }
   const ConsoleState& con = m.console;
   frame->cursor_visible = con.cursor_visible && con.cursor_shape != 0;
@@ -385,10 +399,7 @@ void TerminalWriter::plan_colours(const TermFrame& frame) {
   if (share_.plan(use, mode_ == ColourMode::ansi16 ? 16 : 8)) valid_ = false;
 }
 
-TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c) {
-  const bool mosaic = is_mosaic(c);
-  if (memo_.known && memo_.fg == c.fg && memo_.bg == c.bg && memo_.flags == c.flags && memo_.mosaic == mosaic)
-    return memo_.pen;
+TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c, bool mosaic) const {
   Pen p;
   if (c.flags & kCellBlink) p.attrs |= kPenBlink;
   if (c.flags & kCellUnderline) p.attrs |= kPenUnderline;
@@ -408,12 +419,10 @@ TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c) {
     case ColourMode::monochrome:
       break;
   }
-  memo_ = PenMemo{true, c.fg, c.bg, c.flags, mosaic, p};
   return p;
 }
 
-void TerminalWriter::move_to(int column, int row, std::string* out) {
-  if (column == cursor_column_ && row == cursor_row_) return;
+void TerminalWriter::write_move(int column, int row, TerminalBytes* out) {
   char seq[24] = "\x1b[";
   char* at = seq + 2;
   if (row == cursor_row_ && cursor_column_ > 0 && column > cursor_column_ && column - cursor_column_ <= 3) {
@@ -428,19 +437,28 @@ void TerminalWriter::move_to(int column, int row, std::string* out) {
     at = put_decimal(at, static_cast<unsigned>(column + column_offset_));
     *at++ = 'H';
   }
-  out->append(seq, static_cast<std::size_t>(at - seq));
+  out->put_from(seq, static_cast<std::size_t>(at - seq));
   cursor_column_ = column;
   cursor_row_ = row;
 }
 
-void TerminalWriter::set_pen(const TermCell& c, std::string* out) {
-  const Pen want = pen_of(c);
+void TerminalWriter::set_pen(const TermCell& c, TerminalBytes* out) {
+  // Only the share-out of few colours tells a mosaic from a reverse text of the same colours.
+  const bool mosaic = (mode_ == ColourMode::ansi16 || mode_ == ColourMode::ansi8) && is_mosaic(c);
+  if (!memo_.known || memo_.fg != c.fg || memo_.bg != c.bg || memo_.flags != c.flags ||
+      memo_.mosaic != mosaic)
+    memo_ = PenMemo{true, c.fg, c.bg, c.flags, mosaic, pen_of(c, mosaic)};
+  const Pen want = memo_.pen;
   // The text colour of a blank is not seen (in reverse video it is the background).
   const bool fg_seen = c.ch != U' ' || (want.attrs & (kPenUnderline | kPenReverse));
   const bool colours = mode_ != ColourMode::monochrome;
   const bool new_fg = colours && fg_seen && want.fg != pen_.fg, new_bg = colours && want.bg != pen_.bg;
   // Most cells are in the colours of the one before them.
-  if (pen_known_ && want.attrs == pen_.attrs && !new_fg && !new_bg) return;
+  if (!pen_known_ || want.attrs != pen_.attrs || new_fg || new_bg) write_pen(want, fg_seen, out);
+}
+
+void TerminalWriter::write_pen(const Pen& want, bool fg_seen, TerminalBytes* out) {
+  const bool colours = mode_ != ColourMode::monochrome;
   // "\x1b[0;5;4;7;38;2;255;255;255;48;2;255;255;255m" at the most.
   char seq[64] = "\x1b[";
   char* at = seq + 2;
@@ -476,10 +494,10 @@ void TerminalWriter::set_pen(const TermCell& c, std::string* out) {
   pen_known_ = true;
   if (at == seq + 2) return;
   *at++ = 'm';
-  out->append(seq, static_cast<std::size_t>(at - seq));
+  out->put_from(seq, static_cast<std::size_t>(at - seq));
 }
 
-void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {
+void TerminalWriter::paint_margin(const TermFrame& frame, TerminalBytes* out) {
   // The margin takes the colour most cells along the screen's edge have.
   std::vector<std::pair<uint32_t, int>> edge;
   for (int col = 0; col < kTextColumns; ++col) {
@@ -504,12 +522,13 @@ void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {
   // have it so (and never reverse video).
   const auto blanks = [out](int column, int row, int count) {
     if (count <= 0) return;
-    *out += "\x1b[";
-    append_decimal(out, static_cast<unsigned>(row));
-    *out += ';';
-    append_decimal(out, static_cast<unsigned>(column));
-    *out += 'H';
-    out->append(static_cast<std::size_t>(count), ' ');
+    char seq[24] = "\x1b[";
+    char* at = put_decimal(seq + 2, static_cast<unsigned>(row));
+    *at++ = ';';
+    at = put_decimal(at, static_cast<unsigned>(column));
+    *at++ = 'H';
+    out->put_from(seq, static_cast<std::size_t>(at - seq));
+    out->put_blanks(static_cast<std::size_t>(count));
   };
   for (int row = 1; row <= rows_; ++row) {
     if (row <= row_offset_ || row > row_offset_ + kTextRows) {
@@ -522,7 +541,7 @@ void TerminalWriter::paint_margin(const TermFrame& frame, std::string* out) {
   cursor_column_ = cursor_row_ = -1;
 }
 
-void TerminalWriter::update(const TermFrame& frame, std::string* out) {
+void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
   const bool mono = mode_ == ColourMode::monochrome;
   plan_colours(frame);
   memo_.known = false;  // the share-out of colours may have changed
@@ -531,13 +550,15 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out) {
     pen_known_ = false;
     cursor_state_ = -1;
     // A whole screen, with about one colour change in every few cells.
-    out->reserve(out->size() + 16384);
+    out_string->reserve(out_string->size() + 16384);
   }
+  TerminalBytes bytes(out_string);
+  TerminalBytes* const out = &bytes;
   bool hid_cursor = false;
   const auto hide_cursor = [&] {
     if (!hid_cursor && cursor_state_ != 0) {
       // The cursor is hidden while the screen is drawn so that it does not flicker across it.
-      *out += "\x1b[?25l";
+      out->put("\x1b[?25l");
       hid_cursor = true;
       cursor_state_ = -1;
     }
@@ -545,10 +566,13 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out) {
   if (columns_ > kTextColumns || rows_ > kTextRows) {
     const bool was_valid = valid_;
     std::string margin;
-    paint_margin(frame, &margin);
+    {
+      TerminalBytes margin_bytes(&margin);
+      paint_margin(frame, &margin_bytes);
+    }
     if (!margin.empty()) {
       hide_cursor();
-      *out += margin;
+      out->put(margin);
     }
     if (was_valid && !valid_) cursor_state_ = -1;
   }
@@ -569,22 +593,22 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out) {
       // Blank both columns, then the character, then put the cursor where the next cell starts,
       // whatever width the terminal gave it.
       move_to(column, row, out);
-      *out += "  ";
+      out->put("  ");
       cursor_column_ = -1;
       move_to(column, row, out);
-      append_utf8(*out, c.ch);
+      put_char(c.ch, out);
       cursor_column_ = -1;
       if (column + 2 <= kTextColumns) move_to(column + 2, row, out);
     } else if (!wide && !surely_narrow(c.ch)) {
       // The terminal may give it two columns: the next cell is positioned, and written even when
       // unchanged, since a wide character would have covered it.
       move_to(column, row, out);
-      append_utf8(*out, c.ch);
+      put_char(c.ch, out);
       cursor_column_ = -1;
       write_next = true;
     } else {
       move_to(column, row, out);
-      append_utf8(*out, c.ch);
+      put_char(c.ch, out);
       cursor_column_ += wide ? 2 : 1;
     }
     // Past the last column the terminal's cursor position is its own business.
@@ -596,11 +620,11 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out) {
       frame.cursor_visible && (frame.cursor_column != cursor_column_ || frame.cursor_row != cursor_row_);
   if (want_cursor != cursor_state_ || cursor_moved) {
     if (want_cursor == 0) {
-      if (cursor_state_ != 0 && !hid_cursor) *out += "\x1b[?25l";
+      if (cursor_state_ != 0 && !hid_cursor) out->put("\x1b[?25l");
     } else {
       move_to(frame.cursor_column, frame.cursor_row, out);
-      *out += frame.cursor_shape == 2 ? "\x1b[4 q" : "\x1b[2 q";
-      *out += "\x1b[?25h";
+      out->put(frame.cursor_shape == 2 ? "\x1b[4 q" : "\x1b[2 q");
+      out->put("\x1b[?25h");
     }
     cursor_state_ = want_cursor;
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/terminal/cell_mosaic.h"
+#include "host/terminal/terminal_bytes.h"
 #include "host/terminal/terminal_colours.h"
 #include "platform/text_vram.h"
 
@@ -90,10 +91,16 @@ class TerminalWriter {
 
   TermCell shown_form(const TermCell& c) const;
   void plan_colours(const TermFrame& frame);
-  Pen pen_of(const TermCell& c);
-  void paint_margin(const TermFrame& frame, std::string* out);
-  void move_to(int column, int row, std::string* out);
-  void set_pen(const TermCell& c, std::string* out);
+  Pen pen_of(const TermCell& c, bool mosaic) const;
+  void paint_margin(const TermFrame& frame, TerminalBytes* out);
+  // Both write nothing where the terminal is there already (most cells): that test is inline.
+  void move_to(int column, int row, TerminalBytes* out) {
+    if (column != cursor_column_ || row != cursor_row_) write_move(column, row, out);
+  }
+  void write_move(int column, int row, TerminalBytes* out);
+  void set_pen(const TermCell& c, TerminalBytes* out);
+  // Writes what changes the terminal's pen to want (all of it while the pen is unknown).
+  void write_pen(const Pen& want, bool fg_seen, TerminalBytes* out);
 
   ColourMode mode_;
   ColourShare share_;
