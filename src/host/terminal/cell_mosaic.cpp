@@ -36,11 +36,14 @@ uint64_t pixels_of(uint64_t row, int colour) {
 // The sum of a word's bytes (while every partial sum stays below 256).
 uint8_t byte_sum(uint64_t v) { return static_cast<uint8_t>((v * kEveryByte) >> 56); }
 
-// The first index of the largest count, leaving out except.
-int most_common(const uint8_t (&count)[16], int except) {
+// The first index of the largest count, leaving out except. Only the colours present (bits of
+// present) are looked at: the largest count is never that of an absent colour.
+int most_common(const uint8_t (&count)[16], unsigned present, int except) {
   int best = -1, best_count = -1;
-  for (int i = 0; i < 16; ++i)
+  for (unsigned left = present; left != 0; left &= left - 1) {
+    const int i = std::countr_zero(left);
     if (i != except && count[i] > best_count) best = i, best_count = count[i];
+  }
   return best;
 }
 
@@ -63,10 +66,12 @@ CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]
   }
   // Each colour in turn, the colour of the first pixel not yet counted.
   uint8_t all[16] = {}, quarter[4][16] = {};  // pixel counts of each colour (at most 128)
+  unsigned present = 0;
   for (int first_row = 0;;) {
     while (first_row < kCellPixelHeight && uncounted[first_row] == 0) ++first_row;
     if (first_row == kCellPixelHeight) break;
     const int c = static_cast<int>(rows[first_row] >> (std::countr_zero(uncounted[first_row]) & ~7)) & 15;
+    present |= 1u << c;
     uint64_t upper = 0, lower = 0;
     for (int y = 0; y < kCellPixelHeight; ++y) {
       const uint64_t ones = pixels_of(rows[y], c);
@@ -77,7 +82,7 @@ CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]
     quarter[2][c] = byte_sum(lower & kLeftHalf), quarter[3][c] = byte_sum(lower & kRightHalf);
     all[c] = static_cast<uint8_t>(byte_sum(upper) + byte_sum(lower));
   }
-  const int main = most_common(all, -1);
+  const int main = most_common(all, present, -1);
   if (main_colour) *main_colour = static_cast<uint8_t>(main);
   const int others = kCellPixelWidth * kCellPixelHeight - all[main];
   if (others <= kStrayPixels) return CellMosaic{MosaicKind::blank, 0, static_cast<uint8_t>(main), 0};
@@ -86,7 +91,7 @@ CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]
   // two that cover most of the quarters between them.
   constexpr int kQuarterPixels = kCellPixelWidth * kCellPixelHeight / 4;
   int q[4];
-  for (int i = 0; i < 4; ++i) q[i] = most_common(quarter[i], -1);
+  for (int i = 0; i < 4; ++i) q[i] = most_common(quarter[i], present, -1);
   int back = q[0], fore = -1, best_cover = -1;
   for (int a = 0; a < 4; ++a)
     for (int b = 0; b < 4; ++b) {
@@ -115,7 +120,7 @@ CellMosaic classify_cell(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]
 
   // Dots: each block of 4 x 4 pixels that is not mostly the cell's main colour shows the second
   // colour.
-  const int second = most_common(all, main);
+  const int second = most_common(all, present, main);
   uint8_t dots = 0;
   int dots_missed = 0;
   for (int dy = 0; dy < 4; ++dy) {

@@ -22,12 +22,18 @@ constexpr uint8_t kPenBlink = 0x01, kPenUnderline = 0x02, kPenReverse = 0x04;
 
 uint32_t pack(const Rgb8& c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
 
-// True when the pointer's box covers some of the cell's pixels.
-bool under_arrow(const MouseDriver& mouse, int x0, int y0) {
-  return mouse.arrow_drawn && x0 < mouse.arrow_x + MouseDriver::kArrowWidth &&
-         x0 + kCellPixelWidth > mouse.arrow_x && y0 < mouse.arrow_y + MouseDriver::kArrowHeight &&
-         y0 + kCellPixelHeight > mouse.arrow_y;
-}
+// The box of the program's arrow pointer, taken once for a whole shading.
+struct ArrowBox {
+  bool drawn;
+  int x, y;
+  explicit ArrowBox(const MouseDriver& mouse)
+      : drawn(mouse.arrow_drawn), x(mouse.arrow_x), y(mouse.arrow_y) {}
+  // True when it covers some of the pixels of the cell at x0, y0.
+  bool covers(int x0, int y0) const {
+    return drawn && x0 < x + MouseDriver::kArrowWidth && x0 + kCellPixelWidth > x &&
+           y0 < y + MouseDriver::kArrowHeight && y0 + kCellPixelHeight > y;
+  }
+};
 
 // The palette indices of a cell's 8 x 16 pixels. The program's arrow pointer is not shown in a
 // terminal (the terminal has its own): inside it the pixels it covers count.
@@ -40,7 +46,7 @@ void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int 
     eight &= 0x0F0F0F0F0F0F0F0Full;
     std::memcpy(&px[y * kCellPixelWidth], &eight, sizeof eight);
   }
-  if (!under_arrow(mouse, x0, y0)) return;
+  if (!ArrowBox(mouse).covers(x0, y0)) return;
   const int left = std::max(x0, mouse.arrow_x),
             right = std::min(x0 + kCellPixelWidth, mouse.arrow_x + MouseDriver::kArrowWidth);
   const int top = std::max(y0, mouse.arrow_y),
@@ -91,19 +97,6 @@ bool one_value(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
   return differ == 0;
 }
 
-// The descriptions of the cell pictures one shading has met, by the picture's hash: a slot and
-// the few after it, so that the hundred or so pictures of a whole screen all find room.
-constexpr std::size_t kCellCacheSize = 256, kCellCacheProbes = 4;
-struct CellCacheEntry {
-  uint8_t px[kCellPixelWidth * kCellPixelHeight];
-  CellMosaic mosaic;
-  uint8_t whole = 0;
-};
-struct CellCache {
-  std::array<bool, kCellCacheSize> used{};
-  CellCacheEntry entry[kCellCacheSize];
-};
-
 std::size_t picture_hash(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
   // The rows folded together, each turned by its own amount; the slot comes from the high bits
   // of a last multiplication, in which every pixel counts.
@@ -117,12 +110,53 @@ std::size_t picture_hash(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]
   return static_cast<std::size_t>(h >> 40);
 }
 
+// The look of a cell picture: its mosaic and the palette index most of its pixels have.
+struct CellLook {
+  CellMosaic mosaic;
+  uint8_t whole = 0;
+};
+
+// The looks of the cell pictures one shading has met (patterns, shadows and frames repeat over
+// the screen: each picture is described once). A table of slots, looked up by the picture's hash
+// in a slot and the few after it, numbers the entries; the entries are filled in the order the
+// pictures come, so that a shading touches only as much memory as it has pictures (the hundred
+// or so of a whole screen).
+class CellCache {
+ public:
+  CellLook look(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
+    const std::size_t home = picture_hash(px);
+    for (std::size_t k = 0; k < kProbes; ++k) {
+      uint8_t& slot = slot_[(home + k) % kSlots];
+      if (slot == 0) {
+        if (count_ == kEntries) break;
+        std::memcpy(px_[count_], px, sizeof px);
+        look_[count_].mosaic = classify_cell(px, &look_[count_].whole);
+        slot = static_cast<uint8_t>(++count_);
+        return look_[count_ - 1];
+      }
+      if (std::memcmp(px, px_[slot - 1], sizeof px) == 0) return look_[slot - 1];
+    }
+    // No room near its slot: described without being kept.
+    CellLook fresh;
+    fresh.mosaic = classify_cell(px, &fresh.whole);
+    return fresh;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 256, kProbes = 4, kEntries = 255;
+  std::array<uint8_t, kSlots> slot_{};  // an entry's number + 1; 0 for none
+  std::size_t count_ = 0;
+  uint8_t px_[kEntries][kCellPixelWidth * kCellPixelHeight];  // written before it is read
+  CellLook look_[kEntries];
+};
+
 void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int y1, int x2, int y2,
                  CellShades* shades) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, kGraphicsWidth - 1), y2 = std::min(y2, kGraphicsHeight - 1);
   uint8_t px[kCellPixelWidth * kCellPixelHeight];
   std::unique_ptr<CellCache> cache;  // made at the first cell of more than one colour
+  const ArrowBox arrow_box(mouse);
   const int col1 = x1 / kCellPixelWidth, col2 = x2 / kCellPixelWidth;
   for (int row = y1 / kCellPixelHeight; row <= y2 / kCellPixelHeight; ++row) {
     bool one[kTextColumns];
@@ -132,7 +166,7 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
       const int i = row * kTextColumns + col;
       const int x0 = col * kCellPixelWidth, y0 = row * kCellPixelHeight;
       // Most cells are one colour (what the first frame is made of): nothing to count.
-      const bool arrow = under_arrow(mouse, x0, y0);
+      const bool arrow = arrow_box.covers(x0, y0);
       if (!arrow && one[col]) {
         shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, value[col], 0};
         shades->whole[i] = value[col];
@@ -144,27 +178,10 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
         shades->whole[i] = px[0];
         continue;
       }
-      // Patterns, shadows and frames repeat over the screen: each picture is described once.
       if (!cache) cache = std::make_unique_for_overwrite<CellCache>();
-      const std::size_t home = picture_hash(px);
-      std::size_t slot = home % kCellCacheSize;  // where none of the probes finds room
-      bool known = false;
-      for (std::size_t k = 0; k < kCellCacheProbes; ++k) {
-        const std::size_t at = (home + k) % kCellCacheSize;
-        if (!cache->used[at] || std::memcmp(px, cache->entry[at].px, sizeof px) == 0) {
-          slot = at;
-          known = cache->used[at];
-          break;
-        }
-      }
-      CellCacheEntry& e = cache->entry[slot];
-      if (!known) {
-        std::memcpy(e.px, px, sizeof px);
-        e.mosaic = classify_cell(px, &e.whole);
-        cache->used[slot] = true;
-      }
-      shades->mosaic[i] = e.mosaic;
-      shades->whole[i] = e.whole;
+      const CellLook look = cache->look(px);
+      shades->mosaic[i] = look.mosaic;
+      shades->whole[i] = look.whole;
     }
   }
 }
