@@ -57,28 +57,26 @@ void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int 
           mouse.arrow_under[(y - mouse.arrow_y) * MouseDriver::kArrowWidth + (x - mouse.arrow_x)] & 15;
 }
 
-// Which cells from column col1 to col2 of a text row the planes show in one palette index (most
-// of a screen is such cells): one[col], and value[col] the index. Read a line of pixels after
-// the other, in the order the planes are stored, eight pixels at a time.
-void one_value_cells(const GraphicsPlanes& g, int row, int col1, int col2, bool (&one)[kTextColumns],
+// Which cells of a text row the planes show in one palette index (most of a screen is such
+// cells): one[col], and value[col] the index. Read a line of pixels after the other, in the order
+// the planes are stored, eight pixels at a time; always the whole row, in loops of a fixed length
+// that the compiler makes into vector operations.
+void one_value_cells(const GraphicsPlanes& g, int row, bool (&one)[kTextColumns],
                      uint8_t (&value)[kTextColumns]) {
-  static_assert(kCellPixelWidth == 8);
+  static_assert(kCellPixelWidth == 8 && kTextColumns * kCellPixelWidth == kGraphicsWidth);
+  constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0Full;
   const uint8_t* top = &g.pixel[static_cast<std::size_t>(row) * kCellPixelHeight * kGraphicsWidth];
   uint64_t want[kTextColumns], differ[kTextColumns] = {};
-  for (int col = col1; col <= col2; ++col) want[col] = (top[col * 8] & 15) * 0x0101010101010101ull;
-  const std::size_t from = static_cast<std::size_t>(col1) * 8,
-                    bytes = static_cast<std::size_t>(col2 - col1 + 1) * 8;
+  for (int col = 0; col < kTextColumns; ++col) want[col] = (top[col * 8] & 15) * 0x0101010101010101ull;
   for (int y = 0; y < kCellPixelHeight; ++y) {
     const uint8_t* line = top + static_cast<std::size_t>(y) * kGraphicsWidth;
     // A line like the one above it changes nothing (most lines of a panel are).
-    if (y > 0 && std::memcmp(line + from, line - kGraphicsWidth + from, bytes) == 0) continue;
-    for (int col = col1; col <= col2; ++col) {
-      uint64_t eight;
-      std::memcpy(&eight, line + col * 8, sizeof eight);
-      differ[col] |= (eight & 0x0F0F0F0F0F0F0F0Full) ^ want[col];
-    }
+    if (y > 0 && std::memcmp(line, line - kGraphicsWidth, kGraphicsWidth) == 0) continue;
+    uint64_t words[kTextColumns];
+    std::memcpy(words, line, sizeof words);
+    for (int col = 0; col < kTextColumns; ++col) differ[col] |= (words[col] & kLowNibbles) ^ want[col];
   }
-  for (int col = col1; col <= col2; ++col) {
+  for (int col = 0; col < kTextColumns; ++col) {
     one[col] = differ[col] == 0;
     value[col] = static_cast<uint8_t>(want[col] & 15);
   }
@@ -161,7 +159,7 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
   for (int row = y1 / kCellPixelHeight; row <= y2 / kCellPixelHeight; ++row) {
     bool one[kTextColumns];
     uint8_t value[kTextColumns];
-    one_value_cells(g, row, col1, col2, one, value);
+    one_value_cells(g, row, one, value);
     for (int col = col1; col <= col2; ++col) {
       const int i = row * kTextColumns + col;
       const int x0 = col * kCellPixelWidth, y0 = row * kCellPixelHeight;
@@ -211,9 +209,9 @@ void update_shades(GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shad
 // narrow one is taken (the upper and lower half blocks are both ambiguous): then the one whose
 // background is the colour of the cell on its left (one colour change less along a shadow or
 // an edge), else the one with fewer quarters set.
-TermCell graphics_cell(const CellMosaic& m, const uint32_t (&pal)[16], std::optional<uint32_t> left_bg) {
+TermCell mosaic_cell(const CellMosaic& m, const uint32_t (&pal)[16], std::optional<uint32_t> left_bg) {
   const uint32_t fg = pal[m.fg], bg = pal[m.bg];
-  if (m.kind == MosaicKind::blank || fg == bg || m.pattern == 0) return TermCell{U' ', bg, bg, 0};
+  if (fg == bg || m.pattern == 0) return TermCell{U' ', bg, bg, 0};
   if (m.kind == MosaicKind::braille) return TermCell{braille_char(m.pattern), fg, bg, kCellGraphicsFg};
   const uint8_t pattern = m.pattern & 15, inverse = ~m.pattern & 15;
   if (pattern == 15) return TermCell{U' ', fg, fg, 0};
@@ -229,6 +227,12 @@ TermCell graphics_cell(const CellMosaic& m, const uint32_t (&pal)[16], std::opti
   }
   return swap ? TermCell{quadrant_char(inverse), bg, fg, kCellGraphicsFg}
               : TermCell{quadrant_char(pattern), fg, bg, kCellGraphicsFg};
+}
+
+// Most cells of graphics are blanks on one colour.
+TermCell graphics_cell(const CellMosaic& m, const uint32_t (&pal)[16], std::optional<uint32_t> left_bg) {
+  if (m.kind == MosaicKind::blank) return TermCell{U' ', pal[m.bg], pal[m.bg], 0};
+  return mosaic_cell(m, pal, left_bg);
 }
 
 void add_area(std::vector<std::pair<uint32_t, int>>* areas, uint32_t rgb, int n) {
@@ -297,19 +301,23 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
     const int col = i % kTextColumns;
     const uint16_t code = t.code[i];
     const uint8_t a = t.attr[i];
-    const CellKind kind = cell_kind(code);
     char32_t ch = U' ';
     uint8_t flags = 0;
-    if (kind == CellKind::wide_right && col > 0 && t.code[i - 1] == (code & 0x7FFF) &&
-        (left.flags & kCellWide)) {
-      put(i, TermCell{U' ', left.fg, left.bg, kCellContinuation});
-      continue;
-    }
-    if (kind == CellKind::single || kind == CellKind::half_glyph) {
-      ch = cell_to_unicode(code);
-    } else if (kind == CellKind::wide_left && col + 1 < kTextColumns && t.code[i + 1] == (code | 0x8000)) {
-      ch = cell_to_unicode(code);
-      flags |= kCellWide;
+    if (code >= 0x20 && code < 0x7F) {
+      ch = code;  // ASCII, most of a screen
+    } else {
+      const CellKind kind = cell_kind(code);
+      if (kind == CellKind::wide_right && col > 0 && t.code[i - 1] == (code & 0x7FFF) &&
+          (left.flags & kCellWide)) {
+        put(i, TermCell{U' ', left.fg, left.bg, kCellContinuation});
+        continue;
+      }
+      if (kind == CellKind::single || kind == CellKind::half_glyph) {
+        ch = cell_to_unicode(code);
+      } else if (kind == CellKind::wide_left && col + 1 < kTextColumns && t.code[i + 1] == (code | 0x8000)) {
+        ch = cell_to_unicode(code);
+        flags |= kCellWide;
+      }
     }
     if (ch == 0x3000) ch = U' ';  // a full-width blank is a blank of two cells
     if (!(a & kAttrVisible)) ch = U' ', flags &= kCellWide;
@@ -459,7 +467,7 @@ void TerminalWriter::write_move(int column, int row, TerminalBytes* out) {
   cursor_row_ = row;
 }
 
-void TerminalWriter::set_pen(const TermCell& c, TerminalBytes* out) {
+inline void TerminalWriter::set_pen(const TermCell& c, TerminalBytes* out) {
   // Only the share-out of few colours tells a mosaic from a reverse text of the same colours.
   const bool mosaic = (mode_ == ColourMode::ansi16 || mode_ == ColourMode::ansi8) && is_mosaic(c);
   if (!memo_.known || memo_.fg != c.fg || memo_.bg != c.bg || memo_.flags != c.flags ||
