@@ -72,9 +72,11 @@ void one_value_cells(const GraphicsPlanes& g, int row, bool (&one)[kTextColumns]
     const uint8_t* line = top + static_cast<std::size_t>(y) * kGraphicsWidth;
     // A line like the one above it changes nothing (most lines of a panel are).
     if (y > 0 && std::memcmp(line, line - kGraphicsWidth, kGraphicsWidth) == 0) continue;
-    uint64_t words[kTextColumns];
-    std::memcpy(words, line, sizeof words);
-    for (int col = 0; col < kTextColumns; ++col) differ[col] |= (words[col] & kLowNibbles) ^ want[col];
+    for (int col = 0; col < kTextColumns; ++col) {
+      uint64_t eight;
+      std::memcpy(&eight, line + col * kCellPixelWidth, sizeof eight);
+      differ[col] |= (eight & kLowNibbles) ^ want[col];
+    }
   }
   for (int col = 0; col < kTextColumns; ++col) {
     one[col] = differ[col] == 0;
@@ -257,9 +259,12 @@ std::pair<uint32_t, uint32_t> ordered(uint32_t a, uint32_t b) {
 
 void put_char(char32_t ch, TerminalBytes* out) {
   char utf8[4];
-  const std::size_t n = encode_utf8(ch, utf8);
+  const std::size_t n = ch < 0x80 ? (utf8[0] = static_cast<char>(ch), 1) : encode_utf8(ch, utf8);
   out->put_from(utf8, n);
 }
+
+// ASCII, most of a screen, is surely narrow without a look at the tables.
+bool narrow_character(char32_t ch) { return (ch >= 0x20 && ch <= 0x7E) || surely_narrow(ch); }
 
 template <typename T>
 void sort_unique(std::vector<T>* v) {
@@ -467,12 +472,16 @@ void TerminalWriter::write_move(int column, int row, TerminalBytes* out) {
   cursor_row_ = row;
 }
 
+void TerminalWriter::remember_pen(const TermCell& c, bool mosaic) {
+  memo_ = PenMemo{true, c.fg, c.bg, c.flags, mosaic, pen_of(c, mosaic)};
+}
+
 inline void TerminalWriter::set_pen(const TermCell& c, TerminalBytes* out) {
   // Only the share-out of few colours tells a mosaic from a reverse text of the same colours.
   const bool mosaic = (mode_ == ColourMode::ansi16 || mode_ == ColourMode::ansi8) && is_mosaic(c);
   if (!memo_.known || memo_.fg != c.fg || memo_.bg != c.bg || memo_.flags != c.flags ||
       memo_.mosaic != mosaic)
-    memo_ = PenMemo{true, c.fg, c.bg, c.flags, mosaic, pen_of(c, mosaic)};
+    remember_pen(c, mosaic);
   const Pen want = memo_.pen;
   // The text colour of a blank is not seen (in reverse video it is the background).
   const bool fg_seen = c.ch != U' ' || (want.attrs & (kPenUnderline | kPenReverse));
@@ -624,7 +633,7 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
       put_char(c.ch, out);
       cursor_column_ = -1;
       if (column + 2 <= kTextColumns) move_to(column + 2, row, out);
-    } else if (!wide && !surely_narrow(c.ch)) {
+    } else if (!wide && !narrow_character(c.ch)) {
       // The terminal may give it two columns: the next cell is positioned, and written even when
       // unchanged, since a wide character would have covered it.
       move_to(column, row, out);

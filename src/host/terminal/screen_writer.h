@@ -99,6 +99,7 @@ class TerminalWriter {
   }
   void write_move(int column, int row, TerminalBytes* out);
   void set_pen(const TermCell& c, TerminalBytes* out);
+  void remember_pen(const TermCell& c, bool mosaic);
   // Writes what changes the terminal's pen to want (all of it while the pen is unknown).
   void write_pen(const Pen& want, bool fg_seen, TerminalBytes* out);
 
