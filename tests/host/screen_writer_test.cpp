@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -492,4 +493,70 @@ TEST(TerminalWriter, ALargerTerminalShowsTheScreenCentredOnItsBackground) {
   f.cells[TextVram::index(1, 1)].ch = U'q';
   w.update(f, &out);
   EXPECT_NE(out.find("\x1b[8;21H"), std::string::npos) << out;
+}
+
+// A composition that keeps the rows nothing touched, and an update that looks only at the rows
+// composed anew, give the cells and the bytes of a composition made from nothing, step by step.
+TEST(TerminalFrame, ComposingOnlyTheChangedRowsGivesTheWholeCompositionsResult) {
+  struct Step {
+    const char* what;
+    void (*change)(Machine&);
+  };
+  const Step steps[] = {
+      {"text through the VRAM's setter", [](Machine& m) { m.text.set(TextVram::index(10, 3), 'Q', 0xC1); }},
+      {"text written into the VRAM directly",
+       [](Machine& m) {
+         m.text.code[TextVram::index(70, 20)] = 'R';
+         m.text.attr[TextVram::index(70, 20)] = 0x45;
+       }},
+      {"a full-width pair at the end of a row",
+       [](Machine& m) {
+         m.text.set(TextVram::index(79, 5), 0x2204, 0xE1);
+         m.text.set(TextVram::index(80, 5), 0xA204, 0xE1);
+       }},
+      {"graphics under blank cells",
+       [](Machine& m) {
+         for (int y = 160; y < 190; ++y)
+           for (int x = 300; x < 305; ++x) m.graphics.set(x, y, 2);
+       }},
+      {"graphics under text", [](Machine& m) { m.graphics.set(75, 40, 7); }},
+      {"a palette change", [](Machine& m) { m.graphics.palette[1] = Rgb4{3, 4, 5}; }},
+      {"graphics off", [](Machine& m) { m.graphics.shown = false; }},
+      {"graphics on again", [](Machine& m) { m.graphics.shown = true; }},
+      {"nothing", [](Machine&) {}},
+  };
+  for (ColourMode mode : {ColourMode::truecolor, ColourMode::ansi16, ColourMode::monochrome}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    // The same screen on two machines: one composed into a frame that is kept, the other each
+    // time into a new frame.
+    auto m = std::make_unique<Machine>(), other = std::make_unique<Machine>();
+    for (Machine* each : {m.get(), other.get()}) {
+      blue_panel(*each);
+      each->console.cursor_visible = false;
+      each->text.set(TextVram::index(1, 1), 'A', 0xC1);
+    }
+    TermFrame kept;
+    TerminalWriter by_rows(mode), whole(mode);
+    std::string out_by_rows, out_whole;
+    compose_terminal_frame(*m, &kept);
+    by_rows.update(kept, &out_by_rows);
+    {
+      TermFrame fresh;
+      compose_terminal_frame(*other, &fresh);
+      whole.update(fresh, &out_whole);
+    }
+    for (const Step& step : steps) {
+      SCOPED_TRACE(step.what);
+      step.change(*m);
+      step.change(*other);
+      compose_terminal_frame(*m, &kept);
+      TermFrame fresh;
+      compose_terminal_frame(*other, &fresh);
+      EXPECT_EQ(kept.cells, fresh.cells);
+      out_by_rows.clear(), out_whole.clear();
+      by_rows.update(kept, &out_by_rows);
+      whole.update(fresh, &out_whole);
+      EXPECT_EQ(out_by_rows, out_whole);
+    }
+  }
 }

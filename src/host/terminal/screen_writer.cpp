@@ -186,25 +186,61 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
   }
 }
 
-void update_shades(GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shades) {
+// The rows from pixel row y1 to y2.
+uint32_t rows_of(int y1, int y2) {
+  y1 = std::clamp(y1, 0, kGraphicsHeight - 1) / kCellPixelHeight;
+  y2 = std::clamp(y2, 0, kGraphicsHeight - 1) / kCellPixelHeight;
+  return (kAllTextRows >> (kTextRows - 1 - y2)) & ~((uint32_t{1} << y1) - 1);
+}
+
+// Shades the cells under the changed pixels; returns the rows it looked at.
+uint32_t update_shades(GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shades) {
   if (!shades->valid) g.mark_all_dirty();
   const bool arrow_moved = shades->arrow_drawn != mouse.arrow_drawn || shades->arrow_x != mouse.arrow_x ||
                            shades->arrow_y != mouse.arrow_y;
-  for (int i = 0; i < g.dirty_count; ++i)
+  uint32_t rows = 0;
+  for (int i = 0; i < g.dirty_count; ++i) {
     shade_cells(g, mouse, g.dirty[i].x1, g.dirty[i].y1, g.dirty[i].x2, g.dirty[i].y2, shades);
+    rows |= rows_of(g.dirty[i].y1, g.dirty[i].y2);
+  }
   if (arrow_moved) {
     // Both the box it left and the box it covers now.
     for (const auto& [drawn, x, y] : {std::tuple{shades->arrow_drawn, shades->arrow_x, shades->arrow_y},
                                       std::tuple{mouse.arrow_drawn, mouse.arrow_x, mouse.arrow_y}})
-      if (drawn)
+      if (drawn) {
         shade_cells(g, mouse, x, y, x + MouseDriver::kArrowWidth - 1, y + MouseDriver::kArrowHeight - 1,
                     shades);
+        rows |= rows_of(y, y + MouseDriver::kArrowHeight - 1);
+      }
   }
   g.clear_dirty();
   shades->arrow_drawn = mouse.arrow_drawn;
   shades->arrow_x = mouse.arrow_x;
   shades->arrow_y = mouse.arrow_y;
   shades->valid = true;
+  return rows;
+}
+
+// The rows whose text cells differ from what the last composition was made of (all of them, and
+// every row, when the palette differs); the sources are brought up to date.
+uint32_t changed_text_rows(const TextVram& t, const uint32_t (&pal)[16], TermFrame::Sources* sources) {
+  uint32_t rows = 0;
+  if (!sources->valid || std::memcmp(pal, sources->palette.data(), sizeof pal) != 0) {
+    rows = kAllTextRows;
+    std::memcpy(sources->palette.data(), pal, sizeof pal);
+  }
+  for (int row = 0; row < kTextRows; ++row) {
+    const std::size_t at = static_cast<std::size_t>(row) * kTextColumns;
+    if (sources->valid &&
+        std::memcmp(&t.code[at], &sources->code[at], kTextColumns * sizeof t.code[0]) == 0 &&
+        std::memcmp(&t.attr[at], &sources->attr[at], kTextColumns * sizeof t.attr[0]) == 0)
+      continue;
+    rows |= uint32_t{1} << row;
+    std::memcpy(&sources->code[at], &t.code[at], kTextColumns * sizeof t.code[0]);
+    std::memcpy(&sources->attr[at], &t.attr[at], kTextColumns * sizeof t.attr[0]);
+  }
+  sources->valid = true;
+  return rows;
 }
 
 // The cell of graphics only. Of a quadrant pattern and its inverse (colours swapped) the
@@ -293,7 +329,10 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
   uint32_t text_rgb[8];
   for (int i = 0; i < 8; ++i) text_rgb[i] = pack(text_colour_rgb(i));
   const TextVram& t = m.text;
-  update_shades(m.graphics, m.mouse, &frame->shades);
+  uint32_t rows = update_shades(m.graphics, m.mouse, &frame->shades);
+  rows |= changed_text_rows(t, pal, &frame->sources);
+  frame->composed_rows = rows;
+  ++frame->composition;
   const CellShades& shade = frame->shades;
   // The cell made last, the left neighbour of the next: a copy, since reading it back from the
   // frame just after writing it would wait for the write.
@@ -304,6 +343,10 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
   };
   for (int i = 0; i < kTextCells; ++i) {
     const int col = i % kTextColumns;
+    if (col == 0 && !(rows >> (i / kTextColumns) & 1)) {
+      i += kTextColumns - 1;  // a row that looks as it did
+      continue;
+    }
     const uint16_t code = t.code[i];
     const uint8_t a = t.attr[i];
     char32_t ch = U' ';
@@ -384,13 +427,17 @@ TermCell TerminalWriter::shown_form(const TermCell& c) const {
   return s;
 }
 
-void TerminalWriter::plan_colours(const TermFrame& frame) {
+void TerminalWriter::plan_colours(const TermFrame& frame, uint32_t rows) {
   if (mode_ != ColourMode::ansi16 && mode_ != ColourMode::ansi8) return;
   if (valid_) {
     // What each second changes (the clock's digits and hands) keeps the colours of its cells:
     // then the share-out has nothing new to serve.
     bool same_colours = true;
     for (int i = 0; i < kTextCells && same_colours; ++i) {
+      if (!(rows >> (i / kTextColumns) & 1)) {
+        i += kTextColumns - 1;
+        continue;
+      }
       const TermCell &now = frame.cells[i], &before = shown_[i];
       same_colours = now.fg == before.fg && now.bg == before.bg && now.flags == before.flags;
     }
@@ -577,7 +624,13 @@ void TerminalWriter::paint_margin(const TermFrame& frame, TerminalBytes* out) {
 
 void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
   const bool mono = mode_ == ColourMode::monochrome;
-  plan_colours(frame);
+  // After the composition that followed the one last written, only its rows can differ.
+  uint32_t rows = valid_ && last_frame_ == &frame && frame.composition == last_composition_ + 1
+                      ? frame.composed_rows
+                      : kAllTextRows;
+  last_frame_ = &frame;
+  last_composition_ = frame.composition;
+  plan_colours(frame, rows);
   memo_.known = false;  // the share-out of colours may have changed
   if (!valid_) {
     cursor_column_ = cursor_row_ = -1;
@@ -610,8 +663,14 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
     }
     if (was_valid && !valid_) cursor_state_ = -1;
   }
+  // A new share-out of the colours or a new margin colour repaints everything.
+  if (!valid_) rows = kAllTextRows;
   bool write_next = false;
   for (int i = 0; i < kTextCells; ++i) {
+    if (i % kTextColumns == 0 && !(rows >> (i / kTextColumns) & 1)) {
+      i += kTextColumns - 1;  // a row as the terminal shows it
+      continue;
+    }
     const TermCell c = mono ? shown_form(frame.cells[i]) : frame.cells[i];
     if (c.flags & kCellContinuation) continue;
     const bool wide = c.flags & kCellWide;
@@ -662,10 +721,11 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
     }
     cursor_state_ = want_cursor;
   }
-  if (mono) {
-    for (int i = 0; i < kTextCells; ++i) shown_[i] = shown_form(frame.cells[i]);
-  } else {
-    shown_ = frame.cells;
+  for (int row = 0; row < kTextRows; ++row) {
+    if (!(rows >> row & 1)) continue;
+    const int at = row * kTextColumns;
+    for (int i = at; i < at + kTextColumns; ++i)
+      shown_[i] = mono ? shown_form(frame.cells[i]) : frame.cells[i];
   }
   valid_ = true;
 }

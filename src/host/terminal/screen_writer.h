@@ -46,15 +46,29 @@ struct CellShades {
   std::array<uint8_t, kTextCells> whole{};
 };
 
+// Bit r of a set of rows stands for row r + 1.
+constexpr uint32_t kAllTextRows = (uint32_t{1} << kTextRows) - 1;
+
 struct TermFrame {
   std::array<TermCell, kTextCells> cells{};
   CellShades shades;
+  // Each composition counts on and composes only the rows that can look different from the last
+  // one: rows whose text cells changed, rows that changed graphics touch, and every row when the
+  // palette changed. The others keep their cells.
+  uint64_t composition = 0;
+  uint32_t composed_rows = 0;  // the rows the last composition made anew
+  struct Sources {
+    bool valid = false;
+    std::array<uint16_t, kTextCells> code{};
+    std::array<uint8_t, kTextCells> attr{};
+    std::array<uint32_t, 16> palette{};
+  } sources;  // what the last composition was made of
   bool cursor_visible = false;
   int cursor_column = 1, cursor_row = 1;  // of the 80 x 25 screen, 1-based
   int cursor_shape = 1;                   // 1 block, 2 underline
 };
 
-// Composes the frame of the machine's screen; takes the graphics planes' dirty rectangle.
+// Composes the frame of the machine's screen; takes the graphics planes' dirty rectangles.
 void compose_terminal_frame(Machine& machine, TermFrame* frame);
 
 // True when every terminal gives ch two columns; other characters in a full-width cell pair
@@ -90,7 +104,7 @@ class TerminalWriter {
   };
 
   TermCell shown_form(const TermCell& c) const;
-  void plan_colours(const TermFrame& frame);
+  void plan_colours(const TermFrame& frame, uint32_t rows);
   Pen pen_of(const TermCell& c, bool mosaic) const;
   void paint_margin(const TermFrame& frame, TerminalBytes* out);
   // Both write nothing where the terminal is there already (most cells): that test is inline.
@@ -125,4 +139,8 @@ class TerminalWriter {
   };
   PenMemo memo_;
   int cursor_state_ = -1;  // shown cursor: 0 hidden, else shape
+  // The frame and composition last written: the next composition of the same frame changed only
+  // its composed rows.
+  const TermFrame* last_frame_ = nullptr;
+  uint64_t last_composition_ = 0;
 };
