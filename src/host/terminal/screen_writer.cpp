@@ -59,8 +59,7 @@ void cell_pixels(const GraphicsPlanes& g, const MouseDriver& mouse, int x0, int 
 
 // Which cells of a text row the planes show in one palette index (most of a screen is such
 // cells): one[col], and value[col] the index. Read a line of pixels after the other, in the order
-// the planes are stored, eight pixels at a time; always the whole row, in loops of a fixed length
-// that the compiler makes into vector operations.
+// the planes are stored, eight pixels at a time, always the whole row (plain loops of one length).
 void one_value_cells(const GraphicsPlanes& g, int row, bool (&one)[kTextColumns],
                      uint8_t (&value)[kTextColumns]) {
   static_assert(kCellPixelWidth == 8 && kTextColumns * kCellPixelWidth == kGraphicsWidth);
@@ -295,8 +294,12 @@ std::pair<uint32_t, uint32_t> ordered(uint32_t a, uint32_t b) {
 
 void put_char(char32_t ch, TerminalBytes* out) {
   char utf8[4];
-  const std::size_t n = ch < 0x80 ? (utf8[0] = static_cast<char>(ch), 1) : encode_utf8(ch, utf8);
-  out->put_from(utf8, n);
+  if (ch < 0x80) {
+    utf8[0] = static_cast<char>(ch);
+    out->put_from(utf8, 1);
+    return;
+  }
+  out->put_from(utf8, encode_utf8(ch, utf8));
 }
 
 // ASCII, most of a screen, is surely narrow without a look at the tables.
@@ -523,7 +526,7 @@ void TerminalWriter::remember_pen(const TermCell& c, bool mosaic) {
   memo_ = PenMemo{true, c.fg, c.bg, c.flags, mosaic, pen_of(c, mosaic)};
 }
 
-inline void TerminalWriter::set_pen(const TermCell& c, TerminalBytes* out) {
+void TerminalWriter::set_pen(const TermCell& c, TerminalBytes* out) {
   // Only the share-out of few colours tells a mosaic from a reverse text of the same colours.
   const bool mosaic = (mode_ == ColourMode::ansi16 || mode_ == ColourMode::ansi8) && is_mosaic(c);
   if (!memo_.known || memo_.fg != c.fg || memo_.bg != c.bg || memo_.flags != c.flags ||

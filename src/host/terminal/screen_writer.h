@@ -107,7 +107,8 @@ class TerminalWriter {
   void plan_colours(const TermFrame& frame, uint32_t rows);
   Pen pen_of(const TermCell& c, bool mosaic) const;
   void paint_margin(const TermFrame& frame, TerminalBytes* out);
-  // Both write nothing where the terminal is there already (most cells): that test is inline.
+  // move_to and set_pen write nothing where the terminal is there already (most cells): that
+  // test is kept short; the writing is in write_move and write_pen.
   void move_to(int column, int row, TerminalBytes* out) {
     if (column != cursor_column_ || row != cursor_row_) write_move(column, row, out);
   }
