@@ -80,6 +80,39 @@ TEST(CellMosaic, EachCellGetsTheLookItsPixelsAskFor) {
   }
 }
 
+TEST(CellMosaic, TheMainColourIsTheMostCommonOneAndTheLowestOfATie) {
+  // The main colour is what a glyph cell shows under its letter.
+  struct Case {
+    const char* what;
+    Picture picture;
+    uint8_t want;
+  } cases[] = {
+      {"one colour",
+       {{"55555555", "55555555", "55555555", "55555555", "55555555", "55555555", "55555555", "55555555",
+         "55555555", "55555555", "55555555", "55555555", "55555555", "55555555", "55555555", "55555555"}},
+       5},
+      {"the most pixels, wherever they are",
+       {{"a0000000", "a0000000", "aaaaaaaa", "aaaaaaaa", "aaaaaaaa", "aaaaaaaa", "aaaaaaaa", "aaaaaaaa",
+         "aaaaaaaa", "aaaaaaaa", "aaaaaaaa", "aaaaaaaa", "aaaaaaaa", "aaaaaaaa", "22222222", "22222222"}},
+       10},
+      {"halves of two colours: the lower index",
+       {{"99999999", "99999999", "99999999", "99999999", "99999999", "99999999", "99999999", "99999999",
+         "33333333", "33333333", "33333333", "33333333", "33333333", "33333333", "33333333", "33333333"}},
+       3},
+  };
+  for (const Case& c : cases) {
+    uint8_t px[kCellPixelWidth * kCellPixelHeight];
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) {
+        const char ch = c.picture.rows[y][x];
+        px[y * 8 + x] = static_cast<uint8_t>(ch <= '9' ? ch - '0' : ch - 'a' + 10);
+      }
+    uint8_t main_colour = 99;
+    classify_cell(px, &main_colour);
+    EXPECT_EQ(main_colour, c.want) << c.what;
+  }
+}
+
 TEST(CellMosaic, QuadrantCharactersCoverTheirQuarters) {
   EXPECT_EQ(quadrant_char(0), U' ');
   EXPECT_EQ(quadrant_char(1), U'▘');

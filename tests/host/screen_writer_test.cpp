@@ -249,6 +249,36 @@ TEST(TerminalFrame, LaterDrawingIsPickedUpWhereverItLands) {
   EXPECT_EQ(f.cells[TextVram::index(40, 12)].bg, 0x0000FFu) << "an untouched cell keeps its colour";
 }
 
+TEST(TerminalFrame, EveryCellOfABusyScreenGetsTheLookOfItsOwnPixels) {
+  // More different cell pictures than a shading keeps (pseudo-random pixels in the lower rows of
+  // every other column, so that they differ only there), between pictures that repeat (a few
+  // patterns in the other columns): whichever way a picture's look is found, it is the look of
+  // that picture.
+  Machine m;
+  m.graphics.shown = true;
+  uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int y = 0; y < kGraphicsHeight; ++y)
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      const bool random_column = (x / 8) % 2 == 0 && y % 16 >= 12;
+      const int pattern = (x / 8 + y / 16) % 5;
+      m.graphics.pixel[y * kGraphicsWidth + x] =
+          static_cast<uint8_t>(random_column ? next() % 4 : (x % 8 < pattern + 2 ? 3 : (y % 16 > 9 ? 5 : 1)));
+    }
+  TermFrame f;
+  compose_terminal_frame(m, &f);
+  for (int i = 0; i < kTextCells; ++i) {
+    uint8_t px[kCellPixelWidth * kCellPixelHeight];
+    const int x0 = i % kTextColumns * 8, y0 = i / kTextColumns * 16;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x) px[y * 8 + x] = m.graphics.pixel[(y0 + y) * kGraphicsWidth + x0 + x];
+    uint8_t main_colour = 0;
+    const CellMosaic want = classify_cell(px, &main_colour);
+    ASSERT_EQ(f.shades.mosaic[i], want) << "cell " << i;
+    ASSERT_EQ(f.shades.whole[i], main_colour) << "cell " << i;
+  }
+}
+
 namespace {
 
 // A frame of blanks with the given characters at their columns of row 1 (wide ones with their
