@@ -251,19 +251,19 @@ TEST(TerminalFrame, LaterDrawingIsPickedUpWhereverItLands) {
 
 TEST(TerminalFrame, EveryCellOfABusyScreenGetsTheLookOfItsOwnPixels) {
   // More different cell pictures than a shading keeps (pseudo-random pixels in the lower rows of
-  // every other column, so that they differ only there), between pictures that repeat (a few
-  // patterns in the other columns): whichever way a picture's look is found, it is the look of
-  // that picture.
+  // every third column, so that they differ only there), between pairs of cells alike (a few
+  // patterns, which the random cells have above their lower rows too): whichever way a
+  // picture's look is found, it is the look of that picture.
   Machine m;
   m.graphics.shown = true;
   uint32_t seed = 12345;
   const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
   for (int y = 0; y < kGraphicsHeight; ++y)
     for (int x = 0; x < kGraphicsWidth; ++x) {
-      const bool random_column = (x / 8) % 2 == 0 && y % 16 >= 12;
-      const int pattern = (x / 8 + y / 16) % 5;
+      const int column = x / 8, pattern = (column / 3 + y / 16) % 5;
+      const bool random = column % 3 == 0 && y % 16 >= 12;
       m.graphics.pixel[y * kGraphicsWidth + x] =
-          static_cast<uint8_t>(random_column ? next() % 4 : (x % 8 < pattern + 2 ? 3 : (y % 16 > 9 ? 5 : 1)));
+          static_cast<uint8_t>(random ? next() % 4 : (x % 8 < pattern + 2 ? 3 : (y % 16 > 9 ? 5 : 1)));
     }
   TermFrame f;
   compose_terminal_frame(m, &f);
@@ -550,7 +550,10 @@ TEST(TerminalFrame, ComposingOnlyTheChangedRowsGivesTheWholeCompositionsResult) 
            for (int x = 300; x < 305; ++x) m.graphics.set(x, y, 2);
        }},
       {"graphics under text", [](Machine& m) { m.graphics.set(75, 40, 7); }},
-      {"a palette change", [](Machine& m) { m.graphics.palette[1] = Rgb4{3, 4, 5}; }},
+      {"a palette change",
+       [](Machine& m) {
+         m.graphics.palette[1] = Rgb4{3, 4, 5};
+       }},
       {"graphics off", [](Machine& m) { m.graphics.shown = false; }},
       {"graphics on again", [](Machine& m) { m.graphics.shown = true; }},
       {"nothing", [](Machine&) {}},

@@ -83,6 +83,18 @@ void one_value_cells(const GraphicsPlanes& g, int row, bool (&one)[kTextColumns]
   }
 }
 
+// True when the planes show the cell at x0, y0 as the one on its left, pixel for pixel.
+bool same_as_left(const GraphicsPlanes& g, int x0, int y0) {
+  const uint8_t* p = &g.pixel[static_cast<std::size_t>(y0) * kGraphicsWidth + x0];
+  for (int y = 0; y < kCellPixelHeight; ++y, p += kGraphicsWidth) {
+    uint64_t here, left;
+    std::memcpy(&here, p, sizeof here);
+    std::memcpy(&left, p - kCellPixelWidth, sizeof left);
+    if (here != left) return false;
+  }
+  return true;
+}
+
 // True when all of a cell's pixels have one value (compared eight at a time).
 bool one_value(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
   static_assert(sizeof px % 8 == 0);
@@ -169,6 +181,13 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
       if (!arrow && one[col]) {
         shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, value[col], 0};
         shades->whole[i] = value[col];
+        continue;
+      }
+      // A picture like the one on its left (along a frame, a shadow, a pattern) looks the same.
+      if (!arrow && col > col1 && !one[col - 1] && !arrow_box.covers(x0 - kCellPixelWidth, y0) &&
+          same_as_left(g, x0, y0)) {
+        shades->mosaic[i] = shades->mosaic[i - 1];
+        shades->whole[i] = shades->whole[i - 1];
         continue;
       }
       cell_pixels(g, mouse, x0, y0, px);
