@@ -312,7 +312,7 @@ std::pair<uint32_t, uint32_t> ordered(uint32_t a, uint32_t b) {
 }
 
 void put_char(char32_t ch, TerminalBytes* out) {
-  char utf8[4];
+  char utf8[4] = {};
   if (ch < 0x80) {
     utf8[0] = static_cast<char>(ch);
     out->put_from(utf8, 1);
