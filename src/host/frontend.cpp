@@ -150,6 +150,8 @@ HostSetup make_host(Machine& machine, int argc, char** argv) {
   if (!setup.host) {
     std::fprintf(stderr, "korvex: %s\n", error.c_str());
     setup.exit_code = 2;
+    return setup;
   }
+  setup.host->exit_notice = take_exit_notice();
   return setup;
 }

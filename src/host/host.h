@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/posix/exit_notice.h"
+
 struct Machine;
 
 class Host {
@@ -34,4 +36,7 @@ class Host {
 
   // Ends the process: final dumps and terminal restore first. Never returns.
   [[noreturn]] virtual void exit_process(Machine& machine, int code) = 0;
+
+  // kv's pipe (host/posix/exit_notice.h): exit_process gives it the exit code last of all.
+  ExitNotice exit_notice;
 };

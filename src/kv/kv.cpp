@@ -19,6 +19,7 @@
 #include "data/launch_batch.h"
 #include "host/posix/batch_runner.h"
 #include "host/posix/data_directory.h"
+#include "host/posix/exit_notice.h"
 #include "kv/alarm_watch.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -159,12 +160,19 @@ int64_t clock_offset_us(const std::vector<std::string>& options) {
   return 0;
 }
 
-int run_program(const std::string& binary, const std::vector<std::string>& args) {
+// Runs the menu until it says it has ended; *ending is its process, still to be reaped.
+int run_menu(const std::string& binary, const std::vector<std::string>& args, pid_t* ending) {
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
-  int code = run_and_wait(argv, std::string());
+  int code = run_until_notice(argv, kExitNoticeVariable, ending);
   return code < 0 ? 127 : code;
 }
+
+// Waits for the menu's ending process when the scope ends.
+struct ReapAtScopeEnd {
+  pid_t pid;
+  ~ReapAtScopeEnd() { reap_process(pid); }
+};
 
 }  // namespace
 
@@ -194,8 +202,13 @@ int main(int argc, char** argv) {
     const LaunchFileMark mark = mark_launch_file(batch);
     // The alarm kv rang during the last launch is not sounded again by the menu.
     if (!alarms.last_rung.empty()) setenv(kAlarmRungVariable, alarms.last_rung.c_str(), 1);
-    int code = run_program(korvex, run_args);
+    // The chosen program starts as soon as the menu has said it is done, while the system may
+    // still be tearing the menu's process down; that process is reaped before the menu starts
+    // again.
+    pid_t menu_ending = -1;
+    int code = run_menu(korvex, run_args, &menu_ending);
     unsetenv(kAlarmRungVariable);
+    const ReapAtScopeEnd reap{menu_ending};
     if (code != 0) return code;
     if (!written_since(batch, mark)) {
       std::fprintf(stderr, "kv: %s was not written by this run of korvex; it is not run\n", batch.c_str());

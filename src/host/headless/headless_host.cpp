@@ -102,5 +102,6 @@ void HeadlessHost::finish(Machine& m) {
 
 void HeadlessHost::exit_process(Machine& m, int code) {
   finish(m);
+  give_exit_notice(exit_notice, code);
   std::exit(code);
 }

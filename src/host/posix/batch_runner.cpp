@@ -1,5 +1,6 @@
 #include "host/posix/batch_runner.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -277,6 +278,41 @@ int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
     if (error != 0) std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(error));
     return error;
   });
+}
+
+int run_until_notice(const std::vector<std::string>& argv, const char* notice_variable, pid_t* ending) {
+  *ending = -1;
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return run_and_wait(argv, std::string());
+  // Only the program started now inherits the write end: it is closed here once it has started.
+  fcntl(ends[1], F_SETFD, 0);
+  setenv(notice_variable, std::to_string(ends[1]).c_str(), 1);
+  std::vector<char*> args = pointers(argv);
+  const ChildStart child(std::string{});
+  const auto wait_for_notice = [&](pid_t pid) {
+    close(ends[1]);
+    ends[1] = -1;
+    unsigned char code = 0;
+    ssize_t n = 0;
+    while ((n = read(ends[0], &code, 1)) < 0 && errno == EINTR) {
+    }
+    if (n != 1) return blocking_wait(pid);  // it ended without a word: its own status
+    *ending = pid;
+    return W_EXITCODE(code, 0);
+  };
+  const int status = start_and_wait(wait_for_notice, [&](pid_t* pid) {
+    const int error = child.start(args[0], args.data(), pid);
+    if (error != 0) std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(error));
+    return error;
+  });
+  unsetenv(notice_variable);
+  close(ends[0]);
+  if (ends[1] >= 0) close(ends[1]);
+  return status;
+}
+
+void reap_process(pid_t pid) {
+  if (pid > 0) blocking_wait(pid);
 }
 
 int run_command_interpreter(const std::string& command, const std::string& dir) {

@@ -58,6 +58,13 @@ std::vector<std::string> split_arguments(const std::string& tail);
 // Runs argv[0] (a path) with the arguments in host directory dir (empty = here) and waits; the
 // runner ignores Ctrl-C meanwhile. Returns the exit status, 128 + signal, or -1 when no process started.
 int run_and_wait(const std::vector<std::string>& argv, const std::string& dir);
+// Runs argv[0] (a path) as run_and_wait does, handing it the write end of a pipe in the
+// environment variable notice_variable, and waits until the program writes its exit code there
+// as its last act (its process may still be ending: *ending is then that process, for
+// reap_process) or until it ends without doing so (its exit status; *ending is -1).
+int run_until_notice(const std::vector<std::string>& argv, const char* notice_variable, pid_t* ending);
+// Waits for a process that run_until_notice left ending; nothing for -1.
+void reap_process(pid_t pid);
 // Runs a host command line through COMSPEC (or /bin/sh) with -c in dir; an empty command
 // starts the interpreter interactively. Interrupts reach the child only. Returns its status.
 int run_command_interpreter(const std::string& command, const std::string& dir);
