@@ -11,8 +11,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -168,6 +166,9 @@ int run_menu(const std::string& binary, const std::vector<std::string>& args, pi
   return code < 0 ? 127 : code;
 }
 
+// A launch file is a few hundred bytes; one this long is read whole all the same.
+constexpr std::size_t kLongestLaunchFile = std::size_t{64} << 20;
+
 // Waits for the menu's ending process when the scope ends.
 struct ReapAtScopeEnd {
   pid_t pid;
@@ -221,12 +222,7 @@ int main(int argc, char** argv) {
     session.wait_child = [&alarms](pid_t pid) { return wait_ringing_alarms(alarms, pid); };
     // An entry that pauses after its program has the menu wait for a key when it comes back; kv
     // then leaves the wait after a command that did not start to it.
-    {
-      std::ifstream in(batch, std::ios::binary);
-      std::ostringstream text;
-      text << in.rdbuf();
-      session.wait_after_failed_start = launch_text_pause_code(text.str()) != 3;
-    }
+    session.wait_after_failed_start = launch_text_pause_code(dos_read_end(batch, kLongestLaunchFile)) != 3;
     BatchOutcome outcome = run_batch_file(session, batch, {"KV_EXE"});
     if (!outcome.restart) return 0;
     args.host_options = without_key_script(args.host_options);
