@@ -198,6 +198,12 @@ class ChildStart {
   int start(const char* path, char* const* argv, pid_t* pid) const {
     return posix_spawn(pid, path, &actions_, &attributes_, argv, environ);
   }
+  // The same, saying on stderr why the program could not be started.
+  int start_or_report(const char* path, char* const* argv, pid_t* pid) const {
+    const int error = start(path, argv, pid);
+    if (error != 0) std::fprintf(stderr, "cannot start %s: %s\n", path, std::strerror(error));
+    return error;
+  }
 
  private:
   posix_spawn_file_actions_t actions_;
@@ -273,11 +279,7 @@ std::vector<std::string> candidates(const std::string& name) {
 int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
   std::vector<char*> args = pointers(argv);
   const ChildStart child(dir);
-  return start_and_wait({}, [&](pid_t* pid) {
-    const int error = child.start(args[0], args.data(), pid);
-    if (error != 0) std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(error));
-    return error;
-  });
+  return start_and_wait({}, [&](pid_t* pid) { return child.start_or_report(args[0], args.data(), pid); });
 }
 
 int run_until_notice(const std::vector<std::string>& argv, const char* notice_variable, pid_t* ending) {
@@ -300,11 +302,8 @@ int run_until_notice(const std::vector<std::string>& argv, const char* notice_va
     *ending = pid;
     return W_EXITCODE(code, 0);
   };
-  const int status = start_and_wait(wait_for_notice, [&](pid_t* pid) {
-    const int error = child.start(args[0], args.data(), pid);
-    if (error != 0) std::fprintf(stderr, "cannot start %s: %s\n", args[0], std::strerror(error));
-    return error;
-  });
+  const int status = start_and_wait(
+      wait_for_notice, [&](pid_t* pid) { return child.start_or_report(args[0], args.data(), pid); });
   unsetenv(notice_variable);
   close(ends[0]);
   if (ends[1] >= 0) close(ends[1]);
@@ -367,9 +366,7 @@ int run_batch_command(const std::string& line, const std::string& dir, const Chi
       // program) is the interpreter's to report in its own words.
       if (error != ENOENT && error != ENOTDIR) break;
     }
-    const int error = child.start(shell_args[0], shell_args.data(), pid);
-    if (error != 0) std::fprintf(stderr, "cannot start %s: %s\n", shell_args[0], std::strerror(error));
-    return error;
+    return child.start_or_report(shell_args[0], shell_args.data(), pid);
   });
   return code < 0 ? 127 : code;  // without an interpreter the line is a command not found
 }
