@@ -4,21 +4,31 @@
 # starts. Only items that are missing are added, each before the first later item; every other
 # line of the file (the user's own items included) stays as it is. The carried-forward items
 # ("@") and the event file give content on any day by themselves.
-# Usage: scripts/demo_schedule.sh [data directory]
+# Usage: scripts/demo_schedule.sh [data directory] [ja|en]
 set -euo pipefail
 dir=${1:-$(cd "$(dirname "$0")/.." && pwd)/build/demo-data}
+language=${2:-ja}
 today=$(date +%Y/%m/%d)
 tomorrow=$(date -d tomorrow +%Y/%m/%d)
-python3 - "$dir/KV_SCHED.DAT" "$today" "$tomorrow" <<'PY'
+python3 - "$dir/KV_SCHED.DAT" "$today" "$tomorrow" "$language" <<'PY'
 import os, sys
-path, today, tomorrow = sys.argv[1], sys.argv[2], sys.argv[3]
-demo = [
-    f"{today} 10:00 チーム打ち合わせ(第二会議室)",
-    f"{today} 15:30 見積書を送る[D]",
-    f"{today} 17:45 日報を書く*",
-    f"{tomorrow} 09:00 歯医者の予約",
-    f"{tomorrow} 14:00 設計レビュー[B]",
-]
+path, today, tomorrow, language = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+demo = {
+    "ja": [
+        f"{today} 10:00 チーム打ち合わせ(第二会議室)",
+        f"{today} 15:30 見積書を送る[D]",
+        f"{today} 17:45 日報を書く*",
+        f"{tomorrow} 09:00 歯医者の予約",
+        f"{tomorrow} 14:00 設計レビュー[B]",
+    ],
+    "en": [
+        f"{today} 10:00 Team meeting (room 2)",
+        f"{today} 15:30 Send the estimate[D]",
+        f"{today} 17:45 Write the daily report*",
+        f"{tomorrow} 09:00 Dentist appointment",
+        f"{tomorrow} 14:00 Design review[B]",
+    ],
+}[language]
 try:
     with open(path, "rb") as f:
         data = f.read()

@@ -32,8 +32,11 @@ std::string checkout_status() {
                    " status --porcelain --untracked-files=all 2>&1");
 }
 
-int prepare_demo_data(const fs::path& dir) {
-  const std::string command = "bash " +
+// Runs the demo's data script under a locale of the test's choosing (the script picks the demo
+// of the locale's language): LANG as given, the other locale variables unset.
+int prepare_demo_data(const fs::path& dir, const std::string& lang = "C") {
+  const std::string command = "env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=" + shell_quoted(lang) +
+                              " bash " +
                               shell_quoted(std::string(KORVEX_SOURCE_DIR) + "/scripts/demo_data.sh") + " " +
                               shell_quoted(dir.string()) + " >/dev/null";
   const int status = std::system(command.c_str());
@@ -97,6 +100,22 @@ TEST(DemoCommandData, ADemoItemTheUserDeletedComesBackAndNothingElseChanges) {
   write_file(data / "KV_SCHED.DAT", full.substr(0, first) + full.substr(end));
   ASSERT_EQ(prepare_demo_data(data), 0);
   EXPECT_EQ(read_file(data / "KV_SCHED.DAT"), full);
+}
+
+// Under an English locale the demo is the English one, in a directory of its own copy; its items
+// for today are English too.
+TEST(DemoCommandData, AnEnglishLocaleGetsTheEnglishDemo) {
+  TempDir temp{"korvex_demo_"};
+  const fs::path data = temp / "demo-data-en";
+  ASSERT_EQ(prepare_demo_data(data, "en_US.UTF-8"), 0);
+  EXPECT_EQ(read_file(data / "KV_DATA.DAT"), read_file(fs::path(KORVEX_SOURCE_DIR) / "demo-en/KV_DATA.DAT"));
+  const std::string schedule = read_file(data / "KV_SCHED.DAT");
+  EXPECT_EQ(count_of(schedule, today_key() + " 10:00 Team meeting (room 2)\n"), 1u) << schedule;
+  EXPECT_EQ(count_of(schedule, todays_demo_item()), 0u) << schedule;
+
+  const fs::path japanese = temp / "demo-data";
+  ASSERT_EQ(prepare_demo_data(japanese, "ja_JP.UTF-8"), 0);
+  EXPECT_EQ(read_file(japanese / "KV_DATA.DAT"), read_file(fs::path(KORVEX_SOURCE_DIR) / "demo/KV_DATA.DAT"));
 }
 
 }  // namespace
