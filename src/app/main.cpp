@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "features/context.h"
 #include "host/frontend.h"
+#include "host/posix/locale_language.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   HostSetup setup = make_host(*machine, argc, argv);
   if (!setup.host) return setup.exit_code;
   auto ctx = std::make_unique<Context>(*machine, *setup.host);
+  ctx->language = language_from_environment();
   if (setup.args.size() > 1) ctx->process.arguments.assign(setup.args.begin() + 1, setup.args.end());
   // kv rings the alarms that fall while a launched program runs and names the last one here, so
   // that the menu does not sound it a second time; the menu's own children do not inherit it.

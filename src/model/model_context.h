@@ -5,6 +5,7 @@
 // top; the program's Context is both, with this part once (a virtual base).
 #include "model/model.h"
 #include "model/side_files_state.h"
+#include "platform/language.h"
 
 class Host;
 struct Machine;
@@ -18,6 +19,8 @@ struct ModelContext {
   Host& host;
   MenuData model;
   SideFiles side;
+  // The language of the program's own texts, chosen once at start (language_of_locale).
+  Language language = Language::japanese;
 
  protected:
   ~ModelContext() = default;

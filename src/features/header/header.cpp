@@ -14,6 +14,7 @@
 #include "features/scheduler/archive.h"
 #include "features/scheduler/calendar.h"
 #include "features/scheduler/day_window.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/drawing.h"
 #include "screen/key_reads.h"
@@ -116,19 +117,18 @@ void sound_alarm(Context& ctx) {
 
 void draw_date_block(Context& ctx) {
   const Today& t = ctx.today;
-  const auto& english = ctx.model.settings.english;
   const int attr = role(ctx, kRoleDateClock);
 
-  if (english[5]) {
+  if (english_display(ctx, 5)) {
     for (int i = 0; i < 4; ++i) put_digit(ctx, 6 + i, 2, attr, t.year_text[i]);
     put_text(ctx, 10, 2, attr, " ");
   } else {
     for (int i = 0; i < 4; ++i) put_digit(ctx, 5 + i, 2, attr, t.year_text[i]);
-    put_text(ctx, 9, 2, attr, "年"_sjis);
+    put_text(ctx, 9, 2, attr, "年"_ja);
   }
 
   fill_blanks(ctx, 4, 4, attr, 8);
-  if (english[4]) {
+  if (english_display(ctx, 4)) {
     static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const char* name = kMonths[(t.month + 11) % 12];
@@ -141,23 +141,23 @@ void draw_date_block(Context& ctx) {
   } else {
     if (t.month_text[0] != '0') put_digit(ctx, 4, 4, attr, t.month_text[0]);
     put_digit(ctx, 5, 4, attr, t.month_text[1]);
-    put_text(ctx, 6, 4, attr, "月"_sjis);
+    put_text(ctx, 6, 4, attr, "月"_ja);
     if (t.day_text[0] != '0') put_digit(ctx, 8, 4, attr, t.day_text[0]);
     put_digit(ctx, 9, 4, attr, t.day_text[1]);
-    put_text(ctx, 10, 4, attr, "日"_sjis);
+    put_text(ctx, 10, 4, attr, "日"_ja);
   }
 
   const int wd = t.weekday % 7;
-  if (english[3]) {
+  if (english_display(ctx, 3)) {
     static const char* const kDays[7] = {
         "Ｓun"_sjis, "Ｍon"_sjis, "Ｔue"_sjis, "Ｗed"_sjis, "Ｔhu"_sjis, "Ｆri"_sjis, "Ｓat"_sjis,
     };
     put_text(ctx, 6, 5, attr, kDays[wd]);
   } else {
-    static constexpr auto& kKanji = "日月火水木金土"_sjis;
+    static constexpr auto& kKanji = "日月火水木金土"_ja;
     char k[3] = {kKanji[2 * wd], kKanji[2 * wd + 1], 0};
     put_text(ctx, 5, 5, attr, k);
-    put_text(ctx, 7, 5, attr, "曜日"_sjis);
+    put_text(ctx, 7, 5, attr, "曜日"_ja);
   }
 }
 

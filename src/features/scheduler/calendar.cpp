@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "features/context.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
@@ -49,10 +50,10 @@ void draw_month_title(Context& ctx, TitlePlacement placement, int year, int mont
   static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   char title[24];
-  if (ctx.model.settings.english[2])
+  if (english_display(ctx, 2))
     std::snprintf(title, sizeof title, " %s. %04d ", kMonths[(month + 11) % 12], year);
   else
-    std::snprintf(title, sizeof title, " %04d年%2d月"_sjis, year, month);
+    std::snprintf(title, sizeof title, " %04d年%2d月"_ja, year, month);
   int column = kPanelTitleColumn, row = kPanelTitleRow;
   if (placement == TitlePlacement::block) {
     const WindowInfo w = window_info(ctx);
@@ -73,7 +74,7 @@ void draw_month_grid(Context& ctx, DayNumber day, bool highlight_today) {
   fill_blanks_in_window(ctx, 6, 7, text_colour, 20);
   fill_blanks_in_window(ctx, 6, 8, text_colour, 20);
   put_text_in_window(ctx, 6, 2, role(ctx, kRoleCalendarHeading),
-                     ctx.model.settings.english[1] ? "Su Mo Tu We Th Fr Sa" : "日 月 火 水 木 金 土"_sjis);
+                     english_display(ctx, 1) ? "Su Mo Tu We Th Fr Sa" : "日 月 火 水 木 金 土"_ja);
   if (ctx.scheduler.calendar.panel_title) draw_month_title(ctx, TitlePlacement::panel, year, month);
 
   const bool highlight = highlight_today && is_today_month(ctx, year, month);

@@ -7,6 +7,7 @@
 #include "features/help/help.h"
 #include "features/scheduler/calendar.h"
 #include "platform/byte_text.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
@@ -42,12 +43,12 @@ bool is_hidden(const char* text) {
 }  // namespace
 
 const char* panel_title(Context& ctx, PanelTitle which) {
-  const bool english = ctx.model.settings.english[0];
+  const bool english = english_display(ctx, 0);
   switch (which) {
     case PanelTitle::today:
-      return english ? " Ｔoday's  Ｓchedule "_sjis : "     今日の予定      "_sjis;
+      return english ? " Ｔoday's  Ｓchedule "_sjis : "     今日の予定      "_ja;
     case PanelTitle::tomorrow:
-      return english ? "Ｔomorrow's Ｓchedule"_sjis : "     明日の予定      "_sjis;
+      return english ? "Ｔomorrow's Ｓchedule"_sjis : "     明日の予定      "_ja;
     case PanelTitle::help:
       break;
   }
@@ -155,7 +156,7 @@ void draw_item_list(Context& ctx, const char* const* times, const char* const* t
   for (int i = 0; i < count; ++i) {
     if (mode == ItemListMode::memory_list) {
       char label[16];
-      std::snprintf(label, sizeof label, "[f･%d]"_sjis, i + 1);  // [f･n]
+      std::snprintf(label, sizeof label, tr(ctx, "[f･%d]"_tr), i + 1);  // [f･n]
       put_text_in_window(ctx, 2, 17 + i, role(ctx, kRoleWindowTitle), label);
       fill_blanks_in_window(ctx, 8, 17 + i, text_colour, 42);
       put_text_in_window(ctx, 8, 17 + i, text_colour, texts[i]);
