@@ -84,8 +84,20 @@ bool open_launch_file(DataContext& ctx, const char* name, DosFile::Mode mode) {
     }
     return false;
   }
-  // The launch files live only until kv has run them: they need no sync.
+  // The launch files live only until kv has run them: they need no sync. Each is made anew, so
+  // that a link planted at its name is replaced, never written through.
+  // A new KV_EXE.BAT begins a new launch: a KV_EXE2.BAT of an earlier one is not handed over.
+  if (mode != DosFile::Mode::read) ctx.machine.handed.forget(name);
+  if (mode != DosFile::Mode::read && std::strcmp(name, "KV_EXE.BAT") == 0) ctx.machine.handed.forget("KV_EXE2.BAT");
   return file.open(path, mode, FileCare::scratch);
+}
+
+// Closes the launch file being written; kv is told the identity of the file put in place, and
+// runs that file only.
+bool close_launch_file(DataContext& ctx, const char* name) {
+  const bool written = close_data_file(ctx, kDataRewrite);
+  if (written) ctx.machine.handed.set(name, data_file_slot(ctx, kDataRewrite).written());
+  return written;
 }
 
 // A byte below the blank or DEL: a line feed or carriage return would end the line in the
@@ -169,6 +181,7 @@ std::string launch_file_path(const DataContext& ctx, const char* name) {
 }
 
 void delete_launch_file(DataContext& ctx, const char* name) {
+  ctx.machine.handed.forget(name);
   const std::string path = launch_file_path(ctx, name);
   if (!path.empty()) dos_delete_file(path);
 }
@@ -270,7 +283,7 @@ bool hand_over_to_second_batch(DataContext& ctx, const LaunchPlan& p, bool& writ
   first.write(p.arguments.c_str());
   first.write("\n");
   first.write(kHideEcho);
-  written = close_data_file(ctx, kDataRewrite) && written;
+  written = close_launch_file(ctx, "KV_EXE.BAT") && written;
   if (!open_launch_file(ctx, "KV_EXE2.BAT", DosFile::Mode::write)) return false;
   data_file_slot(ctx, kDataRewrite).write("ECHO OFF\n");
   data_file_slot(ctx, kDataRewrite).write(kHideEcho);
@@ -349,7 +362,7 @@ bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const cha
     const int pause_code = pause_code_of_launch(source_of(ctx, kind), kind);
     if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
     write_state(ctx, data_file_slot(ctx, kDataRewrite), pause_code);
-    return close_data_file(ctx, kDataRewrite);
+    return close_launch_file(ctx, "KV_EXE.BAT");
   }
 
   const LaunchPlan plan = plan_launch(ctx, kind, asked);
@@ -367,7 +380,7 @@ bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const cha
   const bool moved = follow_launch_directory(ctx, plan);
   write_command_lines(ctx, out, plan);
   write_return_lines(ctx, out, plan);
-  written = close_data_file(ctx, kDataRewrite) && written;
+  written = close_launch_file(ctx, plan.second_batch ? "KV_EXE2.BAT" : "KV_EXE.BAT") && written;
 
   return_from_launch_directory(ctx, plan, moved);
   return written;

@@ -18,6 +18,7 @@
 #include "host/posix/batch_runner.h"
 #include "host/posix/data_directory.h"
 #include "host/posix/exit_notice.h"
+#include "host/posix/handed_file.h"
 #include "kv/alarm_watch.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -45,6 +46,30 @@ constexpr const char* kUsage =
     "terminal bell at the alarms of today's schedule.\n"
     "\n"
     "Exit status: that of korvex when it ends other than by a launch (1 after quitting).\n";
+
+// Why kv runs no launch file (the name of the file goes in for %s).
+constexpr const char* kNotWrittenByThisRun = "kv: %s was not written by this run of korvex; it is not run\n";
+constexpr const char* kNotTheMenusFile =
+    "kv: %s is not the file korvex wrote (a link, or replaced since); it is not run\n";
+constexpr const char* kNotPrivate =
+    "kv: %s is not a regular file of your own that only you can write; it is not run\n";
+constexpr const char* kTooLong = "kv: %s is too long for a launch file; it is not run\n";
+constexpr const char* kCannotRead = "kv: cannot read %s; it is not run\n";
+
+const char* refusal_text(HandedFileCheck check) {
+  switch (check) {
+    case HandedFileCheck::not_handed:
+      return kNotWrittenByThisRun;
+    case HandedFileCheck::not_the_one:
+      return kNotTheMenusFile;
+    case HandedFileCheck::not_private:
+      return kNotPrivate;
+    case HandedFileCheck::too_long:
+      return kTooLong;
+    default:
+      return kCannotRead;
+  }
+}
 
 bool is_file(const std::string& p) {
   struct stat st {};
@@ -103,50 +128,6 @@ std::vector<std::string> without_key_script(const std::vector<std::string>& opti
   return out;
 }
 
-// What kv knows of a launch file before korvex starts. korvex rewrites the file for each launch;
-// one that it did not write in this run (it may have written elsewhere, or a launch failed on
-// the way) is a leftover of an earlier launch and must not run again.
-struct LaunchFileMark {
-  bool existed = false;
-  bool backdated = false;  // the modification time was set to `backdated_to`
-  struct stat before {};
-  timespec backdated_to{};
-};
-
-// Sets the modification time of an existing launch file two seconds back: any write gives it the
-// time of that write, which is later, so a rewrite shows even within the file system's time
-// resolution. Where the time cannot be set, the file's identity, size and times are compared.
-LaunchFileMark mark_launch_file(const std::string& path) {
-  LaunchFileMark mark;
-  if (stat(path.c_str(), &mark.before) != 0) return mark;
-  mark.existed = true;
-  timespec times[2] = {{0, UTIME_OMIT}, mark.before.st_mtim};
-  times[1].tv_sec -= 2;
-  times[1].tv_nsec = 0;
-  struct stat after {};
-  if (utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 && stat(path.c_str(), &after) == 0) {
-    mark.backdated = true;
-    mark.backdated_to = after.st_mtim;
-    mark.before = after;
-  }
-  return mark;
-}
-
-bool same_time(const timespec& a, const timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-}
-
-// True when the launch file at path was written after mark was taken.
-bool written_since(const std::string& path, const LaunchFileMark& mark) {
-  struct stat now {};
-  if (stat(path.c_str(), &now) != 0 || !S_ISREG(now.st_mode)) return false;
-  if (!mark.existed) return true;
-  if (now.st_dev != mark.before.st_dev || now.st_ino != mark.before.st_ino) return true;
-  if (mark.backdated) return !same_time(now.st_mtim, mark.backdated_to);
-  return now.st_size != mark.before.st_size || !same_time(now.st_mtim, mark.before.st_mtim) ||
-         !same_time(now.st_ctim, mark.before.st_ctim);
-}
-
 // kv --clock "YYYY-MM-DD HH:MM:SS" (passed on to korvex too): kv's own clock starts there and
 // runs on in real time. 0 without it.
 int64_t clock_offset_us(const std::vector<std::string>& options) {
@@ -158,16 +139,31 @@ int64_t clock_offset_us(const std::vector<std::string>& options) {
   return 0;
 }
 
-// Runs the menu until it says it has ended; *ending is its process, still to be reaped.
-int run_menu(const std::string& binary, const std::vector<std::string>& args, pid_t* ending) {
+// A launch file is a few hundred bytes; one this long is read whole all the same.
+constexpr std::size_t kLongestLaunchFile = std::size_t{64} << 20;
+
+// Runs the menu until it says it has ended; *ending is its process, still to be reaped, and
+// *handed the launch files it wrote.
+int run_menu(const std::string& binary, const std::vector<std::string>& args, pid_t* ending,
+             HandedFiles* handed) {
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
-  int code = run_until_notice(argv, kExitNoticeVariable, ending);
+  std::string word_rest;
+  int code = run_until_notice(argv, kExitNoticeVariable, ending, &word_rest);
+  *handed = parse_handed_files(word_rest);
   return code < 0 ? 127 : code;
 }
 
-// A launch file is a few hundred bytes; one this long is read whole all the same.
-constexpr std::size_t kLongestLaunchFile = std::size_t{64} << 20;
+// Reads a launch file when it is the one the menu handed over, else says why not on stderr.
+bool read_launch_file(const HandedFiles& handed, const std::string& host_path, std::string* bytes) {
+  const std::size_t slash = host_path.rfind('/');
+  const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
+  const HandedFileCheck check = read_handed_file(host_path, handed.find(name), kLongestLaunchFile, bytes);
+  if (check == HandedFileCheck::ok) return true;
+  std::fprintf(stderr, refusal_text(check), host_path.c_str());
+  return false;
+}
+
 
 // Waits for the menu's ending process when the scope ends.
 struct ReapAtScopeEnd {
@@ -200,29 +196,31 @@ int main(int argc, char** argv) {
     run_args.insert(run_args.end(), args.program.begin(), args.program.end());
     std::string data_dir = search_data_directory(args.program).host_directory;
     std::string batch = (data_dir.empty() ? std::string(".") : data_dir) + "/KV_EXE.BAT";
-    const LaunchFileMark mark = mark_launch_file(batch);
     // The alarm kv rang during the last launch is not sounded again by the menu.
     if (!alarms.last_rung.empty()) setenv(kAlarmRungVariable, alarms.last_rung.c_str(), 1);
     // The chosen program starts as soon as the menu has said it is done, while the system may
     // still be tearing the menu's process down; that process is reaped before the menu starts
     // again.
     pid_t menu_ending = -1;
-    int code = run_menu(korvex, run_args, &menu_ending);
+    HandedFiles handed;
+    int code = run_menu(korvex, run_args, &menu_ending, &handed);
     unsetenv(kAlarmRungVariable);
     const ReapAtScopeEnd reap{menu_ending};
     if (code != 0) return code;
-    if (!written_since(batch, mark)) {
-      std::fprintf(stderr, "kv: %s was not written by this run of korvex; it is not run\n", batch.c_str());
-      return 0;
-    }
+    // Only the files this run of the menu wrote are run, each checked on the descriptor read.
+    std::string first;
+    if (!read_launch_file(handed, batch, &first)) return 0;
     BatchSession session;
+    session.read_file = [&handed](const std::string& path, std::string* bytes) {
+      return read_launch_file(handed, path, bytes);
+    };
     dos_load_drives(session.dos, data_dir);
     alarms.program_arguments = args.program;
     alarms.loaded = false;  // the menu may have changed the schedule
     session.wait_child = [&alarms](pid_t pid) { return wait_ringing_alarms(alarms, pid); };
     // An entry that pauses after its program has the menu wait for a key when it comes back; kv
     // then leaves the wait after a command that did not start to it.
-    session.wait_after_failed_start = launch_text_pause_code(dos_read_end(batch, kLongestLaunchFile)) != 3;
+    session.wait_after_failed_start = launch_text_pause_code(first) != 3;
     BatchOutcome outcome = run_batch_file(session, batch, {"KV_EXE"});
     if (!outcome.restart) return 0;
     args.host_options = without_key_script(args.host_options);

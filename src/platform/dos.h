@@ -80,7 +80,10 @@ enum class SaveOutcome { saved, saved_beside, failed };
 enum class FileCare {
   durable,  // the new text is synced before the rename and the directory after it
   checked,  // durable, and refused when the file changed on disk since it was last read
-  scratch,  // a file that lives only until the next step: neither synced nor checked
+  // A file that lives only until the next step (the launch files kv runs): neither synced nor
+  // checked, and always made anew, 0600, at its own name. Whatever stands at the name (a link, a
+  // file of another owner) is replaced, never followed or kept.
+  scratch,
 };
 
 // The identity of a file on disk: device, inode, size and modification time. A file that is
@@ -92,6 +95,17 @@ struct FileStamp {
   int64_t size = 0;
   int64_t mtime_ns = 0;
   bool operator==(const FileStamp&) const = default;
+};
+
+// The files this run of the program wrote for kv to run, by name (KV_EXE.BAT, KV_EXE2.BAT), with
+// the identity each had when it was written. The word that the program has ended hands them to
+// kv, which runs no other file.
+struct HandedFiles {
+  std::vector<std::pair<std::string, FileStamp>> files;
+
+  const FileStamp* find(const std::string& name) const;
+  void set(const std::string& name, const FileStamp& stamp);
+  void forget(const std::string& name);
 };
 
 // Failure injection for tests: the at_call-th file system call of the rewrites (counted from 1
@@ -159,6 +173,8 @@ class DosFile {
   // file then stays as it was; error() says why).
   bool close();
   FileError error() const { return error_; }
+  // The file the last rewrite put in place, as it was when closed (exists = false before one).
+  const FileStamp& written() const { return written_; }
 
  private:
   bool fail(FileError error);
@@ -180,6 +196,7 @@ class DosFile {
   bool failed_ = false;
   bool eof_ = false;
   FileError error_ = FileError::none;
+  FileStamp written_;
 };
 
 // The file a path names once every symbolic link on its last component is followed (a link

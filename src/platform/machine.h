@@ -28,6 +28,7 @@ struct Machine {
   DiskBios disk;
   DosDrives dos;
   HeapBudget heap;
+  HandedFiles handed;  // the launch files written for kv
 };
 
 // A frontend's key press, through the key definitions the console holds now.

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -86,6 +88,36 @@ TEST(LaunchFiles, KvRunsTheLaunchOfADataDirectoryOffEveryDrive) {
                                .run();
   EXPECT_EQ(r.exit_code, 3) << read_file(dir / "err.txt");
   EXPECT_EQ(read_file(other / "marker.txt"), "ran\n") << read_file(dir / "err.txt");
+}
+
+// A link planted at the launch file's name (kept by the start, which keeps the file for its
+// resume): the menu makes a new file of its own in its place, the link's target keeps its text,
+// and kv runs the menu's command.
+TEST(LaunchFiles, ALinkAtTheLaunchFileIsReplacedNeverFollowed) {
+  if (!fs::exists(KORVEX_KV_BINARY)) GTEST_SKIP() << "kv is not built";
+  const TempDir temp("korvex_link_");
+  const fs::path dir = temp.path / "data";
+  fs::create_directories(dir);
+  write_file(dir / "KV_DATA.DAT", "*** Switch ***\nRESUME   = ON\n\n*** Page_1 ***\n(Main\n");
+  const fs::path victim = temp.path / "profile";
+  write_file(victim, "the user's own file\n");
+  fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(victim, dir / "KV_EXE.BAT");
+  const HeadlessResult r = HeadlessRun(dir)
+                               .program(KORVEX_KV_BINARY)
+                               .path("/usr/bin:/bin")
+                               .clock("2026-05-03 10:00:00")
+                               .keys("Gecho ran >marker.txt{ENTER}")
+                               .capture()
+                               .merge_output()
+                               .run();
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_EQ(read_file(victim), "the user's own file\n");
+  EXPECT_EQ(read_file(dir / "marker.txt"), "ran\n") << r.out;
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "KV_EXE.BAT").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 }  // namespace

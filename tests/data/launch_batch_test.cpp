@@ -159,6 +159,39 @@ TEST_F(LaunchBatch, FepModeSwitchChainsThroughKvExe2) {
   expect_matches_fixture(data("KV_EXE2.BAT"), "fep.KV_EXE2.BAT");
 }
 
+// Links planted at both launch files' names while the menu runs: each is replaced by a new
+// file of the menu's own (0600), the links' targets keep their text, and the identities the menu
+// hands to kv are those of the files now at the names.
+TEST_F(LaunchBatch, LinksAtTheLaunchFilesAreReplacedAndTheNewFilesHandedToKv) {
+  write_file(root_ / "prog" / "build.bat", "echo building %1\n");
+  entry().directory = "A:\\PROG";
+  entry().command = "build.bat fast quiet";
+  for (const char* name : {"KV_EXE.BAT", "KV_EXE2.BAT"}) {
+    write_file(root_ / (std::string("victim_") + name), "theirs\n");
+    fs::create_symlink(root_ / (std::string("victim_") + name), data(name));
+  }
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  expect_matches_fixture(data("KV_EXE.BAT"), "batch_args.KV_EXE.BAT");
+  for (const char* name : {"KV_EXE.BAT", "KV_EXE2.BAT"}) {
+    EXPECT_EQ(read_file(root_ / (std::string("victim_") + name)), "theirs\n") << name;
+    struct stat st {};
+    ASSERT_EQ(lstat(data(name).c_str(), &st), 0) << name;
+    EXPECT_TRUE(S_ISREG(st.st_mode)) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    const FileStamp* handed = machine_.handed.find(name);
+    ASSERT_NE(handed, nullptr) << name;
+    EXPECT_EQ(handed->device, static_cast<uint64_t>(st.st_dev)) << name;
+    EXPECT_EQ(handed->inode, static_cast<uint64_t>(st.st_ino)) << name;
+  }
+  // A launch that writes no second file hands none over, and a deleted file is no longer handed.
+  entry().directory = "";
+  entry().command = "hello.sh";
+  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  EXPECT_EQ(machine_.handed.find("KV_EXE2.BAT"), nullptr);
+  delete_launch_file(ctx_, "KV_EXE.BAT");
+  EXPECT_EQ(machine_.handed.find("KV_EXE.BAT"), nullptr);
+}
+
 TEST_F(LaunchBatch, FepOffOrDefaultModeWritesNoFepLinesAndNoChain) {
   write_file(data("KV_FEP.DAT"), "*** FEP_1\n<A\nfep1 on\n<D\nfep1 off\n");
   entry().command = "hello.sh";

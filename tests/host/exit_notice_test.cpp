@@ -69,4 +69,32 @@ TEST(ExitNotice, OnlyAnOpenPipeIsTakenAndTheVariableGoes) {
   close(file);
 }
 
+// The word names the launch files the menu wrote; kv takes only well-formed lines of it.
+TEST(ExitNotice, TheWordHandsOverTheLaunchFilesWritten) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  setenv(kExitNoticeVariable, std::to_string(ends[1]).c_str(), 1);
+  ExitNotice notice = take_exit_notice();
+  HandedFiles handed;
+  handed.set("KV_EXE.BAT", FileStamp{true, 2049, 1234567, 0, 0});
+  handed.set("KV_EXE2.BAT", FileStamp{true, 18446744073709551615ull, 7, 0, 0});
+  handed.set("GONE.BAT", FileStamp{});  // never written: not named
+  give_exit_notice(notice, 0, handed);
+  char word[256];
+  const ssize_t n = read(ends[0], word, sizeof word);
+  close(ends[0]);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(std::string(word, static_cast<std::size_t>(n)),
+            std::string(1, '\0') + "KV_EXE.BAT 2049 1234567\nKV_EXE2.BAT 18446744073709551615 7\n");
+  const HandedFiles back = parse_handed_files(std::string(word + 1, static_cast<std::size_t>(n - 1)));
+  ASSERT_NE(back.find("KV_EXE2.BAT"), nullptr);
+  EXPECT_EQ(back.find("KV_EXE2.BAT")->device, 18446744073709551615ull);
+  EXPECT_EQ(back.find("KV_EXE.BAT")->inode, 1234567u);
+  EXPECT_EQ(back.find("GONE.BAT"), nullptr);
+
+  for (const char* bad : {"KV_EXE.BAT 1\n", "KV_EXE.BAT 1 2 3\n", "KV_EXE.BAT -1 2\n", "KV_EXE.BAT 1 0x2\n",
+                          "../KV_EXE.BAT 1 2\n", "KV_EXE.BAT 1 99999999999999999999999\n"})
+    EXPECT_EQ(parse_handed_files(bad).find("KV_EXE.BAT"), nullptr) << bad;
+}
+
 }  // namespace

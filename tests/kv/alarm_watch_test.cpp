@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "support/files.h"
 #include "support/headless_run.h"
+#include "support/kv_handover.h"
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
@@ -86,7 +87,8 @@ TEST(KvAlarms, KvRingsWhileTheLaunchedProgramSleeps) {
       << "#!/bin/sh\n"
       << "if [ -e once ]; then echo \"rung=$KORVEX_ALARM_RUNG\" > handed_over; exit 1; fi\n"
       << ": > once\n"
-      << "printf 'ECHO OFF\\nsleep 3\\nKV\\n' > KV_EXE.BAT\n";
+      << "printf 'ECHO OFF\\nsleep 3\\nKV\\n' > KV_EXE.BAT\n"
+      << kHandOverLaunchFile;
   std::ofstream(bin / "notify-send") << "#!/bin/sh\necho \"$@\" > '" << (tmp.path / "notified").string()
                                      << "'\n";
   fs::permissions(bin / "korvex", fs::perms::owner_all);

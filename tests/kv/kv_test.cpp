@@ -11,6 +11,7 @@
 
 #include "support/files.h"
 #include "support/headless_run.h"
+#include "support/kv_handover.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +41,7 @@ class KvWrapper : public ::testing::Test {
                           << "  : > '" << (root_ / "once").string() << "'\n"
                           << "  printf 'ECHO OFF\\n:C1>x\\n:S>0 1 1\\n\\necho ran %%0 > marker.txt\\n"
                              "ECHO shown by kv\\nKV KV_DATA.DAT\\n' > KV_EXE.BAT\n"
+                          << "  if [ " << first_code << " = 0 ]; then\n" << kHandOverLaunchFile << "  fi\n"
                           << "  exit " << first_code << "\nfi\nexit 1\n";
     fs::permissions(script, fs::perms::owner_all);
   }
@@ -97,7 +99,8 @@ TEST_F(KvWrapper, RunsALaunchFileRewrittenWithTheSameBytesAtOnce) {
       << "#!/bin/sh\n"
       << "n=$(cat count 2>/dev/null || echo 0); n=$((n + 1)); echo $n > count\n"
       << "[ $n -le 2 ] || exit 1\n"
-      << "printf 'ECHO OFF\\necho x >> marker.txt\\nKV\\n' > KV_EXE.BAT\n";
+      << "printf 'ECHO OFF\\necho x >> marker.txt\\nKV\\n' > KV_EXE.BAT\n"
+      << kHandOverLaunchFile;
   fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
   std::string out;
   EXPECT_EQ(run_kv("", &out), 1) << out;
@@ -108,7 +111,8 @@ TEST_F(KvWrapper, ACommandThatDoesNotStartIsShownUntilAKey) {
   std::ofstream(root_ / "bin" / "korvex")
       << "#!/bin/sh\n"
       << "[ -e once ] && exit 1; : > once\n"
-      << "printf 'ECHO OFF\\nno_such_program_kv_test\\nKV\\n' > KV_EXE.BAT\n";
+      << "printf 'ECHO OFF\\nno_such_program_kv_test\\nKV\\n' > KV_EXE.BAT\n"
+      << kHandOverLaunchFile;
   fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
   std::string out;
   EXPECT_EQ(run_kv("", &out), 1);
@@ -134,7 +138,8 @@ TEST_F(KvWrapper, AFailedStartWaitsOnceWhenTheMenuPausesAfterTheProgram) {
         << "#!/bin/sh\n"
         << "[ -e once ] && exit 1; : > once\n"
         << "printf 'ECHO OFF\\nECHO x\\n:C1>\\n:C2>\\n:C3>\\n:C4>\\n:C5>\\n:S>" << c.state
-        << "\\nno_such_program_kv_test\\nKV KV_DATA.DAT\\n' > KV_EXE.BAT\n";
+        << "\\nno_such_program_kv_test\\nKV KV_DATA.DAT\\n' > KV_EXE.BAT\n"
+        << kHandOverLaunchFile;
     fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
     std::string out;
     EXPECT_EQ(run_kv("", &out), 1) << c.state;
@@ -152,6 +157,86 @@ TEST_F(KvWrapper, HelpAndVersionPrintAndExitZero) {
   EXPECT_EQ(run_kv("--version", &out), 0);
   EXPECT_EQ(out.rfind("kv (Korvex) ", 0), 0u) << out;
   EXPECT_FALSE(fs::exists(root_ / "log")) << "korvex is not started";
+}
+
+// kv runs only the very file the menu wrote and named in its exit word. The stand-in writes
+// its launch file, takes its identity as the menu does, then something happens to the file
+// before kv reads it: each case is refused with a message, and nothing of the file runs.
+TEST_F(KvWrapper, RunsNoLaunchFileButTheOneTheMenuWroteAndNamed) {
+  const struct {
+    const char* what;
+    const char* after_write;  // shell lines run after the identity is taken
+    const char* message;
+    bool root_only;
+  } cases[] = {
+      {"replaced by another file", "printf 'echo evil > marker.txt\\nKV\\n' > evil; mv evil KV_EXE.BAT\n",
+       "is not the file korvex wrote", false},
+      {"a link to a file of the same text", "cp KV_EXE.BAT real; rm KV_EXE.BAT; ln -s real KV_EXE.BAT\n",
+       "is not the file korvex wrote", false},
+      {"writable by the group", "chmod 0620 KV_EXE.BAT\n", "only you can write", false},
+      {"writable by everyone", "chmod 0602 KV_EXE.BAT\n", "only you can write", false},
+      {"a FIFO", "rm KV_EXE.BAT; mkfifo -m 0600 KV_EXE.BAT; id=$(stat -c '%d %i' KV_EXE.BAT)\n",
+       "only you can write", false},
+      {"gone", "rm KV_EXE.BAT\n", "cannot read", false},
+      {"named with no identity", "id=''\n", "not written by this run", false},
+      {"owned by another account", "chown 65534 KV_EXE.BAT\n", "only you can write", true},
+  };
+  for (const auto& c : cases) {
+    if (c.root_only && geteuid() != 0) continue;  // only the superuser can give a file away
+    fs::remove(root_ / "data" / "marker.txt");
+    fs::remove(root_ / "data" / "KV_EXE.BAT");
+    fs::remove(root_ / "data" / "real");
+    std::ofstream(root_ / "bin" / "korvex")
+        << "#!/bin/sh\n"
+        << "[ -e once ] && exit 1; : > once\n"
+        << "umask 077\n"
+        << "printf 'ECHO OFF\\necho ran > marker.txt\\nKV\\n' > KV_EXE.BAT\n"
+        << "id=$(stat -c '%d %i' KV_EXE.BAT)\n"
+        << c.after_write
+        << "if [ -n \"$id\" ]; then printf '\\000KV_EXE.BAT %s\\n' \"$id\"; else printf '\\000'; fi"
+           " >&\"$KORVEX_DONE_FD\"\n"
+        << "exit 0\n";
+    fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
+    fs::remove(root_ / "data" / "once");
+    std::string out;
+    EXPECT_EQ(run_kv("", &out), 0) << c.what << " (1: the menu was started again)";
+    EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt")) << c.what << ": " << read_file(root_ / "data" / "marker.txt");
+    EXPECT_NE(out.find(c.message), std::string::npos) << c.what << "\n" << out;
+  }
+  // The same file untouched runs (the cases above fail for their own reason).
+  fs::remove(root_ / "data" / "once");
+  fs::remove(root_ / "data" / "KV_EXE.BAT");
+  std::ofstream(root_ / "bin" / "korvex") << "#!/bin/sh\n[ -e once ] && exit 1; : > once\numask 077\n"
+                                          << "printf 'ECHO OFF\\necho ran > marker.txt\\nKV\\n' > KV_EXE.BAT\n"
+                                          << kHandOverLaunchFile;
+  std::string out;
+  EXPECT_EQ(run_kv("", &out), 1) << out;
+  EXPECT_EQ(read_file(root_ / "data" / "marker.txt"), "ran\n") << out;
+}
+
+// The second launch file is checked as the first: one replaced after the menu named it does not
+// run, and neither does anything after the hand-over to it.
+TEST_F(KvWrapper, RunsNoSecondLaunchFileButTheOneTheMenuWrote) {
+  for (const bool replaced : {false, true}) {
+    fs::remove(root_ / "data" / "once");
+    fs::remove(root_ / "data" / "marker.txt");
+    std::ofstream(root_ / "bin" / "korvex")
+        << "#!/bin/sh\n[ -e once ] && exit 1; : > once\numask 077\n"
+        << "printf 'ECHO OFF\\nKV_EXE2 a\\n' > KV_EXE.BAT\n"
+        << "printf 'ECHO OFF\\necho ran %%1 > marker.txt\\nKV\\n' > KV_EXE2.BAT\n"
+        << "id=$(stat -c '%d %i' KV_EXE.BAT KV_EXE2.BAT)\n"
+        << (replaced ? "printf 'echo evil > marker.txt\\n' > evil; mv evil KV_EXE2.BAT\n" : "")
+        << "printf '\\000KV_EXE.BAT %s %s\\nKV_EXE2.BAT %s %s\\n' $id >&\"$KORVEX_DONE_FD\"\nexit 0\n";
+    fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
+    std::string out;
+    run_kv("", &out);
+    if (replaced) {
+      EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt")) << read_file(root_ / "data" / "marker.txt");
+      EXPECT_NE(out.find("KV_EXE2.BAT is not the file korvex wrote"), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(read_file(root_ / "data" / "marker.txt"), "ran a\n") << out;
+    }
+  }
 }
 
 }  // namespace

@@ -226,7 +226,7 @@ class WindowHost : public Host {
     write_dumps(m, dumps_);
     close();
     std::fflush(stdout);
-    give_exit_notice(exit_notice, code);
+    give_exit_notice(exit_notice, code, m.handed);
     std::exit(code);
   }
 

@@ -49,26 +49,19 @@ std::string after_word(const std::string& line, std::size_t word_length) {
   while (i < line.size() && is_blank(line[i])) ++i;
   return line.substr(i);
 }
-// Reads a whole batch file in DOS text mode (CR LF as LF, Ctrl-Z ends it) as lines.
-bool read_lines(const std::string& host_path, std::vector<std::string>* lines) {
-  DosFile f;
-  if (!f.open(host_path, DosFile::Mode::read)) return false;
-  std::string current;
-  char buffer[512];
-  bool any = false;
-  while (f.read_line(buffer, sizeof buffer)) {
-    any = true;
-    current += buffer;
-    if (!current.empty() && current.back() == '\n') {
-      current.pop_back();
-      lines->push_back(current);
-      current.clear();
-    }
-  }
-  if (!current.empty()) lines->push_back(current);
-  (void)any;
-  f.close();
-  return true;
+// Reads a whole file, as far as it is one; false when it cannot be opened.
+bool read_whole_file(const std::string& host_path, std::string* bytes) {
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  bytes->clear();
+  char buffer[4096];
+  ssize_t n = 0;
+  while (regular && ((n = read(fd, buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR)))
+    if (n > 0) bytes->append(buffer, static_cast<std::size_t>(n));
+  close(fd);
+  return regular;
 }
 
 void follow_current_directory(const DosDrives& dos) {
@@ -139,6 +132,27 @@ std::string substitute_parameters(const std::string& line, const std::vector<std
     out += line[i];
   }
   return out;
+}
+
+std::vector<std::string> batch_text_lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string current;
+  bool open_line = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\x1a') break;
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+    if (c == '\n') {
+      lines.push_back(current);
+      current.clear();
+      open_line = false;
+      continue;
+    }
+    current += c;
+    open_line = true;
+  }
+  if (open_line) lines.push_back(current);
+  return lines;
 }
 
 std::vector<std::string> split_arguments(const std::string& tail) {
@@ -282,8 +296,10 @@ int run_and_wait(const std::vector<std::string>& argv, const std::string& dir) {
   return start_and_wait({}, [&](pid_t* pid) { return child.start_or_report(args[0], args.data(), pid); });
 }
 
-int run_until_notice(const std::vector<std::string>& argv, const char* notice_variable, pid_t* ending) {
+int run_until_notice(const std::vector<std::string>& argv, const char* notice_variable, pid_t* ending,
+                     std::string* word_rest) {
   *ending = -1;
+  if (word_rest != nullptr) word_rest->clear();
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) return run_and_wait(argv, std::string());
   // Only the program started now inherits the write end: it is closed here once it has started.
@@ -294,13 +310,15 @@ int run_until_notice(const std::vector<std::string>& argv, const char* notice_va
   const auto wait_for_notice = [&](pid_t pid) {
     close(ends[1]);
     ends[1] = -1;
-    unsigned char code = 0;
+    // The word comes in one write, which a pipe delivers whole to one read.
+    char word[1024];
     ssize_t n = 0;
-    while ((n = read(ends[0], &code, 1)) < 0 && errno == EINTR) {
+    while ((n = read(ends[0], word, sizeof word)) < 0 && errno == EINTR) {
     }
-    if (n != 1) return blocking_wait(pid);  // it ended without a word: its own status
+    if (n < 1) return blocking_wait(pid);  // it ended without a word: its own status
     *ending = pid;
-    return W_EXITCODE(code, 0);
+    if (word_rest != nullptr) word_rest->assign(word + 1, static_cast<std::size_t>(n - 1));
+    return W_EXITCODE(static_cast<unsigned char>(word[0]), 0);
   };
   const int status = start_and_wait(
       wait_for_notice, [&](pid_t* pid) { return child.start_or_report(args[0], args.data(), pid); });
@@ -398,6 +416,7 @@ void batch_session_defaults(BatchSession& s) {
       }
     };
   }
+  if (!s.read_file) s.read_file = read_whole_file;
   if (!s.run_command) {
     ChildWaiter wait = s.wait_child;
     s.run_command = [wait](const std::string& command, const std::string& host_dir) {
@@ -415,12 +434,13 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
   // Starting a batch file without CALL hands control over for good, so KV_EXE2 replaces the
   // running file rather than nesting in it.
   for (;;) {
-    std::vector<std::string> lines;
-    if (!read_lines(path, &lines)) {
+    std::string bytes;
+    if (!s.read_file(path, &bytes)) {
       outcome.missing = true;
       s.print("Batch file missing\n");
       return outcome;
     }
+    const std::vector<std::string> lines = batch_text_lines(bytes);
     s.echo = true;        // every batch file starts with echo on
     bool echoed = false;  // a line was echoed since the last erasing of echoed lines
     bool chained = false;

@@ -35,6 +35,9 @@ struct BatchSession {
   std::function<int(const std::string& command, const std::string& host_dir)> run_command;
   // How the default run_command waits for its process; empty = a plain blocking wait.
   ChildWaiter wait_child;
+  // Reads a batch file's bytes whole; false when it cannot be read (or must not be: kv's reader
+  // refuses any file but the one the menu wrote, and says why). The default reads the file.
+  std::function<bool(const std::string& host_path, std::string* bytes)> read_file;
   // False when the menu that comes back waits for a key of its own: a command that did not start
   // is then reported without a wait, so that one failure asks for one key.
   bool wait_after_failed_start = true;
@@ -51,6 +54,9 @@ void batch_session_defaults(BatchSession& session);
 // Runs the batch file at host_path with the given parameters (%0 = parameters[0], ...).
 BatchOutcome run_batch_file(BatchSession& session, const std::string& host_path,
                             const std::vector<std::string>& parameters);
+// A batch file's bytes as lines in DOS text mode: CR LF reads as LF, a Ctrl-Z ends the text, a
+// last line without its line feed counts.
+std::vector<std::string> batch_text_lines(const std::string& bytes);
 // Substitutes %0-%9 (and %% as one %) in a line.
 std::string substitute_parameters(const std::string& line, const std::vector<std::string>& parameters);
 // Splits a command tail at blanks and tabs.
@@ -62,7 +68,9 @@ int run_and_wait(const std::vector<std::string>& argv, const std::string& dir);
 // environment variable notice_variable, and waits until the program writes its exit code there
 // as its last act (its process may still be ending: *ending is then that process, for
 // reap_process) or until it ends without doing so (its exit status; *ending is -1).
-int run_until_notice(const std::vector<std::string>& argv, const char* notice_variable, pid_t* ending);
+// The rest of the program's word after the code byte goes to *word_rest when given.
+int run_until_notice(const std::vector<std::string>& argv, const char* notice_variable, pid_t* ending,
+                     std::string* word_rest = nullptr);
 // Waits for a process that run_until_notice left ending; nothing for -1.
 void reap_process(pid_t pid);
 // Runs a host command line through COMSPEC (or /bin/sh) with -c in dir; an empty command

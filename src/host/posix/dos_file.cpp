@@ -96,6 +96,21 @@ void FileRecord::set_stamp(const std::string& path, const FileStamp& stamp) {
   stamps.emplace_back(path, stamp);
 }
 
+const FileStamp* HandedFiles::find(const std::string& name) const {
+  for (const auto& [n, stamp] : files)
+    if (n == name) return &stamp;
+  return nullptr;
+}
+
+void HandedFiles::set(const std::string& name, const FileStamp& stamp) {
+  forget(name);
+  files.emplace_back(name, stamp);
+}
+
+void HandedFiles::forget(const std::string& name) {
+  std::erase_if(files, [&](const auto& entry) { return entry.first == name; });
+}
+
 std::string final_link_target(const std::string& host_path) {
   std::string path = host_path;
   for (int hop = 0; hop < 32; ++hop) {
@@ -169,8 +184,11 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   failed_ = false;
   eof_ = false;
   error_ = FileError::none;
+  written_ = FileStamp{};
   if (mode == Mode::read) return open_for_reading();
-  target_ = final_link_target(host_path);
+  // A scratch file is made anew at its own name: a link standing there is replaced, not followed.
+  const bool fresh = care == FileCare::scratch;
+  target_ = fresh ? host_path : final_link_target(host_path);
   if (record_ != nullptr) record_->last_error = FileError::none;
 
   // A rewrite is refused before anything is written when the file could not be opened for
@@ -181,8 +199,9 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   if (!S_ISDIR(dir_st.st_mode)) return fail(FileError::no_directory);
   if (FileError e = write_permission(dir, dir_st, W_OK | X_OK); e != FileError::none) return fail(e);
   struct stat old {};
-  const bool exists = stat(target_.c_str(), &old) == 0;
+  const bool exists = !fresh && stat(target_.c_str(), &old) == 0;
   if (exists && !S_ISREG(old.st_mode)) return fail(FileError::failed);
+  if (fresh && lstat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) return fail(FileError::failed);
   if (exists) {
     if (FileError e = write_permission(target_, old, W_OK); e != FileError::none) return fail(e);
   }
@@ -214,6 +233,9 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
         static_cast<void>(kept_group);
       }
     }
+  } else if (fresh) {
+    // Only the user reads or writes what kv will run.
+    if (!next_call() || fchmod(fd, 0600) != 0) mode_error = errno;
   } else {
     mode_t mask = umask(0);
     umask(mask);
@@ -379,6 +401,7 @@ bool DosFile::close() {
     if (dir_fd >= 0 && next_call()) fsync(dir_fd);
     if (record_ != nullptr && sync && record_->stamp_of(target_) != nullptr)
       record_->set_stamp(target_, stamp_from(written));
+    written_ = stamp_from(written);
   }
   if (dir_fd >= 0) ::close(dir_fd);  // also lets go of the lock
   if (failed_) unlink(temp_path_.c_str());

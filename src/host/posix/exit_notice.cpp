@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 
 ExitNotice take_exit_notice() {
   ExitNotice notice;
@@ -24,11 +25,52 @@ ExitNotice take_exit_notice() {
   return notice;
 }
 
-void give_exit_notice(ExitNotice& notice, int code) {
+void give_exit_notice(ExitNotice& notice, int code, const HandedFiles& handed) {
   if (notice.fd < 0) return;
-  const unsigned char byte = static_cast<unsigned char>(code);
-  while (write(notice.fd, &byte, 1) < 0 && errno == EINTR) {
+  const std::string word = std::string(1, static_cast<char>(static_cast<unsigned char>(code))) + handed_files_text(handed);
+  while (write(notice.fd, word.data(), word.size()) < 0 && errno == EINTR) {
   }
   close(notice.fd);
   notice.fd = -1;
+}
+
+namespace {
+
+bool plain_name(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (c <= ' ' || c == '/' || c > '~') return false;
+  return true;
+}
+
+}  // namespace
+
+std::string handed_files_text(const HandedFiles& handed) {
+  std::string text;
+  for (const auto& [name, stamp] : handed.files)
+    if (stamp.exists && plain_name(name))
+      text += name + " " + std::to_string(stamp.device) + " " + std::to_string(stamp.inode) + "\n";
+  return text;
+}
+
+HandedFiles parse_handed_files(const std::string& text) {
+  HandedFiles handed;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string name, device, inode, rest;
+    if (!(words >> name >> device >> inode) || (words >> rest) || !plain_name(name)) continue;
+    const auto number = [](const std::string& s, uint64_t* out) {
+      if (s.empty() || s.size() > 20 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+      char* end = nullptr;
+      errno = 0;
+      *out = std::strtoull(s.c_str(), &end, 10);
+      return errno == 0 && *end == '\0';
+    };
+    FileStamp stamp;
+    stamp.exists = true;
+    if (number(device, &stamp.device) && number(inode, &stamp.inode)) handed.set(name, stamp);
+  }
+  return handed;
 }

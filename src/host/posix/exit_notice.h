@@ -1,8 +1,14 @@
 #pragma once
-// kv learns that the menu has ended from one byte, the exit code, on a pipe it hands over: the
-// menu writes it last, after the terminal is restored and the launch file is written, so kv can
-// start the chosen program while the system is still tearing the menu's process down. A menu
-// that dies without writing it closes the pipe by dying, and kv then takes the process's status.
+// kv learns that the menu has ended from its exit word on a pipe it hands over: the menu writes
+// it last, after the terminal is restored and the launch file is written, so kv can start the
+// chosen program while the system is still tearing the menu's process down. A menu that dies
+// without writing it closes the pipe by dying, and kv then takes the process's status.
+//
+// The word is one write of at most a few hundred bytes (so it arrives whole): the exit code as
+// one byte, then a line "NAME DEVICE INODE" for each launch file the menu wrote in this run.
+#include <string>
+
+#include "platform/dos.h"
 
 // The environment variable that carries the pipe's write end (a descriptor number).
 constexpr const char* kExitNoticeVariable = "KORVEX_DONE_FD";
@@ -14,5 +20,11 @@ struct ExitNotice {
 // Takes the pipe named in the environment: the variable is removed and the descriptor is closed
 // in every program the menu starts, so that none of them sees either. Only an open pipe is taken.
 ExitNotice take_exit_notice();
-// Writes the exit code (its low byte) and closes the pipe; nothing when there is none.
-void give_exit_notice(ExitNotice& notice, int code);
+// Writes the exit word, the exit code's low byte and the files handed to kv, and closes the
+// pipe; nothing when there is none.
+void give_exit_notice(ExitNotice& notice, int code, const HandedFiles& handed = {});
+
+// The exit word after its code byte as text, and back: lines that are not "NAME DEVICE INODE"
+// with a plain name and two decimal numbers give nothing.
+std::string handed_files_text(const HandedFiles& handed);
+HandedFiles parse_handed_files(const std::string& text);

@@ -318,7 +318,7 @@ class TerminalHost : public Host {
     restore();
     g_signal.active = 0;
     std::fflush(stdout);
-    give_exit_notice(exit_notice, code);
+    give_exit_notice(exit_notice, code, m.handed);
     std::exit(code);
   }
 
