@@ -47,6 +47,18 @@ LaunchSource source_of(const DataContext& ctx, int kind) {
   return s;
 }
 
+// A name written into a line of the launch file: kv reads %0-%9 there as batch parameters and
+// %% as one %, so each % of the name goes in doubled.
+std::string percent_doubled(const std::string& name) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    out += c;
+    if (c == '%') out += '%';
+  }
+  return out;
+}
+
 bool has_drive(const char* directory) { return directory[0] != '\0' && directory[1] == ':'; }
 
 int drive_of(const char* directory) {
@@ -251,7 +263,7 @@ LaunchPlan plan_launch(DataContext& ctx, int kind, const char* asked) {
   std::snprintf(p.command, 100, "%s", asked != nullptr ? asked : kind == kLaunchExecute ? "" : p.src.command);
   p.directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : p.src.directory;
   p.here = dos_current_directory(ctx.machine.dos);
-  p.cd_line = "CD " + p.here;
+  p.cd_line = "CD " + percent_doubled(p.here);
   p.goes_to_directory = kind <= 20 && has_drive(p.directory);
   p.start_drive_line[0] = static_cast<char>('A' + ctx.process.current_drive);
   p.start_drive_line[1] = ':';
@@ -295,7 +307,7 @@ void write_directory_lines(DataContext& ctx, DosFile& out, const LaunchPlan& p) 
   if (p.goes_to_directory) {
     out.write(p.directory, 2);
     out.write("\n");
-    out.printf("CD %s\n", p.directory);
+    out.printf("CD %s\n", percent_doubled(p.directory).c_str());
   } else if (p.kind == kLaunchSaver) {
     out.write(p.start_drive_line);
     out.write(p.cd_line.c_str());
@@ -344,7 +356,7 @@ void write_return_lines(DataContext& ctx, DosFile& out, const LaunchPlan& p) {
   out.write(p.start_drive_line);
   if (ctx.model.settings.cd_back) out.write(p.cd_line.c_str());
   out.write("\n");
-  out.printf("KV %s\n", ctx.process.configuration_name.c_str());
+  out.printf("KV %s\n", percent_doubled(ctx.process.configuration_name.c_str()).c_str());
   out.write(kHideEcho);
 }
 

@@ -120,4 +120,34 @@ TEST(LaunchFiles, ALinkAtTheLaunchFileIsReplacedNeverFollowed) {
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// A % in a directory name is a character: the program runs in its directory, the menu comes
+// back to its own, and the restarted menu finds its data there.
+TEST(LaunchFiles, APercentSignInADirectoryNameIsACharacter) {
+  if (!fs::exists(KORVEX_KV_BINARY)) GTEST_SKIP() << "kv is not built";
+  const TempDir temp("korvex_pct_");
+  const fs::path dir = temp.path / "a%0b", work = temp.path / "p%1q%%";
+  fs::create_directories(dir);
+  fs::create_directories(work);
+  std::string dos_work = "A:" + work.string();
+  for (char& c : dos_work)
+    if (c == '/') c = '\\';
+  ASSERT_LE(dos_work.size(), 38u);
+  write_file(dir / "KV_DATA.DAT", "*** Switch ***\nCD_BACK  = ON\n\n*** Page_1 ***\n(Main\n[1]Work\n{there\n<" +
+                                      dos_work + "\n/echo ran >marker.txt\n");
+  const HeadlessResult r = HeadlessRun(dir)
+                               .program(KORVEX_KV_BINARY)
+                               .path("/usr/bin:/bin")
+                               .clock("2026-05-03 10:00:00")
+                               .keys("1")
+                               .dump_text("shown.txt")
+                               .capture()
+                               .merge_output()
+                               .run();
+  EXPECT_EQ(r.exit_code, 3) << r.out;
+  EXPECT_EQ(r.out.find("Invalid directory"), std::string::npos) << r.out;
+  EXPECT_EQ(read_file(work / "marker.txt"), "ran\n") << r.out;
+  EXPECT_FALSE(fs::exists(work / "shown.txt")) << "the menu came back elsewhere";
+  EXPECT_TRUE(has(read_file(dir / "shown.txt"), "Work")) << read_file(dir / "shown.txt");
+}
+
 }  // namespace
