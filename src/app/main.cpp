@@ -8,6 +8,7 @@
 
 #include "app/command_line_help.h"
 #include "app/one_shot.h"
+#include "app/program_hooks.h"
 #include "app/startup.h"
 #include "features/context.h"
 #include "host/frontend.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   if (!setup.host) return setup.exit_code;
   auto ctx = std::make_unique<Context>(*machine, *setup.host);
   ctx->language = language_from_environment();
+  install_program_hooks(*ctx);
   if (setup.args.size() > 1) ctx->process.arguments.assign(setup.args.begin() + 1, setup.args.end());
   // kv rings the alarms that fall while a launched program runs and names the last one here, so
   // that the menu does not sound it a second time; the menu's own children do not inherit it.

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/program_hooks.h"
 #include "app/startup.h"
 #include "data/configuration.h"
 #include "features/context.h"
@@ -47,6 +48,7 @@ int run_agenda(const OneShotOptions& options) {
   auto machine = std::make_unique<Machine>();
   NullHost host;
   auto ctx = std::make_unique<Context>(*machine, host);
+  install_program_hooks(*ctx);
   prepare_one_shot(*ctx, options);
   // A word that is no number of days is the configuration name; the default configuration does
   // not stand in for one that is not there.

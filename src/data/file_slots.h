@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 struct FileSlots {
   FileRecord record;

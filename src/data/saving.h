@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 struct DataContext;
 

@@ -11,7 +11,7 @@
 // lines appended whole, and never holds a record twice.
 #include <string>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 // Host paths of the three files.
 struct ScheduleArchivePaths {

@@ -2,8 +2,8 @@
 // The program context: the model, the view state, the side files, every subsystem's run-time
 // state and the emulated machine with its host. Start-up creates one; every feature takes it
 // by reference. The data layer sees it as a DataContext, the screen layer as a ScreenContext;
-// the constructor (app/context.cpp) wires the features into the screen layer's hooks. A test
-// builds a fresh one in microseconds.
+// the constructor (features/context.cpp) wires the features into the screen layer's hooks, and
+// the application adds its own (app/program_hooks.h). A test builds a fresh one in microseconds.
 #include "data/data_context.h"
 #include "features/header/header_state.h"
 #include "features/scheduler/scheduler_state.h"
@@ -16,6 +16,7 @@ struct Context final : ScreenContext, DataContext {
   HeaderState header;
   ShellState shell;
   SchedulerState scheduler;
-  // Runs a short program reference (a schedule item's); installed by the application.
+  // Runs a short program reference (a schedule item's); installed by the application
+  // (install_program_hooks), none in a context without it.
   void (*run_reference)(Context& ctx, const char* text) = nullptr;
 };

@@ -21,7 +21,7 @@
 #include "host/posix/handed_file.h"
 #include "kv/alarm_watch.h"
 #include "platform/clock.h"
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 namespace {
 

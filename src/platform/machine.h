@@ -5,7 +5,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/disk_bios.h"
-#include "platform/dos.h"
+#include "platform/dos_state.h"
 #include "platform/fep.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"

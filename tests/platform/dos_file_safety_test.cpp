@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 #include "support/child_run.h"
 #include "support/files.h"
 #include "support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 

@@ -25,17 +25,41 @@ constexpr std::array<Layer, 9> kLayers = {{{"platform", 0},
 
 std::string_view first_component(std::string_view path) { return path.substr(0, path.find('/')); }
 
-// The header of a line `#include "x"`; empty for any other line (system headers included).
-std::string_view quoted_include(std::string_view line) {
+// The header of a line `#include "x"` or `#include <x>`; empty for any other line.
+struct IncludeLine {
+  std::string_view header;
+  bool angle = false;
+};
+IncludeLine include_of(std::string_view line) {
   std::size_t i = line.find_first_not_of(" \t");
   if (i == std::string_view::npos || line[i] != '#') return {};
   i = line.find_first_not_of(" \t", i + 1);
   if (i == std::string_view::npos || line.compare(i, 7, "include") != 0) return {};
   i = line.find_first_not_of(" \t", i + 7);
-  if (i == std::string_view::npos || line[i] != '"') return {};
-  const std::size_t end = line.find('"', i + 1);
+  if (i == std::string_view::npos || (line[i] != '"' && line[i] != '<')) return {};
+  const bool angle = line[i] == '<';
+  const std::size_t end = line.find(angle ? '>' : '"', i + 1);
   if (end == std::string_view::npos) return {};
-  return line.substr(i + 1, end - i - 1);
+  return {line.substr(i + 1, end - i - 1), angle};
+}
+
+// The project header an include names, as a path under the source root ("features/context.h"),
+// or empty when it names none: a system header in angle brackets, or a header the build
+// generates ("sjis_tables.h"). A quoted include may be spelled relative to the including file
+// ("panel.h", "../features/context.h"); a path that leaves the root names no layer.
+std::string project_header(const std::filesystem::path& base, const std::filesystem::path& file,
+                           const IncludeLine& include) {
+  namespace fs = std::filesystem;
+  const std::string_view header = include.header;
+  if (include.angle) return layer_rank(first_component(header)) >= 0 ? std::string(header) : std::string();
+  const fs::path beside = file.parent_path() / fs::path(header);
+  std::error_code error;
+  if (header.starts_with("./") || header.starts_with("../") || fs::exists(beside, error)) {
+    const std::string relative = beside.lexically_normal().lexically_relative(base).generic_string();
+    return relative.empty() || relative.starts_with("..") ? "(outside)/" + std::string(header) : relative;
+  }
+  if (header.find('/') == std::string_view::npos) return {};
+  return std::string(header);
 }
 
 bool is_source(const std::filesystem::path& p) {
@@ -74,11 +98,11 @@ std::vector<UpwardInclude> find_upward_includes(const std::string& root, const s
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-      const std::string_view header = quoted_include(line);
-      // A header named without a folder is one the build makes (generated tables).
-      if (header.empty() || header.find('/') == std::string_view::npos) continue;
-      if (include_allowed(from, first_component(header))) continue;
-      found.push_back({relative, number, std::string(header)});
+      const IncludeLine include = include_of(line);
+      if (include.header.empty()) continue;
+      const std::string header = project_header(base, file, include);
+      if (header.empty() || include_allowed(from, first_component(header))) continue;
+      found.push_back({relative, number, std::string(include.header)});
     }
   }
   return found;

@@ -21,7 +21,10 @@ struct UpwardInclude {
   std::string header;  // as written, e.g. "features/menu/menu_page.h"
 };
 
-// Every quoted include of the files under root/layer (or under root when layer is empty) that
-// breaks the rule, including an include of a folder that is no layer, in file and line order.
-// A header named without a folder ("sjis_tables.h") is one the build generates and is no layer's.
+// Every include of a project header by the files under root/layer (or under root when layer is
+// empty) that breaks the rule, in file and line order. Quoted and angle-bracket includes count
+// alike; a quoted one is also read relative to the including file ("../features/x.h"). An
+// angle-bracket header whose first folder is no layer is the system's; a quoted header of a
+// folder that is no layer breaks the rule; a header named without a folder that is not beside
+// the file ("sjis_tables.h") is one the build generates and is no layer's.
 std::vector<UpwardInclude> find_upward_includes(const std::string& root, const std::string& layer);

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 struct Context;
 

@@ -4,7 +4,7 @@
 // clock keeps running, then puts the strip back.
 #include <string>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 struct Context;
 

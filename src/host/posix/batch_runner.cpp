@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "host/encoding.h"
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 // Waits until the child process pid has ended and returns its waitpid status. kv's waiter rings
 // the schedule's alarms meanwhile.

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <deque>
 #include <utility>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 namespace {
 

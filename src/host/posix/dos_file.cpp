@@ -12,7 +12,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 namespace {
 

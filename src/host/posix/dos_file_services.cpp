@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 DosFileStatus dos_file_status(const std::string& host_path) {
   std::error_code error;

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 namespace {
 bool sync_directory(const std::string& path, FileRecord* record) {

@@ -1,9 +1,8 @@
 // The wiring of the features into the layers below: the idle tick of every key read, the
-// configuration saved after an in-place edit of a list, the screen given back before a fault
-// ends the process, and the program references of the schedule.
+// configuration saved after an in-place edit of a list, and the screen given back before a
+// fault ends the process.
 #include "features/context.h"
 
-#include "app/launch.h"
 #include "data/configuration_writer.h"
 #include "features/header/header.h"
 #include "features/session/file_messages.h"
@@ -22,5 +21,4 @@ Context::Context(Machine& m, Host& h) : ModelContext(m, h), ScreenContext(m, h),
     tell_save_outcome(all, save_configuration(all), all.process.configuration_name.c_str());
   };
   hooks.release_screen = [](ScreenContext& ctx) { screen_restore(whole(ctx), true); };
-  run_reference = [](Context& ctx, const char* text) { run_program_reference(ctx, text); };
 }

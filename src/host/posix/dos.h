@@ -2,7 +2,7 @@
 // DOS services on the host: drives mapped to host directories through KV_DRIVE.DAT, one current
 // directory per drive, DOS paths ("A:\a\b", "b\c", "\x") mapped to host paths, text-mode files
 // (CR LF reads as LF, Ctrl-Z ends the file) with atomic rewrites, the PATH search and the
-// allocation budget. Implemented in host/posix.
+// allocation budget.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,17 +12,7 @@
 #include <vector>
 
 #include "platform/disk_bios.h"
-
-struct DriveMapping {
-  std::string host_root;  // host directory of the drive's root; empty = no such letter
-  std::string current;    // DOS current directory on that drive, without drive and leading "\" ("" = root)
-};
-
-struct DosDrives {
-  std::vector<DriveMapping> drives;  // index 0 = A:
-  int current_drive = 0;
-  int count() const { return static_cast<int>(drives.size()); }
-};
+#include "platform/dos_state.h"
 
 // Reads KV_DRIVE.DAT of host_directory (when present; otherwise A: = "/") and sets the current
 // drive and its directory from the host's working directory.
@@ -207,20 +197,6 @@ FileStamp file_stamp(const std::string& host_path);
 // Removes the temporary files that killed rewrites left in host_directory once they are older
 // than max_age_s, so that a rewrite in progress is never disturbed. Returns the count removed.
 int remove_stale_temporaries(const std::string& host_directory, int64_t now_s, int64_t max_age_s = 86400);
-
-// The allocation budget behind alloc_zeroed. Its blocks are cut from chunks that come zeroed
-// from the system and are never reused, so a block is zero without being written to, and the
-// memory of a block that is only charged is never touched.
-struct HeapBudget {
-  std::size_t limit = 600000;
-  std::size_t used = 0;  // the bytes asked for
-  struct ChunkRelease {
-    void operator()(char* chunk) const { std::free(chunk); }
-  };
-  std::vector<std::unique_ptr<char[], ChunkRelease>> chunks;
-  char* rest = nullptr;  // the part of the last chunk not yet given out
-  std::size_t rest_bytes = 0;
-};
 
 // Appending files and the journal of a change that spans several files. -----------------------
 
