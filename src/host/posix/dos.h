@@ -76,28 +76,6 @@ enum class FileCare {
   scratch,
 };
 
-// The identity of a file on disk: device, inode, size and modification time. A file that is
-// not there has exists = false and zeros elsewhere.
-struct FileStamp {
-  bool exists = false;
-  uint64_t device = 0;
-  uint64_t inode = 0;
-  int64_t size = 0;
-  int64_t mtime_ns = 0;
-  bool operator==(const FileStamp&) const = default;
-};
-
-// The files this run of the program wrote for kv to run, by name (KV_EXE.BAT, KV_EXE2.BAT), with
-// the identity each had when it was written. The word that the program has ended hands them to
-// kv, which runs no other file.
-struct HandedFiles {
-  std::vector<std::pair<std::string, FileStamp>> files;
-
-  const FileStamp* find(const std::string& name) const;
-  void set(const std::string& name, const FileStamp& stamp);
-  void forget(const std::string& name);
-};
-
 // Failure injection for tests: the at_call-th file system call of the rewrites (counted from 1
 // in calls) kills the process (crash) or fails as a full disk would (fail).
 struct FileFaultPlan {

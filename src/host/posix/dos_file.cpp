@@ -96,21 +96,6 @@ void FileRecord::set_stamp(const std::string& path, const FileStamp& stamp) {
   stamps.emplace_back(path, stamp);
 }
 
-const FileStamp* HandedFiles::find(const std::string& name) const {
-  for (const auto& [n, stamp] : files)
-    if (n == name) return &stamp;
-  return nullptr;
-}
-
-void HandedFiles::set(const std::string& name, const FileStamp& stamp) {
-  forget(name);
-  files.emplace_back(name, stamp);
-}
-
-void HandedFiles::forget(const std::string& name) {
-  std::erase_if(files, [&](const auto& entry) { return entry.first == name; });
-}
-
 std::string final_link_target(const std::string& host_path) {
   std::string path = host_path;
   for (int hop = 0; hop < 32; ++hop) {

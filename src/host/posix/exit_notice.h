@@ -8,7 +8,7 @@
 // one byte, then a line "NAME DEVICE INODE" for each launch file the menu wrote in this run.
 #include <string>
 
-#include "platform/dos.h"
+#include "platform/dos_state.h"
 
 // The environment variable that carries the pipe's write end (a descriptor number).
 constexpr const char* kExitNoticeVariable = "KORVEX_DONE_FD";

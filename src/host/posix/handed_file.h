@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 enum class HandedFileCheck {
   ok,
