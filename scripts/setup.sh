@@ -8,8 +8,9 @@
 # One package list per purpose; add a package on the line of its purpose.
 set -euo pipefail
 
-# To build and run: compiler, build tool, PNG, SDL window, the fonts, the demo's schedule writer.
-run_packages=(cmake g++ make libpng-dev zlib1g-dev libsdl2-dev unifont xfonts-shinonome python3)
+# To build and run: compiler, build tool, PNG, SDL window, the fonts, the demo's schedule writer,
+# the terminals' descriptions.
+run_packages=(cmake g++ make libpng-dev zlib1g-dev libsdl2-dev unifont xfonts-shinonome python3 ncurses-base)
 # Libraries that the default build links its tests against.
 test_library_packages=(libgtest-dev libgmock-dev)
 # Tools that the test command drives: a real terminal, an X server and its helpers, the fuzzer.

@@ -5,6 +5,9 @@
 
 struct MouseDriver {
   bool installed = false;  // a frontend that can report a pointer sets this
+  // The program works with the mouse (MOUSE ON): a frontend that has to ask for reports (a
+  // terminal's mouse tracking) asks only while this is set, and takes no report otherwise.
+  bool in_use = false;
   int x = 0, y = 0;
   bool left = false, right = false;
   int visible = -1;  // driver's show counter: > -1... the pointer shows at 0

@@ -74,6 +74,7 @@ void init_mouse(ScreenContext& ctx) {
   }
   mouse_call(ctx, 0x02);
   set_ranges(ctx, kRunningMaxX, kRunningMaxY);
+  ctx.machine.mouse.in_use = true;
 }
 
 void release_mouse(ScreenContext& ctx) {
@@ -82,6 +83,7 @@ void release_mouse(ScreenContext& ctx) {
   call_with(ctx, 0x08, 0, 399);
   call_with(ctx, 0x11, 0, 399);
   mouse_call(ctx, 0x00);
+  ctx.machine.mouse.in_use = false;
 }
 
 void set_mouse_position(ScreenContext& ctx, int x, int y) { call_with(ctx, 0x04, x, y); }

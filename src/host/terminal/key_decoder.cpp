@@ -253,9 +253,25 @@ std::optional<KeyPress> lookup_key_sequence(std::string_view seq, TerminalFamily
   return lookup_key_sequence(plain, family);
 }
 
+std::size_t KeyDecoder::terminal_key(std::string_view s, bool final, DecodedInput* out) const {
+  bool may_become_one = false;
+  for (const auto& [sequence, key] : terminal_keys_) {
+    if (s.substr(0, sequence.size()) == sequence) {
+      out->keys.push_back(key);
+      return sequence.size();
+    }
+    if (!final && s.size() < sequence.size() && sequence.compare(0, s.size(), s) == 0) may_become_one = true;
+  }
+  return may_become_one ? 0 : std::string_view::npos;
+}
+
 std::size_t KeyDecoder::decode_one(std::string_view s, DecodedInput* out, bool final) {
   const unsigned char b = static_cast<unsigned char>(s[0]);
   if (b == 0x1B) {
+    if (!terminal_keys_.empty()) {
+      const std::size_t own = terminal_key(s, final, out);
+      if (own != std::string_view::npos) return own;
+    }
     std::size_t len = sequence_length(s);
     if (len == 0) {
       if (!final) return 0;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -32,6 +33,10 @@ class KeyDecoder {
  public:
   explicit KeyDecoder(TerminalFamily family = TerminalFamily::xterm) : family_(family) {}
 
+  // Sequences the terminal's own description gives for keys (each starting with ESC): they are
+  // known before the built-in table, also where that table has no such form.
+  void set_terminal_keys(std::vector<std::pair<std::string, KeyPress>> keys) { terminal_keys_ = std::move(keys); }
+
   // Decodes what it can of the buffered bytes plus these; an unfinished sequence or UTF-8
   // character stays buffered.
   void feed(std::string_view bytes, DecodedInput* out);
@@ -46,7 +51,12 @@ class KeyDecoder {
   std::size_t decode_one(std::string_view s, DecodedInput* out, bool final);
   void decode(DecodedInput* out, bool final);
 
+  // The terminal's own key at the start of s: its length, 0 when s may still become one (more
+  // bytes are needed), npos when it is none.
+  std::size_t terminal_key(std::string_view s, bool final, DecodedInput* out) const;
+
   TerminalFamily family_;
+  std::vector<std::pair<std::string, KeyPress>> terminal_keys_;
   std::string buffer_;
 };
 

@@ -527,7 +527,7 @@ void TerminalWriter::write_move(int column, int row, TerminalBytes* out) {
   if (row == cursor_row_ && cursor_column_ > 0 && column > cursor_column_ && column - cursor_column_ <= 3) {
     at = put_decimal(at, static_cast<unsigned>(column - cursor_column_));
     *at++ = 'C';
-  } else if (row == cursor_row_) {
+  } else if (row == cursor_row_ && caps_.column_address) {
     at = put_decimal(at, static_cast<unsigned>(column + column_offset_));
     *at++ = 'G';
   } else {
@@ -667,7 +667,7 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
   const auto hide_cursor = [&] {
     if (!hid_cursor && cursor_state_ != 0) {
       // The cursor is hidden while the screen is drawn so that it does not flicker across it.
-      out->put("\x1b[?25l");
+      out->put(caps_.hide_cursor);
       hid_cursor = true;
       cursor_state_ = -1;
     }
@@ -735,11 +735,11 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
       frame.cursor_visible && (frame.cursor_column != cursor_column_ || frame.cursor_row != cursor_row_);
   if (want_cursor != cursor_state_ || cursor_moved) {
     if (want_cursor == 0) {
-      if (cursor_state_ != 0 && !hid_cursor) out->put("\x1b[?25l");
+      if (cursor_state_ != 0 && !hid_cursor) out->put(caps_.hide_cursor);
     } else {
       move_to(frame.cursor_column, frame.cursor_row, out);
-      out->put(frame.cursor_shape == 2 ? "\x1b[4 q" : "\x1b[2 q");
-      out->put("\x1b[?25h");
+      if (caps_.cursor_shape) out->put(frame.cursor_shape == 2 ? "\x1b[4 q" : "\x1b[2 q");
+      out->put(caps_.show_cursor);
     }
     cursor_state_ = want_cursor;
   }

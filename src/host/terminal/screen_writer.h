@@ -11,9 +11,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "host/terminal/cell_mosaic.h"
 #include "host/terminal/terminal_bytes.h"
+#include "host/terminal/terminal_capabilities.h"
 #include "host/terminal/terminal_colours.h"
 #include "platform/text_vram.h"
 
@@ -81,7 +83,8 @@ bool surely_narrow(char32_t ch);
 
 class TerminalWriter {
  public:
-  explicit TerminalWriter(ColourMode mode = ColourMode::truecolor) : mode_(mode) {}
+  explicit TerminalWriter(ColourMode mode = ColourMode::truecolor, TerminalCapabilities caps = {})
+      : mode_(mode), caps_(std::move(caps)) {}
 
   // The terminal's size: a larger terminal shows the screen centred, the margin in the colour
   // of the screen's edge. A change repaints everything.
@@ -119,6 +122,7 @@ class TerminalWriter {
   void write_pen(const Pen& want, bool fg_seen, TerminalBytes* out);
 
   ColourMode mode_;
+  TerminalCapabilities caps_;  // the cursor's visibility and shape, column moves
   ColourShare share_;
   bool valid_ = false;
   std::array<TermCell, kTextCells> shown_{};

@@ -19,13 +19,17 @@
 #include "host/passthrough.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/screen_writer.h"
+#include "host/terminal/terminal_capabilities.h"
 #include "platform/machine.h"
 
 namespace {
 
-constexpr char kEnterScreen[] = "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[0m\x1b[2J\x1b[?1003h\x1b[?1006h";
-constexpr char kLeaveScreen[] = "\x1b[0m\x1b[?1006l\x1b[?1003l\x1b[?7h\x1b[0 q\x1b[?25h\x1b[?1049l";
-constexpr int64_t kEscTimeoutUs = 30000;
+// Mouse reports of any motion, in the SGR form.
+constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l";
+// How long a lone ESC waits for the rest of a key's sequence unless ESCDELAY says otherwise:
+// long enough for a key whose bytes come in pieces over a remote link.
+constexpr int64_t kDefaultEscDelayUs = 100000;
 constexpr int64_t kBellGapUs = 250000;
 constexpr int64_t kContinueWatchUs = 1000000, kContinueCheckUs = 20000;
 
@@ -52,21 +56,37 @@ int64_t monotonic_us() {
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
+// A sequence kept where a signal handler can write it.
+struct FixedSequence {
+  char bytes[256] = {};
+  std::size_t size = 0;
+  void set(const std::string& text) {
+    size = std::min(text.size(), sizeof bytes);
+    std::memcpy(bytes, text.data(), size);
+  }
+  void write_to(int fd) const { write_all(fd, bytes, size); }
+};
+
 // What the signal handlers need to put the terminal back. Signal handlers can reach nothing
 // else, so this one record is process-wide; only the terminal host that owns the terminal sets it.
 struct SignalShared {
   volatile sig_atomic_t active = 0;
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t in_screen = 0;
+  volatile sig_atomic_t mouse_on = 0;
   int wake_fd = -1;  // write end of the self-pipe that wakes the input wait
   termios cooked{};
   termios raw_mode{};
+  FixedSequence enter, leave;  // the terminal's own sequences, made at the start
 };
 SignalShared g_signal;
 
 void restore_from_signal() {
   if (!g_signal.active) return;
-  if (g_signal.in_screen) write_all(1, kLeaveScreen, sizeof kLeaveScreen - 1);
+  if (g_signal.in_screen) {
+    if (g_signal.mouse_on) write_all(1, kMouseOff, sizeof kMouseOff - 1);
+    g_signal.leave.write_to(1);
+  }
   if (g_signal.raw) tcsetattr(0, TCSADRAIN, &g_signal.cooked);
 }
 
@@ -189,7 +209,10 @@ void on_continue_signal(int) {
   if (g_signal.active) {
     const BlockedTtou blocked;
     if (g_signal.raw) tcsetattr(0, TCSADRAIN, &g_signal.raw_mode);
-    if (g_signal.in_screen) write_all(1, kEnterScreen, sizeof kEnterScreen - 1);
+    if (g_signal.in_screen) {
+      g_signal.enter.write_to(1);
+      if (g_signal.mouse_on) write_all(1, kMouseOn, sizeof kMouseOn - 1);
+    }
     wake('c');
   }
   errno = saved;
@@ -205,9 +228,19 @@ void restore_at_exit() { restore_from_signal(); }
 
 class TerminalHost : public Host {
  public:
-  TerminalHost(Machine& m, DumpPaths dumps)
-      : dumps_(std::move(dumps)), decoder_(terminal_family(std::getenv("TERM"))), writer_(colour_mode()) {
+  TerminalHost(Machine& m, DumpPaths dumps, const TerminalCapabilities& caps)
+      : dumps_(std::move(dumps)),
+        caps_(caps),
+        decoder_(terminal_family(std::getenv("TERM"))),
+        writer_(colour_mode_of(caps, std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR")), caps),
+        esc_delay_us_(escape_delay_us(std::getenv("ESCDELAY"))) {
     (void)m;
+    decoder_.set_terminal_keys(caps.keys);
+    // Entering: the alternate screen where there is one, no wrap, no cursor, a clear screen.
+    // Leaving: the terminal as it was; without an alternate screen the menu is wiped away.
+    g_signal.enter.set(caps.enter_screen + caps.wrap_off + caps.hide_cursor + "\x1b[0m\x1b[2J");
+    g_signal.leave.set("\x1b[0m" + caps.wrap_on + (caps.cursor_shape ? "\x1b[0 q" : "") + caps.show_cursor +
+                       (caps.leave_screen.empty() ? caps.clear : caps.leave_screen));
     int fds[2];
     if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) wake_read_ = fds[0], wake_write_ = fds[1];
     tcgetattr(0, &cooked_);
@@ -263,6 +296,7 @@ class TerminalHost : public Host {
       return;
     }
     if (!in_screen_) enter_screen();
+    track_mouse(m.mouse.in_use && caps_.mouse);
     const int64_t now = monotonic_us();
     if (now - last_frame_us_ < kRetraceMicros && !frame_deferred_) {
       // At most one frame per retrace; the wait that follows draws the rest.
@@ -323,8 +357,15 @@ class TerminalHost : public Host {
   }
 
  private:
-  static ColourMode colour_mode() {
-    return colour_mode_for(std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR"));
+  // ESCDELAY in milliseconds, as terminal programs read it; the default when unset or not a number.
+  static int64_t escape_delay_us(const char* text) {
+    if (!text || !*text) return kDefaultEscDelayUs;
+    int64_t ms = 0;
+    for (const char* p = text; *p; ++p) {
+      if (*p < '0' || *p > '9') return kDefaultEscDelayUs;
+      ms = std::min<int64_t>(ms * 10 + (*p - '0'), 10000);
+    }
+    return ms * 1000;
   }
 
   static void install_handlers() {
@@ -351,16 +392,27 @@ class TerminalHost : public Host {
     tcsetattr(0, TCSADRAIN, &cooked_);
   }
   void enter_screen() {
-    write_all(1, kEnterScreen, sizeof kEnterScreen - 1);
+    g_signal.enter.write_to(1);
     in_screen_ = true;
     g_signal.in_screen = 1;
     writer_.invalidate();
     small_message_shown_ = false;
   }
   void leave_screen() {
+    track_mouse(false);
     g_signal.in_screen = 0;
-    write_all(1, kLeaveScreen, sizeof kLeaveScreen - 1);
+    g_signal.leave.write_to(1);
     in_screen_ = false;
+  }
+  // Mouse reports are asked for only while the program works with the mouse (MOUSE ON), so that
+  // the terminal's own selection works without Shift otherwise.
+  void track_mouse(bool on) {
+    if (on == static_cast<bool>(g_signal.mouse_on)) return;
+    if (on)
+      write_all(1, kMouseOn, sizeof kMouseOn - 1);
+    else
+      write_all(1, kMouseOff, sizeof kMouseOff - 1);
+    g_signal.mouse_on = on;
   }
   void restore() {
     if (in_screen_) leave_screen();
@@ -391,7 +443,7 @@ class TerminalHost : public Host {
 
   // Waits up to timeout_us for input or a signal, then feeds whatever came into the machine.
   void wait_and_read(Machine& m, int64_t timeout_us) {
-    if (decoder_.pending()) timeout_us = std::min(timeout_us, kEscTimeoutUs);
+    if (decoder_.pending()) timeout_us = std::min(timeout_us, esc_delay_us_);
     if (continued_until_us_ > 0) {
       keep_modes_after_continue();
       timeout_us = std::min(timeout_us, kContinueCheckUs);
@@ -431,7 +483,9 @@ class TerminalHost : public Host {
       return;
     }
     for (const KeyPress& key : input.keys) press_key(m, key);
-    for (const MouseReport& r : input.mouse) feed_mouse(m, r);
+    // Reports that come while the program does not work with the mouse are no clicks of its.
+    if (m.mouse.in_use)
+      for (const MouseReport& r : input.mouse) feed_mouse(m, r);
   }
 
   // Continued after a stop: the shell that continued the job may set the terminal modes it
@@ -446,7 +500,10 @@ class TerminalHost : public Host {
     if (!g_signal.raw || tcgetattr(0, &now) != 0) return;
     if (now.c_lflag == raw_.c_lflag && now.c_iflag == raw_.c_iflag) return;
     enter_raw();
-    if (in_screen_) enter_screen();
+    if (in_screen_) {
+      enter_screen();
+      if (g_signal.mouse_on) write_all(1, kMouseOn, sizeof kMouseOn - 1);
+    }
     frame_deferred_ = true;
   }
 
@@ -469,8 +526,10 @@ class TerminalHost : public Host {
   }
 
   DumpPaths dumps_;
+  TerminalCapabilities caps_;
   KeyDecoder decoder_;
   TerminalWriter writer_;
+  int64_t esc_delay_us_;
   PassthroughDecoder passthrough_;
   TermFrame frame_;
   std::string out_;
@@ -498,6 +557,10 @@ std::unique_ptr<Host> make_terminal_host(Machine& machine, const DumpPaths& fina
     *error = "the terminal is already in use";
     return nullptr;
   }
+  const TerminalEnvironment env{std::getenv("TERM"), std::getenv("TERMINFO"), std::getenv("HOME"),
+                                std::getenv("TERMINFO_DIRS")};
+  TerminalCapabilities caps;
+  if (!describe_terminal(env, &caps, error)) return nullptr;
   machine.mouse.installed = true;
-  return std::make_unique<TerminalHost>(machine, final_dumps);
+  return std::make_unique<TerminalHost>(machine, final_dumps, caps);
 }
