@@ -14,37 +14,13 @@
 #include "support/files.h"
 #include "support/headless_run.h"
 #include "support/temp_dir.h"
+#include "tools/ics_run.h"
 
 namespace fs = std::filesystem;
 
+using namespace ics_run;
+
 namespace {
-
-struct CommandRun {
-  int exit_code = -1;
-  std::string out, err;
-};
-
-// Runs a shell command line in dir with TZ set; its exit code and output.
-CommandRun run_in(const fs::path& dir, const std::string& tz, const std::string& command) {
-  const std::string line = "cd " + shell_quoted(dir.string()) + " && TZ=" + shell_quoted(tz) + " " + command +
-                           " >out.txt 2>err.txt";
-  const int status = std::system(line.c_str());
-  CommandRun r;
-  r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  r.out = read_file(dir / "out.txt");
-  r.err = read_file(dir / "err.txt");
-  return r;
-}
-
-CommandRun korvex(const fs::path& dir, const std::string& tz, const std::vector<std::string>& arguments) {
-  HeadlessRun run(dir);
-  run.not_headless().env("TZ", tz).capture();
-  for (const std::string& word : arguments) run.arg(word);
-  const HeadlessResult result = run.run();
-  return CommandRun{result.exit_code, result.out, result.err};
-}
-
-std::string utf8_file(const fs::path& path) { return sjis_to_utf8(read_file(path)); }
 
 constexpr char kClock[] = "2026-12-20 09:00:00";
 
