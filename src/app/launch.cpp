@@ -16,6 +16,7 @@
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
 #include "host/encoding.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
@@ -23,8 +24,8 @@
 
 namespace {
 
-constexpr const char* kPressAKey = "\n何かキーを押してください."_sjis;
-constexpr const char* kExitToReturn = "EXIT で復帰."_sjis;
+constexpr ScreenText kPressAKey = "\n何かキーを押してください."_tr;
+constexpr ScreenText kExitToReturn = "EXIT で復帰."_tr;
 
 // The launch slot: what a resident run starts. Directories of the host run deeper than an
 // entry's 38 bytes (the data directory for the colour tool), so the slot holds any length.
@@ -105,7 +106,7 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
   const int mouse_x = ctx.machine.mouse.x, mouse_y = ctx.machine.mouse.y;
 
   screen_restore(ctx, true);
-  if (command[0] == '\0') console_write(ctx, kExitToReturn);
+  if (command[0] == '\0') console_write(ctx, tr(ctx, kExitToReturn));
   // No FEP mode is switched for a resident run. What the program returns is not looked at: a
   // missing program or an interrupted one comes back to the menu like any other.
   std::string host_dir = dos_to_host_path(dos, dos_current_directory(dos));
@@ -115,7 +116,7 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
   console_write(ctx, "\x1b[>5h");
   write_launch_batch(ctx, kind >= 1 ? kind : kLaunchCurrentEntry, false);
   if (slot.flags.pause) {
-    console_write(ctx, kPressAKey);
+    console_write(ctx, tr(ctx, kPressAKey));
     wait_key(ctx, false);
     console_write(ctx, "\n");  // the key ends the line, as DOS's own pause does
   }

@@ -13,6 +13,7 @@
 #include "features/scheduler/agenda.h"
 #include "host/encoding.h"
 #include "host/null_host.h"
+#include "host/posix/locale_language.h"
 #include "platform/machine.h"
 
 namespace {
@@ -49,6 +50,7 @@ int run_agenda(const OneShotOptions& options) {
   NullHost host;
   auto ctx = std::make_unique<Context>(*machine, host);
   install_program_hooks(*ctx);
+  ctx->language = language_from_environment();
   prepare_one_shot(*ctx, options);
   // A word that is no number of days is the configuration name; the default configuration does
   // not stand in for one that is not there.

@@ -18,6 +18,7 @@
 #include "features/mouse/mouse.h"
 #include "host/encoding.h"
 #include "host/posix/data_directory.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
@@ -28,8 +29,8 @@
 
 namespace {
 
-constexpr auto& kNoDataFileText = "ﾃﾞｰﾀﾌｧｲﾙが見つかりません.\a"_sjis;
-constexpr auto& kPressAKeyText = "\n何かキーを押してください."_sjis;
+constexpr ScreenText kNoDataFileText = "ﾃﾞｰﾀﾌｧｲﾙが見つかりません.\a"_tr;
+constexpr ScreenText kPressAKeyText = "\n何かキーを押してください."_tr;
 
 template <std::size_t N>
 void charge(Context& ctx, const FixedText<N>&) {
@@ -124,11 +125,11 @@ void program_main(Context& ctx) {
   console_write(ctx, "\x1b[>5h");
   // The launched program's output is still on the screen; the note goes under it.
   const bool paused = p.resume_code == 3 && p.returned;
-  if (paused) console_write(ctx, kPressAKeyText);
+  if (paused) console_write(ctx, tr(ctx, kPressAKeyText));
 
   if (!load_configuration(ctx)) {
     p.configuration_missing = p.configuration_not_found;
-    console_write(ctx, kNoDataFileText);
+    console_write(ctx, tr(ctx, kNoDataFileText));
     wait_key(ctx, false);
   }
   remove_stale_save_files(ctx, static_cast<int64_t>(std::time(nullptr)));

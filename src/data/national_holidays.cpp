@@ -1,31 +1,31 @@
 #include "data/national_holidays.h"
 
-#include "platform/sjis_literal.h"
+#include "platform/screen_text.h"
 
 namespace {
 
-// Holiday names, Shift-JIS.
-constexpr auto& kNewYear = "元日"_sjis;
-constexpr auto& kComingOfAge = "成人の日"_sjis;
-constexpr auto& kFoundation = "建国記念の日"_sjis;
-constexpr auto& kEmperor = "天皇誕生日"_sjis;
-constexpr auto& kVernal = "春分の日"_sjis;
-constexpr auto& kGreenery = "みどりの日"_sjis;
-constexpr auto& kShowa = "昭和の日"_sjis;
-constexpr auto& kConstitution = "憲法記念日"_sjis;
-constexpr auto& kChildren = "こどもの日"_sjis;
-constexpr auto& kMarine = "海の日"_sjis;
-constexpr auto& kMountain = "山の日"_sjis;
-constexpr auto& kAged = "敬老の日"_sjis;
-constexpr auto& kAutumnal = "秋分の日"_sjis;
-constexpr auto& kHealthSports = "体育の日"_sjis;
-constexpr auto& kSports = "スポーツの日"_sjis;
-constexpr auto& kCulture = "文化の日"_sjis;
-constexpr auto& kLabour = "勤労感謝の日"_sjis;
-constexpr auto& kEnthronement = "即位の日"_sjis;
-constexpr auto& kCeremony = "即位礼正殿の儀"_sjis;
-constexpr auto& kSubstitute = "振替休日"_sjis;
-constexpr auto& kCitizens = "国民の休日"_sjis;
+// Holiday names.
+constexpr const ScreenText* kNewYear = &"元日"_tr;
+constexpr const ScreenText* kComingOfAge = &"成人の日"_tr;
+constexpr const ScreenText* kFoundation = &"建国記念の日"_tr;
+constexpr const ScreenText* kEmperor = &"天皇誕生日"_tr;
+constexpr const ScreenText* kVernal = &"春分の日"_tr;
+constexpr const ScreenText* kGreenery = &"みどりの日"_tr;
+constexpr const ScreenText* kShowa = &"昭和の日"_tr;
+constexpr const ScreenText* kConstitution = &"憲法記念日"_tr;
+constexpr const ScreenText* kChildren = &"こどもの日"_tr;
+constexpr const ScreenText* kMarine = &"海の日"_tr;
+constexpr const ScreenText* kMountain = &"山の日"_tr;
+constexpr const ScreenText* kAged = &"敬老の日"_tr;
+constexpr const ScreenText* kAutumnal = &"秋分の日"_tr;
+constexpr const ScreenText* kHealthSports = &"体育の日"_tr;
+constexpr const ScreenText* kSports = &"スポーツの日"_tr;
+constexpr const ScreenText* kCulture = &"文化の日"_tr;
+constexpr const ScreenText* kLabour = &"勤労感謝の日"_tr;
+constexpr const ScreenText* kEnthronement = &"即位の日"_tr;
+constexpr const ScreenText* kCeremony = &"即位礼正殿の儀"_tr;
+constexpr const ScreenText* kSubstitute = &"振替休日"_tr;
+constexpr const ScreenText* kCitizens = &"国民の休日"_tr;
 
 // Division rounding toward minus infinity (the equinox formulas reach before 1980).
 long floor_div(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
@@ -77,10 +77,10 @@ int equinox(long base_millionths, int year) {
 }
 
 // The fixed list of the years before 1996.
-const char* fixed_list_holiday(int year, int month, int day) {
+const ScreenText* fixed_list_holiday(int year, int month, int day) {
   struct Entry {
     int month, day;
-    const char* name;
+    const ScreenText* name;
   };
   static constexpr Entry kList[] = {
       {1, 1, kNewYear},      {1, 15, kComingOfAge},   {2, 11, kFoundation}, {4, 29, kEmperor},
@@ -98,7 +98,7 @@ const char* fixed_list_holiday(int year, int month, int day) {
 }
 
 // A day the law names in its year (no substitute, no citizens' holiday), for years from 1996.
-const char* named_day(int year, int month, int day) {
+const ScreenText* named_day(int year, int month, int day) {
   switch (month) {
     case 1:
       if (day == 1) return kNewYear;
@@ -174,11 +174,11 @@ int autumnal_equinox_day(int year) {
 
 NationalHoliday national_holiday(int year, int month, int day) {
   if (year < kLawComputedFromYear) {
-    const char* name = fixed_list_holiday(year, month, day);
+    const ScreenText* name = fixed_list_holiday(year, month, day);
     if (name == nullptr) return {};
     return {NationalHolidayKind::holiday, name};
   }
-  if (const char* name = named_day(year, month, day)) return {NationalHolidayKind::holiday, name};
+  if (const ScreenText* name = named_day(year, month, day)) return {NationalHolidayKind::holiday, name};
 
   const long today = serial_of(year, month, day);
   const int weekday = weekday_of_serial(today);

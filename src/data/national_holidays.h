@@ -7,6 +7,8 @@
 // between two holidays and both equinoxes by the astronomical approximation.
 #include <cstdint>
 
+#include "platform/screen_text.h"
+
 // The first year computed by the law; earlier years keep the fixed list.
 constexpr int kLawComputedFromYear = 1996;
 
@@ -19,7 +21,7 @@ enum class NationalHolidayKind : uint8_t {
 
 struct NationalHoliday {
   NationalHolidayKind kind = NationalHolidayKind::none;
-  const char* name = nullptr;  // Shift-JIS; null when kind is none
+  const ScreenText* name = nullptr;  // null when kind is none
 };
 
 // What year/month/day (a valid date, any year from 1940) is. Pure: depends on the date only.

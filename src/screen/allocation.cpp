@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/encoding.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/screen_context.h"
 
@@ -17,10 +18,10 @@ constexpr std::size_t kChunkBytes = 256 * 1024;
 constexpr std::size_t kBlockAlignment = alignof(std::max_align_t);
 
 // "ﾒﾓﾘｰｴﾗｰ!"
-constexpr auto& kMemoryErrorText = "ﾒﾓﾘｰｴﾗｰ!"_sjis;
+constexpr ScreenText kMemoryErrorText = "ﾒﾓﾘｰｴﾗｰ!"_tr;
 [[noreturn]] void memory_exhausted(ScreenContext& ctx) {
   if (ctx.hooks.release_screen != nullptr) ctx.hooks.release_screen(ctx);
-  std::string message = sjis_to_utf8(kMemoryErrorText);
+  std::string message = sjis_to_utf8(tr(ctx, kMemoryErrorText));
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);
   ctx.host.exit_process(ctx.machine, 1);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
@@ -14,7 +15,7 @@
 
 void open_sort_banner(ScreenContext& ctx) {
   open_message_area(ctx);
-  put_text(ctx, 27, 2, ctx.side.colours.role[4] + 16, "ｽｹｼﾞｭｰﾙﾃﾞｰﾀ･ｿｰﾄ"_sjis);
+  put_text(ctx, 27, 2, ctx.side.colours.role[4] + 16, tr(ctx, "ｽｹｼﾞｭｰﾙﾃﾞｰﾀ･ｿｰﾄ"_tr));
 }
 
 void show_sort_pass(ScreenContext& ctx, int pass) {
@@ -26,11 +27,12 @@ void show_sort_pass(ScreenContext& ctx, int pass) {
 
 void close_sort_banner(ScreenContext& ctx) { close_message_area(ctx); }
 
-void cpu_speed_text(long counter, char* out, int size) {
+void cpu_speed_text(long counter, char* out, int size, Language language) {
   const long q = counter / 118000;
   const long f = static_cast<long>(static_cast<long long>(counter) * 100 / 118000) - q * 100;
   char text[64];
-  std::snprintf(text, sizeof text, "%ld.%02ld倍"_sjis, q, f);
+  const ScreenText& format = "%ld.%02ld倍"_tr;
+  std::snprintf(text, sizeof text, language == Language::english ? format.english : format.japanese, q, f);
   std::snprintf(out, size, "%s", text);
 }
 
@@ -59,13 +61,14 @@ void measure_cpu_speed(ScreenContext& ctx) {
   set_text_colour(ctx, role[1], 0);
   move_cursor(ctx, 7, 3);
   // "80286" in the single-cell digit glyphs, then " (10M) 比".
-  write_at_cursor(ctx, "\x85\x57\x85\x4f\x85\x51\x85\x57\x85\x55 (10M) \x94\xe4");
+  write_at_cursor(ctx, "\x85\x57\x85\x4f\x85\x51\x85\x57\x85\x55");
+  write_at_cursor(ctx, tr(ctx, " (10M) 比"_tr));
   ctx.host.present(ctx.machine);
   const int64_t start = clock_now_us(ctx.machine.clock);
   const long counter = count_half_second();
   wait_until(ctx, start + 500000);  // half a second of the machine clock
   char ratio[64];
-  cpu_speed_text(counter, ratio, sizeof ratio);
+  cpu_speed_text(counter, ratio, sizeof ratio, ctx.language);
   set_text_colour(ctx, role[1], 0);
   move_cursor(ctx, 24, 3);
   write_at_cursor(ctx, ratio);

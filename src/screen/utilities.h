@@ -1,6 +1,8 @@
 #pragma once
 // Shared small operations: the schedule-line sort, the processor speed screen, the beeper, the
 // number and digit texts and byte-string copies with their particular end rules.
+#include "platform/language.h"
+
 struct ScreenContext;
 
 // The sort banner in the message strip while schedule lines are sorted: opened with its title,
@@ -10,8 +12,8 @@ void show_sort_pass(ScreenContext& ctx, int pass);
 void close_sort_banner(ScreenContext& ctx);
 // The speed screen: counts a loop for half a second and shows the ratio to the reference machine.
 void measure_cpu_speed(ScreenContext& ctx);
-// The ratio text "Q.FF倍" for a loop count (118000 = 1.00).
-void cpu_speed_text(long counter, char* out, int size);
+// The ratio text "Q.FF倍" for a loop count (118000 = 1.00), in English "Q.FF".
+void cpu_speed_text(long counter, char* out, int size, Language language = Language::japanese);
 // Processor class code; always 9 on this host.
 int detect_cpu_type(ScreenContext& ctx);
 // Sounds the beeper for frames - 1 retraces, then 2000 Hz and silence.

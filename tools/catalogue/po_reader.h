@@ -1,7 +1,9 @@
 #pragma once
 // Reads the entries of a PO file: msgid and msgstr (each a quoted string with C escapes,
-// continued on further quoted lines), comments, and the fuzzy flag. Used by the build's
-// catalogue generator and by the test that checks the catalogue against the source.
+// continued on further quoted lines), the fuzzy flag and the room a text has ("#. cells: N").
+// Used by the build's catalogue generator and by the test that checks the catalogue against
+// the source.
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,7 +11,9 @@
 struct PoEntry {
   std::string id, str;
   bool fuzzy = false;
-  int line = 0;  // of the msgid
+  int line = 0;   // of the msgid
+  int cells = 0;  // "#. cells: N": the room the screen has for the text, where it is more
+                  // than its Japanese form takes (0 when not given)
 };
 
 struct PoFile {
@@ -58,14 +62,17 @@ inline PoFile read_po_file(const std::string& path) {
   PoEntry current;
   std::string* open = nullptr;  // the string that continuation lines extend
   bool have_id = false, have_str = false, fuzzy = false;
+  int cells = 0;
   auto finish = [&]() {
     if (have_id && have_str && !current.id.empty()) {
       current.fuzzy = fuzzy;
+      current.cells = cells;
       file.entries.push_back(current);
     }
     current = PoEntry{};
     open = nullptr;
     have_id = have_str = fuzzy = false;
+    cells = 0;
   };
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
@@ -79,6 +86,8 @@ inline PoFile read_po_file(const std::string& path) {
     } else if (line[0] == '#') {
       if (have_str) finish();
       if (line.rfind("#,", 0) == 0 && line.find("fuzzy") != std::string::npos) fuzzy = true;
+      if (const std::size_t at = line.find("cells: "); line.rfind("#.", 0) == 0 && at != std::string::npos)
+        cells = std::atoi(line.c_str() + at + 7);
     } else if (line.rfind("msgid ", 0) == 0) {
       if (have_str) finish();
       if (have_id) return fail("a second msgid without a msgstr");

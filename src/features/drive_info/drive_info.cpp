@@ -5,6 +5,7 @@
 #include "features/header/header.h"
 #include "features/loop_pass.h"
 #include "features/saver/screen_saver.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
@@ -14,7 +15,7 @@
 namespace {
 
 constexpr const char* kTitle = "Ｄisk Ｉnformation"_sjis;
-constexpr const char* kHeadings = "全容量    使用容量    残り容量  S/C  B/S"_sjis;
+constexpr ScreenText kHeadings = "全容量    使用容量    残り容量  S/C  B/S"_tr;
 constexpr const char* kKindNames[8] = {"etc", "SASI", "SCSI", "2HD", "2DD", "2D", "FD", "RAM"};
 constexpr int kDiskNotReady = 2;  // the critical-error code of a drive that cannot be read
 
@@ -94,7 +95,7 @@ void draw_drive_line(Context& ctx, int i, int kind, int status, const DriveSpace
 void show_drive_information(Context& ctx) {
   open_window(ctx, 14, 4, 78, window_bottom(ctx));
   put_text_in_window(ctx, 25, 1, role(ctx, kRoleWindowTitle), kTitle);
-  put_text_in_window(ctx, 22, 3, role(ctx, kRoleWindowTitle), kHeadings);
+  put_text_in_window(ctx, 22, 3, role(ctx, kRoleWindowTitle), tr(ctx, kHeadings));
   for (int i = 1; i <= ctx.process.drive_count; ++i) {
     const int status = floppy_state(ctx, i);
     DriveSpace space;

@@ -4,6 +4,7 @@
 #include "features/header/header.h"
 #include "features/loop_pass.h"
 #include "features/scheduler/day_window.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -13,40 +14,40 @@ namespace {
 
 constexpr int kLines = 15;
 
-const char* const kHelpLines[2][kLines] = {
+constexpr ScreenText kHelpLines[2][kLines] = {
     {
-        "[ＥＳＣ][Ｑ]    ：Korvex終了"_sjis,
-        "[Ｐ][Ｓpace][０]：メニュ－ページ選択"_sjis,
-        "[Ｌ]            ：ドライブ変更"_sjis,
-        "[Ｉ]            ：ドライブ情報"_sjis,
-        "[Ｘ][Ｇ]        ：ＤＯＳコマンド実行"_sjis,
-        "[．]            ：画面焼付防止機能起動"_sjis,
-        "[Ｃ]　　　　　　：画面ｶﾗｰ変更  (ZOZAR)"_sjis,
-        "[Ｅ][Ｒ]        ：環境デ－タ設定 １,２"_sjis,
-        "[Ｄ][Ｆ]        ：プログラム登録・変更"_sjis,
-        "[＋][Ｔ][－]    ：データ追加・複写・削除"_sjis,
-        "[＠]            ：ﾌｧﾝｸｼｮﾝｷｰ表示切替(5 <-> 10)"_sjis,
-        "[ＴＡＢ]        ：ﾌｧﾝｸｼｮﾝｷｰ表示切替(5個表示時)"_sjis,
-        "[／]            ：格言/システム情報表示切替"_sjis,
-        "[ＨＥＬＰ]      ：簡単なキー説明表示"_sjis,
-        "[Ｊ]　　　　　　：機能一覧    (ｽｹｼﾞｭｰﾗ関係)"_sjis,
+        "[ＥＳＣ][Ｑ]    ：Korvex終了"_tr,
+        "[Ｐ][Ｓpace][０]：メニュ－ページ選択"_tr,
+        "[Ｌ]            ：ドライブ変更"_tr,
+        "[Ｉ]            ：ドライブ情報"_tr,
+        "[Ｘ][Ｇ]        ：ＤＯＳコマンド実行"_tr,
+        "[．]            ：画面焼付防止機能起動"_tr,
+        "[Ｃ]　　　　　　：画面ｶﾗｰ変更  (ZOZAR)"_tr,
+        "[Ｅ][Ｒ]        ：環境デ－タ設定 １,２"_tr,
+        "[Ｄ][Ｆ]        ：プログラム登録・変更"_tr,
+        "[＋][Ｔ][－]    ：データ追加・複写・削除"_tr,
+        "[＠]            ：ﾌｧﾝｸｼｮﾝｷｰ表示切替(5 <-> 10)"_tr,
+        "[ＴＡＢ]        ：ﾌｧﾝｸｼｮﾝｷｰ表示切替(5個表示時)"_tr,
+        "[／]            ：格言/システム情報表示切替"_tr,
+        "[ＨＥＬＰ]      ：簡単なキー説明表示"_tr,
+        "[Ｊ]　　　　　　：機能一覧    (ｽｹｼﾞｭｰﾗ関係)"_tr,
     },
     {
-        "[Ｓ]            ：スケジュールデータ編集"_sjis,
-        "[Ａ]            ：予定一覧表示 (ｶｰｿﾙｷｰでｽｸﾛｰﾙ)"_sjis,
-        "[￥][＾]        ：予定フル表示"_sjis,
-        "[＊][＝]        ：予定ページ切替   (more/back)"_sjis,
-        "[Ｋ]　　　　　　：デ－タ検索モ－ド"_sjis,
-        "[Ｍ][Ｎ][Ｂ][Ｖ]：ＭＥＭＯ_１～４"_sjis,
-        "[Ｚ]            ：ＭＥＭＯ_５    (For TOLVERA)"_sjis,
-        "[Ｗ]            ：デイリーメモ   (For VELDA)"_sjis,
-        "[HOME CLR]      ：予定/カレンダー表示切替"_sjis,
-        "[ROLL UP]       ：ｶﾚﾝﾀﾞｰ翌年表示"_sjis,
-        "[ROLL DOWN]     ：ｶﾚﾝﾀﾞｰ前年表示"_sjis,
-        "[ＩＮＳ]        ：ｶﾚﾝﾀﾞｰ翌月表示"_sjis,
-        "[ＤＥＬ]        ：ｶﾚﾝﾀﾞｰ前月表示"_sjis,
-        "[Ｙ]　　　　　　：ｶﾚﾝﾀﾞｰ  一覧    (４ヶ月分)"_sjis,
-        "[Ｈ]　　　　　　：機能一覧　      (ﾒﾆｭｰ関係)"_sjis,
+        "[Ｓ]            ：スケジュールデータ編集"_tr,
+        "[Ａ]            ：予定一覧表示 (ｶｰｿﾙｷｰでｽｸﾛｰﾙ)"_tr,
+        "[￥][＾]        ：予定フル表示"_tr,
+        "[＊][＝]        ：予定ページ切替   (more/back)"_tr,
+        "[Ｋ]　　　　　　：デ－タ検索モ－ド"_tr,
+        "[Ｍ][Ｎ][Ｂ][Ｖ]：ＭＥＭＯ_１～４"_tr,
+        "[Ｚ]            ：ＭＥＭＯ_５    (For TOLVERA)"_tr,
+        "[Ｗ]            ：デイリーメモ   (For VELDA)"_tr,
+        "[HOME CLR]      ：予定/カレンダー表示切替"_tr,
+        "[ROLL UP]       ：ｶﾚﾝﾀﾞｰ翌年表示"_tr,
+        "[ROLL DOWN]     ：ｶﾚﾝﾀﾞｰ前年表示"_tr,
+        "[ＩＮＳ]        ：ｶﾚﾝﾀﾞｰ翌月表示"_tr,
+        "[ＤＥＬ]        ：ｶﾚﾝﾀﾞｰ前月表示"_tr,
+        "[Ｙ]　　　　　　：ｶﾚﾝﾀﾞｰ  一覧    (４ヶ月分)"_tr,
+        "[Ｈ]　　　　　　：機能一覧　      (ﾒﾆｭｰ関係)"_tr,
     },
 };
 
@@ -55,10 +56,10 @@ const char* const kPageNames[2] = {
     "Ｓcheduler"_sjis,
 };
 
-const char* const kPanelLines[6] = {
-    "[E][R]環境ﾃﾞｰﾀ   [S]予定編集"_sjis,  "[D][F]PRGﾃﾞｰﾀ    [\\]予定全表示"_sjis,
-    "[I]ディスク情報  [A]予定一覧"_sjis,  "[L]ドライブ変更  [K]予定検索"_sjis,
-    "[P]ページ変更    [H][J]ヘルプ"_sjis, "[X]コマンド実行  [Y]カレンダー"_sjis,
+constexpr ScreenText kPanelLines[6] = {
+    "[E][R]環境ﾃﾞｰﾀ   [S]予定編集"_tr,  "[D][F]PRGﾃﾞｰﾀ    [\\]予定全表示"_tr,
+    "[I]ディスク情報  [A]予定一覧"_tr,  "[L]ドライブ変更  [K]予定検索"_tr,
+    "[P]ページ変更    [H][J]ヘルプ"_tr, "[X]コマンド実行  [Y]カレンダー"_tr,
 };
 
 // The key of each line (its first bracket), then the keys of the second and third brackets
@@ -123,7 +124,7 @@ int show_help_page(Context& ctx, int page) {
   open_window(ctx, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
   const int text = role(ctx, kRoleWindowText);
   set_text_colour(ctx, text, 0);
-  for (int n = 1; n <= kLines; ++n) put_text_in_window(ctx, 3, n + 2, text, kHelpLines[page][n - 1]);
+  for (int n = 1; n <= kLines; ++n) put_text_in_window(ctx, 3, n + 2, text, tr(ctx, kHelpLines[page][n - 1]));
   const int title = role(ctx, kRoleWindowTitle);
   put_text(ctx, 27, 4, title, kHelpFor);
   put_text(ctx, 40, 4, title, kPageNames[page]);
@@ -150,7 +151,7 @@ int toggle_help_panel(Context& ctx, int shown) {
   }
   select_side_window(ctx, 1, panel_title(ctx, PanelTitle::help));
   const int text = role(ctx, kRoleWindowText);
-  for (int n = 1; n <= 6; ++n) put_text_in_window(ctx, 1, n + 1, text, kPanelLines[n - 1]);
+  for (int n = 1; n <= 6; ++n) put_text_in_window(ctx, 1, n + 1, text, tr(ctx, kPanelLines[n - 1]));
   select_menu_window(ctx);
   return 1;
 }

@@ -11,6 +11,7 @@
 #include "features/context.h"
 #include "features/loop_pass.h"
 #include "features/session/file_messages.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
@@ -103,11 +104,21 @@ void draw_key_hint(Context& ctx, int n) {
     put_text(ctx, 57, 4, colour, "f･5:Save  f･6:DEL"_sjis);
 }
 
-// " ", month, "月", day, "日（", weekday, "）" with full-width digits and no leading zeros.
+// " ", month, "月", day, "日（", weekday, "）" with full-width digits and no leading zeros; in
+// English " Sun, Dec 20".
 void date_line(Context& ctx, char* out) {
-  static constexpr const char* kWeekdays[7] = {"日"_sjis, "月"_sjis, "火"_sjis, "水"_sjis,
-                                               "木"_sjis, "金"_sjis, "土"_sjis};
+  static constexpr const char* kWeekdays[7] = {"日"_ja, "月"_ja, "火"_ja, "水"_ja,
+                                               "木"_ja, "金"_ja, "土"_ja};
   const Today& today = ctx.today;
+  const int weekday = (today.weekday % 7 + 7) % 7;
+  if (in_english(ctx)) {
+    static constexpr const char* kDays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::snprintf(out, kMemoLineCapacity + 1, " %s, %s %d", kDays[weekday], kMonths[(today.month + 11) % 12],
+                  today.day);
+    return;
+  }
   std::string s = " ";
   auto digits = [&](int value) {
     char d[8];
@@ -115,11 +126,11 @@ void date_line(Context& ctx, char* out) {
     for (const char* p = d; *p; ++p) s += digit_glyph(ctx, *p, 1);
   };
   digits(today.month);
-  s += "月"_sjis;
+  s += "月"_ja;
   digits(today.day);
-  s += "日（"_sjis;
-  s += kWeekdays[(today.weekday % 7 + 7) % 7];
-  s += "）"_sjis;
+  s += "日（"_ja;
+  s += kWeekdays[weekday];
+  s += "）"_ja;
   std::snprintf(out, kMemoLineCapacity + 1, "%s", s.c_str());
 }
 

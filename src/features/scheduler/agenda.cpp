@@ -6,13 +6,14 @@
 #include "data/schedule_files.h"
 #include "features/context.h"
 #include "features/scheduler/day_window.h"
+#include "model/language_text.h"
 #include "platform/byte_text.h"
 #include "platform/sjis_literal.h"
 
 namespace {
 
-constexpr auto& kSubstituteName = "振替休日"_sjis;
-constexpr auto& kUserHolidayName = "休日"_sjis;
+constexpr ScreenText kSubstituteName = "振替休日"_tr;
+constexpr ScreenText kUserHolidayName = "休日"_tr;
 constexpr char kNoTime[] = "     ";
 std::string line_of(const char* key, const char* time, const char* text) {
   std::string line(key);
@@ -29,14 +30,14 @@ std::string line_of(const char* key, const char* time, const char* text) {
 const char* holiday_name(Context& ctx, DayNumber n, CalendarDate d) {
   if (ctx.model.settings.holidays) {
     const NationalHoliday h = national_holiday(d.year, d.month, d.day);
-    if (h.name != nullptr) return h.name;
+    if (h.name != nullptr) return tr(ctx, *h.name);
     if (d.year < kLawComputedFromYear && weekday_of(n) == 1 && n > 0) {
       const CalendarDate sunday = date_of_day_number(static_cast<DayNumber>(n - 1));
-      if (is_national_holiday(sunday.year, sunday.month, sunday.day)) return kSubstituteName;
+      if (is_national_holiday(sunday.year, sunday.month, sunday.day)) return tr(ctx, kSubstituteName);
     }
   }
   for (const HolidayEntry& h : ctx.holidays.holidays)
-    if (h.month == d.month && h.day == d.day && h.colour == HOLIDAY_COLOUR) return kUserHolidayName;
+    if (h.month == d.month && h.day == d.day && h.colour == HOLIDAY_COLOUR) return tr(ctx, kUserHolidayName);
   return nullptr;
 }
 

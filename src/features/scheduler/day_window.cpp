@@ -156,7 +156,7 @@ void draw_item_list(Context& ctx, const char* const* times, const char* const* t
   for (int i = 0; i < count; ++i) {
     if (mode == ItemListMode::memory_list) {
       char label[16];
-      std::snprintf(label, sizeof label, tr(ctx, "[f･%d]"_tr), i + 1);  // [f･n]
+      std::snprintf(label, sizeof label, "[f･%d]"_sjis, i + 1);  // [f･n]
       put_text_in_window(ctx, 2, 17 + i, role(ctx, kRoleWindowTitle), label);
       fill_blanks_in_window(ctx, 8, 17 + i, text_colour, 42);
       put_text_in_window(ctx, 8, 17 + i, text_colour, texts[i]);

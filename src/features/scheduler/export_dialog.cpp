@@ -3,6 +3,7 @@
 
 #include "data/schedule_files.h"
 #include "features/context.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
@@ -20,7 +21,7 @@ constexpr int kNameBytes = 12;
 void export_lines(Context& ctx, const ScheduleTable& table, int count) {
   const auto& role = ctx.side.colours.role;
   open_window(ctx, kLeft, kTop, kRight, kBottom);
-  put_text_in_window(ctx, 6, 1, role[kRoleWindowTitle], "ファイル名"_sjis);
+  put_text_in_window(ctx, 6, 1, role[kRoleWindowTitle], tr(ctx, "ファイル名"_tr));
   char name[kNameBytes + 1] = {};
   for (;;) {
     draw_input_field(ctx, 3, 3, kNameBytes);
@@ -33,7 +34,7 @@ void export_lines(Context& ctx, const ScheduleTable& table, int count) {
     set_cursor_and_fep(ctx, 0, false, true);
     if (result == kKeyEscape) break;
     if (write_export_file(ctx, table, count, name)) break;
-    put_text_in_window(ctx, 3, 2, role[kRoleWindowTitle] + 16, "書き込めません"_sjis);
+    put_text_in_window(ctx, 3, 2, role[kRoleWindowTitle] + 16, tr(ctx, "書き込めません"_tr));
     console_write(ctx, "\a");
     wait_key(ctx, true);
     fill_blanks_in_window(ctx, 3, 2, role[kRoleWindowText], 14);

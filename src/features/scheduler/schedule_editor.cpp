@@ -15,6 +15,7 @@
 #include "features/scheduler/calendar.h"
 #include "features/scheduler/day_window.h"
 #include "features/session/file_messages.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/drawing.h"
@@ -208,7 +209,7 @@ int cursor_on_new_row(int cursor, const char* field) {
 
 void show_save_failure(Context& ctx) {
   open_message_area(ctx);
-  put_text(ctx, 27, 2, role(ctx, kRoleInfoBox) + 16, "ｽｹｼﾞｭｰﾙﾌｧｲﾙｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_sjis);
+  put_text(ctx, 27, 2, role(ctx, kRoleInfoBox) + 16, tr(ctx, "ｽｹｼﾞｭｰﾙﾌｧｲﾙｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_tr));
   wait_key(ctx, true);
   close_message_area(ctx);
 }
@@ -352,12 +353,13 @@ int load_day_items(Context& ctx, int page) {
 
   select_side_window(ctx, 1, "");
   const int title = role(ctx, kRoleWindowTitle);
-  put_text(ctx, 52, 13, title, "       月  日の予定   "_sjis);
+  // "12月20日の予定", in English " Schedule 12/20": the numbers go into the template.
+  put_text(ctx, 52, 13, title, tr(ctx, "       月  日の予定   "_tr));
   char number[8];
   std::snprintf(number, sizeof number, "%2d", ctx.model.view.calendar_month % 100);
-  put_text(ctx, 57, 13, title, number);
+  put_text(ctx, in_english(ctx) ? 62 : 57, 13, title, number);
   std::snprintf(number, sizeof number, "%2d", e.selected_day % 100);
-  put_text(ctx, 61, 13, title, number);
+  put_text(ctx, in_english(ctx) ? 65 : 61, 13, title, number);
 
   char date[11];
   selected_date_key(ctx, date);
@@ -395,9 +397,9 @@ void edit_day_items(Context& ctx) {
   char number[8];
   std::snprintf(number, sizeof number, "%2d", ctx.model.view.calendar_month % 100);
   put_text(ctx, 23, 4, title, number);
-  put_text(ctx, 25, 4, title, "月  日の予定"_sjis);
+  put_text(ctx, 25, 4, title, tr(ctx, "月  日の予定"_tr));  // in English "12/20 Schedule"
   std::snprintf(number, sizeof number, "%2d", e.selected_day % 100);
-  put_text(ctx, 27, 4, title, number);
+  put_text(ctx, in_english(ctx) ? 26 : 27, 4, title, number);
   put_text(ctx, 44, 4, title, "f･5:Save  f･6:DEL"_sjis);
 
   FormRows form;
@@ -406,7 +408,7 @@ void edit_day_items(Context& ctx) {
     if (form.rows[i].time[0] == '*') form.rows[i].time.clear();
   }
   draw_form_rows(ctx, form);
-  put_text_in_window(ctx, 4, 16, title, "←→[TAB]   [f･1]～[f･4]:挿入  +[SHIFT]:記憶  "_sjis);
+  put_text_in_window(ctx, 4, 16, title, tr(ctx, "←→[TAB]   [f･1]～[f･4]:挿入  +[SHIFT]:記憶  "_tr));
   draw_memory_rows(ctx);
 
   set_text_colour(ctx, text_colour, 0);
@@ -496,7 +498,7 @@ void edit_schedule(Context& ctx) {
   load_schedule_records(ctx);
 
   const int16_t entry_year = v.calendar_year, entry_month = v.calendar_month;
-  select_side_window(ctx, 0, " 予定設定 "_sjis);
+  select_side_window(ctx, 0, tr(ctx, " 予定設定 "_tr));
   select_panel_body(ctx);
   show_month(ctx, false);
 

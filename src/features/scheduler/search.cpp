@@ -10,6 +10,7 @@
 #include "features/loop_pass.h"
 #include "features/mouse/mouse.h"
 #include "features/scheduler/export_dialog.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "platform/text_vram.h"
 #include "screen/console_ops.h"
@@ -25,21 +26,21 @@ constexpr int kKinds = 7;
 constexpr int kLabelWidth = 22;
 
 // The menu labels of the seven search kinds.
-constexpr const char* kKindLabels[kKinds + 1] = {
-    "",
-    "スケジュール《年月日》"_sjis,
-    "スケジュール《期間》"_sjis,
-    "スケジュール《文字列》"_sjis,
-    "イベント　　《月日》"_sjis,
-    "イベント　　《期間》"_sjis,
-    "イベント　　《文字列》"_sjis,
-    "個人データ　《文字列》"_sjis,
+constexpr ScreenText kKindLabels[kKinds + 1] = {
+    {"", ""},
+    "スケジュール《年月日》"_tr,
+    "スケジュール《期間》"_tr,
+    "スケジュール《文字列》"_tr,
+    "イベント　　《月日》"_tr,
+    "イベント　　《期間》"_tr,
+    "イベント　　《文字列》"_tr,
+    "個人データ　《文字列》"_tr,
 };
 
-constexpr const char* kSchedulePrefix = "スケジュール検索："_sjis;
-constexpr const char* kEventDatePrefix = "イベント検索："_sjis;
-constexpr const char* kEventTextPrefix = " イベント検索："_sjis;
-constexpr const char* kPersonalPrefix = "個人データ検索："_sjis;
+constexpr ScreenText kSchedulePrefix = "スケジュール検索："_tr;
+constexpr ScreenText kEventDatePrefix = "イベント検索："_tr;
+constexpr ScreenText kEventTextPrefix = " イベント検索："_tr;
+constexpr ScreenText kPersonalPrefix = "個人データ検索："_tr;
 constexpr const char* kScheduleListTitle = "Ｓchedule  Ｌist"_sjis;
 
 std::vector<uint8_t> cell_buffer(int left, int top, int right, int bottom) {
@@ -147,7 +148,7 @@ void show_result_list(Context& ctx, const char* title, int kind, int close) {
   char number[16];
   std::snprintf(number, sizeof number, "%4d", count);
   put_text(ctx, events ? 62 : 66, 4, heading, number);
-  put_text(ctx, events ? 66 : 70, 4, heading, "件"_sjis);
+  put_text(ctx, events ? 66 : 70, 4, heading, tr(ctx, "件"_tr));
 
   set_text_colour(ctx, role(ctx, kRoleWindowText), 0);
   int top = scroll_list_forward(ctx, kAreaRows, -kAreaRows, count - 1);
@@ -219,11 +220,11 @@ int search_by_date(Context& ctx, int period, int schedule) {
 
   const int heading = role(ctx, kRoleWindowTitle);
   if (period)
-    put_text_in_window(ctx, schedule ? 11 : 9, 1, heading, "期間"_sjis);
+    put_text_in_window(ctx, schedule ? 11 : 9, 1, heading, tr(ctx, "期間"_tr));
   else if (schedule)
-    put_text_in_window(ctx, 5, 1, heading, "年/月/日"_sjis);
+    put_text_in_window(ctx, 5, 1, heading, tr(ctx, "年/月/日"_tr));
   else
-    put_text_in_window(ctx, 4, 1, heading, "月/日"_sjis);
+    put_text_in_window(ctx, 4, 1, heading, tr(ctx, "月/日"_tr));
   draw_input_field(ctx, 3, 3, width);
   if (period) {
     put_text_in_window(ctx, 9, 4, heading, "～ ["_sjis);
@@ -257,10 +258,10 @@ int search_by_date(Context& ctx, int period, int schedule) {
   load_lines_in_range(ctx, list, from, to, schedule != 0);
   char title[256];
   if (period)
-    std::snprintf(title, sizeof title, "%s%s～%s"_sjis, schedule ? kSchedulePrefix : kEventDatePrefix, from,
+    std::snprintf(title, sizeof title, "%s%s～%s"_sjis, tr(ctx, schedule ? kSchedulePrefix : kEventDatePrefix), from,
                   to);  // ～
   else
-    std::snprintf(title, sizeof title, "%s%s", schedule ? kSchedulePrefix : kEventDatePrefix, from);
+    std::snprintf(title, sizeof title, "%s%s", tr(ctx, schedule ? kSchedulePrefix : kEventDatePrefix), from);
   show_result_list(ctx, title, schedule ? kSearchSchedule : kSearchEvents, 0);
   list.release();
   return 1;
@@ -275,7 +276,7 @@ int search_by_text(Context& ctx, int kind) {
     draw_window_panel(ctx, 16, 10, 43, 13);
     set_window(ctx, 16, 10, 42, 13);
     clear_window(ctx);
-    put_text_in_window(ctx, 9, 1, role(ctx, kRoleWindowTitle), "検索文字列"_sjis);
+    put_text_in_window(ctx, 9, 1, role(ctx, kRoleWindowTitle), tr(ctx, "検索文字列"_tr));
     draw_input_field(ctx, 3, 3, 20);
     if (input_line(ctx, text, 4, 3, 20, 2, role(ctx, kRoleWindowText), 1) != 1) {
       write_text_rect(ctx, 16, 10, 43, 13, saved.data());
@@ -289,10 +290,10 @@ int search_by_text(Context& ctx, int kind) {
   if (kind == kSearchScheduleList) {
     std::snprintf(title, sizeof title, "%s", kScheduleListTitle);
   } else {
-    const char* prefix = kind == kSearchEvents     ? kEventTextPrefix
+    const ScreenText& prefix = kind == kSearchEvents     ? kEventTextPrefix
                          : kind == kSearchSchedule ? kSchedulePrefix
                                                    : kPersonalPrefix;
-    std::snprintf(title, sizeof title, "%s%s", prefix, text);
+    std::snprintf(title, sizeof title, "%s%s", tr(ctx, prefix), text);
   }
   show_result_list(ctx, title, kind, kind == kSearchScheduleList);
   list.release();
@@ -307,14 +308,14 @@ int search_data(Context& ctx) {
   clear_window(ctx);
   const int heading = role(ctx, kRoleWindowTitle);
   clear_window_rows(ctx, 23, 16, heading);
-  put_text_in_window(ctx, 10, 1, heading, "データ検索"_sjis);
+  put_text_in_window(ctx, 10, 1, heading, tr(ctx, "データ検索"_tr));
   set_text_colour(ctx, role(ctx, kRoleWindowText), 0);
 
   // pick_from_list takes writable items; the seven labels are copied into room of their own.
   char labels[kKinds + 1][kLabelWidth + 1] = {};
   char* items[kKinds + 1] = {};
   for (int kind = 1; kind <= kKinds; ++kind) {
-    std::snprintf(labels[kind], sizeof labels[kind], "%s", kKindLabels[kind]);
+    std::snprintf(labels[kind], sizeof labels[kind], "%s", tr(ctx, kKindLabels[kind]));
     items[kind] = labels[kind];
     move_cursor(ctx, 3, 2 * kind + 1);
     print_item_label(ctx, kind);

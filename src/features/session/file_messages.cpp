@@ -1,6 +1,9 @@
 #include "features/session/file_messages.h"
 
+#include <cstdio>
+
 #include "features/context.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
@@ -24,8 +27,15 @@ void show(Context& ctx, const std::string& text) {
   close_message_area(ctx);
 }
 
-constexpr const char* kCannotSave = " ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_sjis;
-constexpr const char* kChanged = " ﾎｶﾃﾞ ﾍﾝｺｳ → "_sjis;
+// A message with the names put into its format.
+std::string formatted(const char* format, const std::string& first, const std::string& second = "") {
+  const int n = std::snprintf(nullptr, 0, format, first.c_str(), second.c_str());
+  if (n <= 0) return std::string();
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), format, first.c_str(), second.c_str());
+  out.pop_back();
+  return out;
+}
 
 }  // namespace
 
@@ -35,15 +45,15 @@ std::string save_failure_text(const Context& ctx, const char* fallback_name) {
       record.last_error == FileError::none ? std::string(fallback_name) : file_name_of(record.last_path);
   switch (record.last_error) {
     case FileError::read_only:
-      return name + " ﾊ ﾗｲﾄﾌﾟﾛﾃｸﾄｻﾚﾃｲﾏｽ"_sjis;
+      return formatted(tr(ctx, "%s ﾊ ﾗｲﾄﾌﾟﾛﾃｸﾄｻﾚﾃｲﾏｽ"_tr), name);
     case FileError::no_space:
-      return "ﾃﾞｨｽｸｶﾞ ｲｯﾊﾟｲﾃﾞｽ: "_sjis + name + kCannotSave;  // ﾃﾞｨｽｸｶﾞ ｲｯﾊﾟｲﾃﾞｽ: … ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ
+      return formatted(tr(ctx, "ﾃﾞｨｽｸｶﾞ ｲｯﾊﾟｲﾃﾞｽ: %s ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_tr), name);
     case FileError::no_directory:
-      return "ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: "_sjis + name + kCannotSave;  // ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: … ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ
+      return formatted(tr(ctx, "ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: %s ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_tr), name);
     case FileError::changed_on_disk:
-      return name + kChanged + "ｾｰﾌﾞｼﾏｾﾝ"_sjis;  // … ﾎｶﾃﾞ ﾍﾝｺｳ → ｾｰﾌﾞｼﾏｾﾝ
+      return formatted(tr(ctx, "%s ﾎｶﾃﾞ ﾍﾝｺｳ → ｾｰﾌﾞｼﾏｾﾝ"_tr), name);
     default:
-      return name + kCannotSave;
+      return formatted(tr(ctx, "%s ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_tr), name);
   }
 }
 
@@ -52,11 +62,11 @@ void tell_save_failure(Context& ctx, const char* fallback_name) {
 }
 
 void tell_saved_beside(Context& ctx, const char* name, const char* side_name) {
-  show(ctx, file_name_of(name) + kChanged + file_name_of(side_name) + " ﾆ ｾｰﾌﾞ"_sjis);
+  show(ctx, formatted(tr(ctx, "%s ﾎｶﾃﾞ ﾍﾝｺｳ → %s ﾆ ｾｰﾌﾞ"_tr), file_name_of(name), file_name_of(side_name)));
 }
 
 void tell_merged(Context& ctx, const char* name) {
-  show(ctx, file_name_of(name) + kChanged + "ｱﾜｾﾃ ｾｰﾌﾞ"_sjis);
+  show(ctx, formatted(tr(ctx, "%s ﾎｶﾃﾞ ﾍﾝｺｳ → ｱﾜｾﾃ ｾｰﾌﾞ"_tr), file_name_of(name)));
 }
 
 void tell_save_outcome(Context& ctx, SaveOutcome outcome, const char* name) {

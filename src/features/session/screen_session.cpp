@@ -7,6 +7,7 @@
 #include "features/context.h"
 #include "features/header/header.h"
 #include "host/encoding.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
@@ -21,7 +22,7 @@ namespace {
 // "Ｑuit  Ｍenu"
 constexpr auto& kQuitTitle = "Ｑuit  Ｍenu"_sjis;
 // "Korvexを終了しますか？"
-constexpr auto& kQuitQuestion = "Korvexを終了しますか？"_sjis;
+constexpr ScreenText kQuitQuestion = "Korvexを終了しますか？"_tr;
 
 // After a start without a configuration file: where it was looked for and where the data
 // are kept, on the normal screen (the host path as the console shows it, in Shift-JIS).
@@ -38,7 +39,7 @@ void report_data_directory(Context& ctx) {
 }
 
 // ディレクトリ名に制御文字があり起動できません
-constexpr const char* kControlByteRefused = "ディレクトリ名に制御文字があり起動できません"_sjis;
+constexpr ScreenText kControlByteRefused = "ディレクトリ名に制御文字があり起動できません"_tr;
 
 }  // namespace
 
@@ -91,7 +92,7 @@ void confirm_quit(Context& ctx) {
   constexpr int left = 14, top = 10, right = 48, bottom = 15;
   open_window(ctx, left, top, right, bottom);
   put_text_in_window(ctx, 11, 1, role(ctx, kRoleWindowTitle), kQuitTitle);
-  put_text_in_window(ctx, 3, 3, role(ctx, kRoleWindowText), kQuitQuestion);
+  put_text_in_window(ctx, 3, 3, role(ctx, kRoleWindowText), tr(ctx, kQuitQuestion));
   if (ctx.model.settings.retract == 2) {
     retract_disk_heads(ctx);
     put_text_in_window(ctx, 5, 5, role(ctx, kRoleWindowTitle), "Retract");
@@ -102,7 +103,7 @@ void confirm_quit(Context& ctx) {
 
 void show_launch_refused(Context& ctx) {
   open_message_area(ctx);
-  put_text(ctx, 16, 2, ctx.side.colours.role[kRoleInfoBox] + 16, kControlByteRefused);
+  put_text(ctx, 16, 2, ctx.side.colours.role[kRoleInfoBox] + 16, tr(ctx, kControlByteRefused));
   console_write(ctx, "\a");
   wait_key(ctx, true);
   close_message_area(ctx);

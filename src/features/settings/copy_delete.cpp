@@ -11,6 +11,7 @@
 #include "features/mouse/mouse.h"
 #include "features/scheduler/day_window.h"
 #include "features/session/file_messages.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
 #include "screen/key_reads.h"
@@ -31,11 +32,11 @@ constexpr int kLeft = 14, kTop = 18, kRight = 53, kBottom = 21;
 MenuPage& page_of(Context& ctx, int page) { return ctx.model.page(page); }
 
 void show_help_lines(Context& ctx) {
-  static constexpr const char* kLines[5] = {"[f･1]～[f･6] ：挿入"_sjis, " 〃 + [SHIFT]：記憶"_sjis,
-                                            "[－]         ：削除"_sjis, "[RETURN]     ：記録"_sjis,
-                                            "[ESC]        ：破棄"_sjis};
+  static constexpr ScreenText kLines[5] = {"[f･1]～[f･6] ：挿入"_tr, " 〃 + [SHIFT]：記憶"_tr,
+                                           "[－]         ：削除"_tr, "[RETURN]     ：記録"_tr,
+                                           "[ESC]        ：破棄"_tr};
   select_side_window(ctx, 1, "      ＨＥＬＰ       "_sjis);
-  for (int i = 0; i < 5; ++i) put_text_in_window(ctx, 7, i + 2, role(ctx, kRoleWindowText), kLines[i]);
+  for (int i = 0; i < 5; ++i) put_text_in_window(ctx, 7, i + 2, role(ctx, kRoleWindowText), tr(ctx, kLines[i]));
 }
 
 // Clipboard slot 1-6 goes in at entry, the entries from there to the last one place lower.
@@ -86,7 +87,7 @@ void copy_entry(Context& ctx, int source_page, int source_entry, int target_page
 }
 
 void show_entry_clipboard(Context& ctx) {
-  select_side_window(ctx, 0, "  データ複写・削除   "_sjis);
+  select_side_window(ctx, 0, tr(ctx, "  データ複写・削除   "_tr));
   const MenuPage& clipboard = ctx.model.page(kClipboardPage);
   for (int slot = 1; slot <= kClipboardSlots; ++slot) {
     char line[40];
@@ -152,8 +153,8 @@ void copy_and_delete_entries(Context& ctx, int page, int entry) {
 
 int ask_function_key(Context& ctx) {
   open_window(ctx, kLeft, kTop, kRight, kBottom);
-  put_text_in_window(ctx, 12, 1, role(ctx, kRoleWindowTitle), "ﾌｧﾝｸｼｮﾝｷｰ設定変更"_sjis);
-  put_text_in_window(ctx, 3, 3, role(ctx, kRoleWindowText), "変更するﾌｧﾝｸｼｮﾝｷｰを押してください."_sjis);
+  put_text_in_window(ctx, 12, 1, role(ctx, kRoleWindowTitle), tr(ctx, "ﾌｧﾝｸｼｮﾝｷｰ設定変更"_tr));
+  put_text_in_window(ctx, 3, 3, role(ctx, kRoleWindowText), tr(ctx, "変更するﾌｧﾝｸｼｮﾝｷｰを押してください."_tr));
 
   ViewState& view = ctx.model.view;
   int shift_state = 0;

@@ -14,6 +14,7 @@
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
 #include "features/session/screen_session.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/allocation.h"
 #include "screen/console_ops.h"
@@ -43,77 +44,77 @@ enum class ValueList {
   fep_mode,
 };
 
-constexpr const char* kOnOff[] = {
-    "ＯＦＦ"_sjis,
-    " ＯＮ "_sjis,
+constexpr ScreenText kOnOff[] = {
+    "ＯＦＦ"_tr,
+    " ＯＮ "_tr,
 };
-constexpr const char* kClock[] = {
-    " ２４ "_sjis,
-    " １２ "_sjis,
+constexpr ScreenText kClock[] = {
+    " ２４ "_tr,
+    " １２ "_tr,
 };
-constexpr const char* kArchiveUnit[] = {
-    " 毎月 "_sjis,
-    " 毎日 "_sjis,
+constexpr ScreenText kArchiveUnit[] = {
+    " 毎月 "_tr,
+    " 毎日 "_tr,
 };
-constexpr const char* kFunctionKeys[] = {
-    " ５個 "_sjis,
-    "１０個"_sjis,
+constexpr ScreenText kFunctionKeys[] = {
+    " ５個 "_tr,
+    "１０個"_tr,
 };
 // The choices of a time setting; the last one stands for a number of seconds not in the list.
 constexpr int kTimeChoices = 7;
 constexpr int kAnyTime = 7;
-constexpr const char* kTime[] = {
-    "ＯＦＦ"_sjis, " １分 "_sjis, " ３分 "_sjis, " ５分 "_sjis,
-    "１０分"_sjis, "２０分"_sjis, "３０分"_sjis, " 任意 "_sjis,
+constexpr ScreenText kTime[] = {
+    "ＯＦＦ"_tr, " １分 "_tr, " ３分 "_tr, " ５分 "_tr,
+    "１０分"_tr, "２０分"_tr, "３０分"_tr, " 任意 "_tr,
 };
-constexpr const char* kSaverKind[] = {
-    " ＯＦＦ "_sjis, "  内部  "_sjis, "外部 × "_sjis, "外部 ○ "_sjis, "外部 ◎ "_sjis,
+constexpr ScreenText kSaverKind[] = {
+    " ＯＦＦ "_tr, "  内部  "_tr, "外部 × "_tr, "外部 ○ "_tr, "外部 ◎ "_tr,
 };
-constexpr const char* kHeadParking[] = {
-    "ＯＦＦ"_sjis,
-    " ＯＮ "_sjis,
-    "終了時"_sjis,
+constexpr ScreenText kHeadParking[] = {
+    "ＯＦＦ"_tr,
+    " ＯＮ "_tr,
+    "終了時"_tr,
 };
-constexpr const char* kToday = "今日の予定"_sjis;
-constexpr const char* kTomorrow = "明日の予定"_sjis;
-constexpr const char* kCalendar = "カレンダー"_sjis;
-constexpr const char* kHelp = " ＨＥＬＰ "_sjis;
-constexpr const char* kLeftBox[] = {
-    "  格言  "_sjis,
-    "ｼｽﾃﾑ情報"_sjis,
+constexpr ScreenText kToday = "今日の予定"_tr;
+constexpr ScreenText kTomorrow = "明日の予定"_tr;
+constexpr ScreenText kCalendar = "カレンダー"_tr;
+constexpr ScreenText kHelp = " ＨＥＬＰ "_tr;
+constexpr ScreenText kLeftBox[] = {
+    "  格言  "_tr,
+    "ｼｽﾃﾑ情報"_tr,
 };
-constexpr const char* kStandardFepMode = "  標準  "_sjis;
+constexpr ScreenText kStandardFepMode = "  標準  "_tr;
 constexpr int kFepNameWidth = 8;
 
 struct Label {
   int column, row;
-  const char* text;
+  ScreenText text;
 };
 
 constexpr Label kPage1Labels[] = {
-    {3, 3, "時  報"_sjis},
-    {21, 3, "ＦＥＰ切替"_sjis},
-    {39, 3, "終了ﾒﾆｭｰ"_sjis},
-    {3, 5, "マウス使用"_sjis},
-    {21, 5, "ＦＥＰﾍﾞﾙﾄ"_sjis},
-    {39, 5, "自動休日"_sjis},
-    {3, 7, "初期表示"_sjis},
-    {11, 7, "(1)"},
-    {27, 7, "(2)"},
-    {43, 7, "(3)"},
-    {30, 8, "←→:[TAB]"_sjis},
-    {3, 9, "焼付防止"_sjis},
-    {19, 9, "(表示)"_sjis},
-    {42, 9, "ﾘﾄﾗｸﾄ"_sjis},
-    {3, 11, "焼付外部PRG"_sjis},
+    {3, 3, "時  報"_tr},
+    {21, 3, "ＦＥＰ切替"_tr},
+    {39, 3, "終了ﾒﾆｭｰ"_tr},
+    {3, 5, "マウス使用"_tr},
+    {21, 5, "ＦＥＰﾍﾞﾙﾄ"_tr},
+    {39, 5, "自動休日"_tr},
+    {3, 7, "初期表示"_tr},
+    {11, 7, "(1)"_tr},
+    {27, 7, "(2)"_tr},
+    {43, 7, "(3)"_tr},
+    {30, 8, "←→:[TAB]"_tr},
+    {3, 9, "焼付防止"_tr},
+    {19, 9, "(表示)"_tr},
+    {42, 9, "ﾘﾄﾗｸﾄ"_tr},
+    {3, 11, "焼付外部PRG"_tr},
 };
 constexpr Label kPage2Labels[] = {
-    {3, 3, "12/24表示"_sjis},   {21, 3, "OLD ﾌｧｲﾙ"_sjis},   {39, 3, "FKEY初期"_sjis},
-    {3, 5, "秒針表示"_sjis},    {21, 5, "自動カラー"_sjis}, {39, 5, "状態復帰"_sjis},
-    {3, 7, "検索ﾌｧｲﾙ"_sjis},    {39, 7, "予定予鈴"_sjis},   {3, 9, "起動時実行"_sjis},
-    {3, 11, "データ出力"_sjis},
+    {3, 3, "12/24表示"_tr},   {21, 3, "OLD ﾌｧｲﾙ"_tr},   {39, 3, "FKEY初期"_tr},
+    {3, 5, "秒針表示"_tr},    {21, 5, "自動カラー"_tr}, {39, 5, "状態復帰"_tr},
+    {3, 7, "検索ﾌｧｲﾙ"_tr},    {39, 7, "予定予鈴"_tr},   {3, 9, "起動時実行"_tr},
+    {3, 11, "データ出力"_tr},
 };
-constexpr Label kStandardFepLabel = {34, 9, "標準_ＦＥＰ"_sjis};
+constexpr Label kStandardFepLabel = {34, 9, "標準_ＦＥＰ"_tr};
 
 // A choice on the form: its cursor position, where its value is shown and its list.
 struct ValueItem {
@@ -286,34 +287,34 @@ int list_size(const Context& ctx, const Form& f, ValueList list) {
 }
 
 template <std::size_t N>
-const char* pick(const char* const (&labels)[N], int value) {
-  return value >= 0 && value < static_cast<int>(N) ? labels[value] : labels[0];
+const char* pick(const Context& ctx, const ScreenText (&labels)[N], int value) {
+  return tr(ctx, value >= 0 && value < static_cast<int>(N) ? labels[value] : labels[0]);
 }
 
 const char* value_label(const Context& ctx, const Form& f, ValueList list, int value) {
   switch (list) {
     case ValueList::on_off:
-      return pick(kOnOff, value);
+      return pick(ctx, kOnOff, value);
     case ValueList::clock:
-      return pick(kClock, value);
+      return pick(ctx, kClock, value);
     case ValueList::archive_unit:
-      return pick(kArchiveUnit, value);
+      return pick(ctx, kArchiveUnit, value);
     case ValueList::function_keys:
-      return pick(kFunctionKeys, value);
+      return pick(ctx, kFunctionKeys, value);
     case ValueList::time:
-      return pick(kTime, value);
+      return pick(ctx, kTime, value);
     case ValueList::saver_kind:
-      return pick(kSaverKind, value);
+      return pick(ctx, kSaverKind, value);
     case ValueList::head_parking:
-      return pick(kHeadParking, value);
+      return pick(ctx, kHeadParking, value);
     case ValueList::upper_window:
-      return value ? kCalendar : (f.w_change ? kTomorrow : kToday);
+      return tr(ctx, value ? kCalendar : (f.w_change ? kTomorrow : kToday));
     case ValueList::lower_window:
-      return value ? kHelp : (f.w_change ? kToday : kTomorrow);
+      return tr(ctx, value ? kHelp : (f.w_change ? kToday : kTomorrow));
     case ValueList::left_box:
-      return pick(kLeftBox, value);
+      return pick(ctx, kLeftBox, value);
     case ValueList::fep_mode:
-      if (value < 0) return kStandardFepMode;
+      if (value < 0) return tr(ctx, kStandardFepMode);
       if (value < static_cast<int>(ctx.side.fep_modes.names.size()))
         return ctx.side.fep_modes.names[static_cast<std::size_t>(value)].c_str();
       return "";
@@ -336,14 +337,14 @@ void draw_values(Context& ctx, const Form& f) {
 
 void draw_form(Context& ctx, const Form& f) {
   const int title = role(ctx, kRoleWindowTitle);
-  put_text_in_window(ctx, 20, 1, title, "環境データ設定_"_sjis);
+  put_text_in_window(ctx, 20, 1, title, tr(ctx, "環境データ設定_"_tr));
   put_text_in_window(ctx, 35, 1, title, f.page == 0 ? "１"_sjis : "２"_sjis);  // １ / ２
   if (f.page == 0) {
-    for (const Label& l : kPage1Labels) put_text_in_window(ctx, l.column, l.row, title, l.text);
+    for (const Label& l : kPage1Labels) put_text_in_window(ctx, l.column, l.row, title, tr(ctx, l.text));
   } else {
-    for (const Label& l : kPage2Labels) put_text_in_window(ctx, l.column, l.row, title, l.text);
+    for (const Label& l : kPage2Labels) put_text_in_window(ctx, l.column, l.row, title, tr(ctx, l.text));
     if (f.fep_shown)
-      put_text_in_window(ctx, kStandardFepLabel.column, kStandardFepLabel.row, title, kStandardFepLabel.text);
+      put_text_in_window(ctx, kStandardFepLabel.column, kStandardFepLabel.row, title, tr(ctx, kStandardFepLabel.text));
   }
   for (int i = 0; i < f.field_count; ++i) {
     const TextField& t = f.field[i];

@@ -9,6 +9,7 @@
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
+#include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/key_reads.h"
 #include "screen/line_editor.h"
@@ -32,7 +33,7 @@ constexpr int kItemFep = 2;
 
 constexpr auto& kOff = "ＯＦＦ"_sjis;
 constexpr auto& kOn = " ＯＮ "_sjis;
-constexpr auto& kFepDefault = "  標準  "_sjis;
+constexpr ScreenText kFepDefault = "  標準  "_tr;
 
 int flags_row(int entry_form) { return entry_form ? kEntryFlagsRow : kKeyFlagsRow; }
 
@@ -44,7 +45,7 @@ const char* on_off(bool value) { return value ? kOn : kOff; }
 
 // The name of a FEP mode as the flags row shows it (8 bytes).
 const char* fep_mode_text(const Context& ctx, int mode) {
-  if (mode < 0) return kFepDefault;
+  if (mode < 0) return tr(ctx, kFepDefault);
   if (mode > 15) return "        ";
   return ctx.side.fep_modes.names[mode].c_str();
 }
@@ -99,7 +100,7 @@ void draw_fep_item(Context& ctx, const LaunchFlags& flags, int row, bool selecte
 void draw_flags_row(Context& ctx, const LaunchFlags& flags, int row, int selected) {
   const int value = role(ctx, kRoleWindowText);
   // 一時停止         オプション
-  put_text_in_window(ctx, 3, row, role(ctx, kRoleWindowTitle), "一時停止         オプション"_sjis);
+  put_text_in_window(ctx, 3, row, role(ctx, kRoleWindowTitle), tr(ctx, "一時停止         オプション"_tr));
   put_text_in_window(ctx, 12, row, value + (selected == kItemPause ? 8 : 0), on_off(flags.pause));
   put_text_in_window(ctx, 31, row, value + (selected == kItemOptions ? 8 : 0), on_off(flags.ask_options));
   if (fep_item_shown(ctx, flags))
@@ -196,10 +197,10 @@ int edit_launch_form(Context& ctx, LaunchTexts& texts, LaunchFlags& flags, int e
   const int label = role(ctx, kRoleWindowTitle);
   const int value = role(ctx, kRoleWindowText);
 
-  put_text_in_window(ctx, 3, 3, label, "表示ネーム"_sjis);
-  if (entry_form) put_text_in_window(ctx, 3, 5, label, "コメント"_sjis);
-  put_text_in_window(ctx, 3, fields[count - 2].row, label, "起動 パス"_sjis);
-  put_text_in_window(ctx, 3, fields[count - 1].row, label, "起動ﾌﾟﾛｸﾞﾗﾑ"_sjis);
+  put_text_in_window(ctx, 3, 3, label, tr(ctx, "表示ネーム"_tr));
+  if (entry_form) put_text_in_window(ctx, 3, 5, label, tr(ctx, "コメント"_tr));
+  put_text_in_window(ctx, 3, fields[count - 2].row, label, tr(ctx, "起動 パス"_tr));
+  put_text_in_window(ctx, 3, fields[count - 1].row, label, tr(ctx, "起動ﾌﾟﾛｸﾞﾗﾑ"_tr));
   for (int f = 0; f < count; ++f) draw_input_field(ctx, 15, fields[f].row, fields[f].capacity);
   draw_flags_row(ctx, flags, row, -1);
   for (int f = 0; f < count; ++f) put_text_in_window(ctx, 16, fields[f].row, value, fields[f].text);
@@ -289,9 +290,9 @@ void edit_menu_entry(Context& ctx, int entry) {
 
   // 起動データ設定    Page<%d>  No.%d
   char heading[48];
-  std::snprintf(heading, sizeof heading, "起動データ設定    Page<%d>  No.%d"_sjis, view.page, entry);
+  std::snprintf(heading, sizeof heading, tr(ctx, "起動データ設定    Page<%d>  No.%d"_tr), view.page, entry);
   put_text_in_window(ctx, 14, 1, role(ctx, kRoleWindowTitle), heading);
-  put_text_in_window(ctx, 41, 3, role(ctx, kRoleWindowTitle), "常駐モード"_sjis);
+  put_text_in_window(ctx, 41, 3, role(ctx, kRoleWindowTitle), tr(ctx, "常駐モード"_tr));
   put_text_in_window(ctx, 41, 5, role(ctx, kRoleWindowTitle), "TAB →"_sjis);
   draw_resident_value(ctx, flags, 1);
 
@@ -333,9 +334,9 @@ void edit_function_key(Context& ctx, int key) {
 
   // 起動データ設定   ﾌｧﾝｸｼｮﾝｷｰ  No.%2d
   char heading[48];
-  std::snprintf(heading, sizeof heading, "起動データ設定   ﾌｧﾝｸｼｮﾝｷｰ  No.%2d"_sjis, key);
+  std::snprintf(heading, sizeof heading, tr(ctx, "起動データ設定   ﾌｧﾝｸｼｮﾝｷｰ  No.%2d"_tr), key);
   put_text_in_window(ctx, 14, 1, role(ctx, kRoleWindowTitle), heading);
-  put_text_in_window(ctx, 28, 3, role(ctx, kRoleWindowTitle), "常駐モード"_sjis);
+  put_text_in_window(ctx, 28, 3, role(ctx, kRoleWindowTitle), tr(ctx, "常駐モード"_tr));
   put_text_in_window(ctx, 46, 3, role(ctx, kRoleWindowTitle), "← TAB"_sjis);
   draw_resident_value(ctx, flags, 0);
 

@@ -1,0 +1,152 @@
+// The English catalogue (po/en.po) against the source: every screen text ("..."_tr) has an
+// English form that fits the cells of its Japanese form, no Japanese text is left outside the
+// catalogue, and the catalogue holds nothing that the program no longer shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "host/encoding.h"
+#include "po_reader.h"
+#include "support/files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kSource = fs::path(KORVEX_SOURCE_DIR) / "src";
+const fs::path kCatalogue = fs::path(KORVEX_SOURCE_DIR) / "po/en.po";
+
+struct Literal {
+  std::string text;   // UTF-8, escapes resolved
+  std::string where;  // file:line
+};
+
+// The C escapes that screen texts use.
+std::string unescaped(const std::string& body) {
+  std::string out;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '\\' || i + 1 == body.size()) {
+      out += body[i];
+      continue;
+    }
+    const char c = body[++i];
+    out += c == 'n' ? '\n' : c == 'a' ? '\a' : c == 't' ? '\t' : c;
+  }
+  return out;
+}
+
+// Every "..."_SUFFIX literal of the program's source.
+std::vector<Literal> literals(const std::string& suffix) {
+  std::vector<Literal> found;
+  const std::regex pattern("\"((?:[^\"\\\\\\n]|\\\\.)*)\"_" + suffix + "\\b");
+  for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string text = read_file(entry.path());
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it) {
+      const std::size_t line_start = text.rfind('\n', static_cast<std::size_t>(it->position()));
+      const std::string before = text.substr(line_start + 1, static_cast<std::size_t>(it->position()) - line_start - 1);
+      if (before.find("//") != std::string::npos) continue;  // a comment's example
+      const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + it->position(), '\n'));
+      found.push_back({unescaped((*it)[1].str()),
+                       fs::relative(entry.path(), kSource).string() + ":" + std::to_string(line)});
+    }
+  }
+  return found;
+}
+
+// The cells a text takes: one per Shift-JIS byte.
+std::size_t cells(const std::string& utf8) { return utf8_to_sjis(utf8).size(); }
+
+// Kana and kanji (the half-width katakana too, but not its middle dot).
+bool has_japanese(const std::string& utf8) {
+  const std::u32string chars = [&] {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+      const unsigned char b = static_cast<unsigned char>(utf8[i]);
+      const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+      char32_t ch = n == 1 ? b : b & (0x7F >> n);
+      for (int k = 1; k < n && i + k < utf8.size(); ++k) ch = (ch << 6) | (utf8[i + k] & 0x3F);
+      out += ch;
+      i += static_cast<std::size_t>(n);
+    }
+    return out;
+  }();
+  for (char32_t c : chars)
+    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF66 && c <= 0xFF9F) ||
+        c == 0x3003 || c == 0x3005)
+      return true;
+  return false;
+}
+
+// The printf conversions of a text, in order ("%%" left out).
+std::vector<std::string> conversions(const std::string& text) {
+  std::vector<std::string> out;
+  static const std::regex pattern("%[-+ #0]*[0-9]*(?:\\.[0-9]+)?(?:hh|h|ll|l|z)?[diouxXcsfeEgGp%]");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+    if (it->str() != "%%") out.push_back(it->str());
+  return out;
+}
+
+std::map<std::string, PoEntry> catalogue() {
+  const PoFile po = read_po_file(kCatalogue.string());
+  EXPECT_EQ(po.error, "") << kCatalogue;
+  std::map<std::string, PoEntry> by_id;
+  for (const PoEntry& e : po.entries) EXPECT_TRUE(by_id.emplace(e.id, e).second) << "twice: " << e.id;
+  return by_id;
+}
+
+TEST(Catalogue, EveryScreenTextHasAnEnglishFormThatFitsItsCells) {
+  const std::map<std::string, PoEntry> po = catalogue();
+  const std::vector<Literal> texts = literals("tr");
+  ASSERT_GT(texts.size(), 100u) << "the walk did not reach the source";
+  for (const Literal& t : texts) {
+    SCOPED_TRACE(t.where + ": \"" + t.text + "\"");
+    const auto it = po.find(t.text);
+    if (it == po.end()) {
+      // A text without kana or kanji (" ＯＮ ", "(1)") may stand for itself.
+      EXPECT_FALSE(has_japanese(t.text)) << "no catalogue entry";
+      continue;
+    }
+    const std::string& english = it->second.str;
+    EXPECT_FALSE(english.empty() || it->second.fuzzy) << "no English form yet";
+    EXPECT_FALSE(has_japanese(english)) << "the English form has Japanese in it: " << english;
+    // The room is what the Japanese form takes, or what the catalogue says the screen has.
+    const std::size_t room = it->second.cells > 0 ? static_cast<std::size_t>(it->second.cells) : cells(t.text);
+    EXPECT_LE(cells(english), room) << "the English form \"" << english << "\" takes " << cells(english)
+                                    << " cells, the room is " << room;
+    EXPECT_EQ(conversions(english), conversions(t.text)) << "the English form \"" << english
+                                                         << "\" has other printf conversions";
+  }
+}
+
+TEST(Catalogue, EveryEntryIsATextOfTheProgram) {
+  std::set<std::string> used;
+  for (const Literal& t : literals("tr")) used.insert(t.text);
+  for (const auto& [id, entry] : catalogue())
+    EXPECT_TRUE(used.count(id)) << "po/en.po:" << entry.line << ": \"" << id << "\" is no text of the program";
+}
+
+// A Japanese text written as "..."_sjis would show in Japanese under English; the texts that
+// only the Japanese display shows are written "..."_ja.
+TEST(Catalogue, NoJapaneseTextIsOutsideTheCatalogue) {
+  const std::vector<Literal> plain = literals("sjis");
+  ASSERT_GT(plain.size(), 3u) << "the walk did not reach the source";
+  for (const Literal& t : plain)
+    EXPECT_FALSE(has_japanese(t.text)) << t.where << ": \"" << t.text << "\" has no English form";
+}
+
+TEST(Catalogue, ConversionsAndWidthsAreCountedAsTheScreenDoes) {
+  EXPECT_EQ(cells("予定 ab"), 7u);
+  EXPECT_EQ(cells("ｾｰﾌﾞ"), 4u);  // half-width katakana take one cell each
+  EXPECT_EQ(conversions("%s%s～%s 100%% %2d"), (std::vector<std::string>{"%s", "%s", "%s", "%2d"}));
+  EXPECT_TRUE(has_japanese("ﾃﾞｰﾀ"));
+  EXPECT_FALSE(has_japanese("[f･1] Ｓchedule ～ 《》"));
+}
+
+}  // namespace
