@@ -44,8 +44,8 @@ TEST_F(AgendaEndToEnd, PrintsTheDaysAsUtf8LinesAndWritesNothing) {
   EXPECT_EQ(code, 0) << read_file(dir / "err.txt");
   EXPECT_EQ(out,
             "2026/09/21       敬老の日\n"
-            "2026/09/21 09:30 Dentist\n"
             "2026/09/21       買い物\n"
+            "2026/09/21 09:30 Dentist\n"
             "2026/09/22       国民の休日\n"
             "2026/09/22 14:00 Review\n"
             "2026/09/22 16:00 週報\n");

@@ -1,5 +1,6 @@
 #include "features/scheduler/agenda.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -41,11 +42,28 @@ const char* holiday_name(Context& ctx, DayNumber n, CalendarDate d) {
   return nullptr;
 }
 
+// The minute of the day of an item's time ("HH:MM", "9:00*"); -1 for an item without a time,
+// which comes before the timed ones.
+int minute_of_day(const char* time) {
+  int hour = 0, i = 0;
+  for (; time[i] >= '0' && time[i] <= '9' && i < 2; ++i) hour = hour * 10 + (time[i] - '0');
+  if (i == 0 || time[i] != ':' || time[i + 1] < '0' || time[i + 1] > '9' || time[i + 2] < '0' || time[i + 2] > '9')
+    return -1;
+  return hour * 60 + (time[i + 1] - '0') * 10 + (time[i + 2] - '0');
+}
+
 // holiday: the day's holiday name, or null; an event file item that only names it again (no time,
-// the same text) would repeat the holiday's line and is left out.
+// the same text) would repeat the holiday's line and is left out. The items go out in time
+// order: those without a time first, as the list holds them, then the timed ones by time.
 void add_items(Context& ctx, const char* key, const DayList& list, const char* holiday,
                std::vector<std::string>& out) {
-  for (int i = 0; i < list.count && i < DayList::kCapacity; ++i) {
+  std::vector<int> order;
+  for (int i = 0; i < list.count && i < DayList::kCapacity; ++i) order.push_back(i);
+  std::stable_sort(order.begin(), order.end(), [&list](int a, int b) {
+    return minute_of_day(list.items[static_cast<std::size_t>(a)].time.c_str()) <
+           minute_of_day(list.items[static_cast<std::size_t>(b)].time.c_str());
+  });
+  for (int i : order) {
     const DayListItem& item = list.items[static_cast<std::size_t>(i)];
     const char* text = item.text.c_str();
     // Hidden as on the panels: a program reference that runs silently.

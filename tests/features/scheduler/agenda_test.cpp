@@ -39,17 +39,17 @@ struct AgendaFixture : ::testing::Test {
   }
 };
 
-TEST_F(AgendaFixture, DaysListHolidaysEventTextAndItemsInTheOrderOfThePanels) {
+TEST_F(AgendaFixture, DaysListHolidaysEventTextAndItemsInTimeOrder) {
   const std::vector<std::string> expected = {
       "2026/05/05       こどもの日",
       "2026/05/05       五日の言葉",
       "2026/05/05       パスポートを確かめる",  // carried forward: on the first day only
+      "2026/05/05       買い物",                // without a time before the timed items
       "2026/05/05 10:00 会議",
-      "2026/05/05       買い物",
       "2026/05/05 16:00 週報",
       "2026/05/06       振替休日",
+      "2026/05/06       記念日",  // the event file's item before the schedule's timed one
       "2026/05/06 9:00* 歯医者",
-      "2026/05/06       記念日",
       "2026/05/07       パスポートを確かめる",
   };
   std::vector<std::string> got = agenda(2026, 5, 5, 3);
@@ -65,7 +65,7 @@ TEST_F(AgendaFixture, AUserHolidayLineWithoutAColourIsAHolidayAndHolidayOffDrops
   EXPECT_TRUE(agenda(2026, 12, 25, 1).empty());  // a coloured day is no holiday
   d.ctx.model.settings.holidays = false;
   EXPECT_EQ(agenda(2026, 5, 6, 1),
-            (std::vector<std::string>{"2026/05/06 9:00* 歯医者", "2026/05/06       記念日"}));
+            (std::vector<std::string>{"2026/05/06       記念日", "2026/05/06 9:00* 歯医者"}));
 }
 
 TEST_F(AgendaFixture, AnEventTextThatNamesTheDaysHolidayIsNotRepeated) {
@@ -77,8 +77,23 @@ TEST_F(AgendaFixture, AnEventTextThatNamesTheDaysHolidayIsNotRepeated) {
   EXPECT_EQ(agenda(2027, 1, 1, 2), (std::vector<std::string>{
                                        "2027/01/01       元日",
                                        "2027/01/01       元日",  // the schedule's item
-                                       "2027/01/01 09:00 元日", "2027/01/01       元日だ",
+                                       "2027/01/01       元日だ", "2027/01/01 09:00 元日",
                                        "2027/01/02       元日",  // no holiday that day
+                                   }));
+}
+
+// The schedule's items and the event file's mix by time: an evening item of the schedule comes
+// after a noon item of the event file, an early one before it.
+TEST_F(AgendaFixture, TheScheduleAndTheEventFileMixByTime) {
+  d.write("KV_SCHED.DAT", utf8_to_sjis("2026/05/05 17:45 夕方\n2026/05/05 7:05* 早朝\n2026/05/05 ***** メモ\n"));
+  d.write("KV_EVENT.DAT", utf8_to_sjis("05/05 12:00 昼\n05/05 予定なし\n"));
+  EXPECT_EQ(agenda(2026, 5, 5, 1), (std::vector<std::string>{
+                                       "2026/05/05       こどもの日",
+                                       "2026/05/05       メモ",
+                                       "2026/05/05       予定なし",
+                                       "2026/05/05 7:05* 早朝",
+                                       "2026/05/05 12:00 昼",
+                                       "2026/05/05 17:45 夕方",
                                    }));
 }
 
