@@ -4,17 +4,17 @@
 #include <cstring>
 #include <string>
 
-#include "app/main_loop.h"
-#include "app/startup.h"
 #include "data/disk_heads.h"
 #include "data/launch_batch.h"
 #include "data/side_files.h"
 #include "features/context.h"
 #include "features/header/header.h"
+#include "features/loop_pass.h"
 #include "features/menu/credits.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
+#include "features/session/screen_session.h"
 #include "host/encoding.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"

@@ -1,7 +1,6 @@
 #include "app/main_loop.h"
 
 #include "app/launch.h"
-#include "app/startup.h"
 #include "data/disk_heads.h"
 #include "data/launch_batch.h"
 #include "features/context.h"
@@ -12,6 +11,7 @@
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/scheduler/scheduler_keys.h"
+#include "features/session/screen_session.h"
 #include "features/settings/copy_delete.h"
 #include "features/settings/environment_settings.h"
 #include "features/settings/registration_editor.h"

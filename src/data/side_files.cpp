@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/configuration.h"
+#include "data/data_files.h"
 #include "platform/clock.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // The program context: the model, the view state, the side files, every subsystem's run-time
 // state and the emulated machine with its host. Start-up creates one; every feature takes it
 // by reference. The data layer sees it as a DataContext, the screen layer as a ScreenContext;
-// the constructor (features/context.cpp) wires the features into the screen layer's hooks, and
+// the constructor (features/context_wiring.cpp) wires the features into the screen layer's hooks, and
 // the application adds its own (app/program_hooks.h). A test builds a fresh one in microseconds.
 #include "data/data_context.h"
 #include "features/header/header_state.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The machine's DOS state: the drives mapped to host directories with one current directory
-// each, the launch files written for kv, and the allocation budget. The services that read and change it are the host's
-// (host/posix/dos.h).
+// each, the launch files written for kv, and the allocation budget. The services that read and
+// change it are the host's (host/posix/dos.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

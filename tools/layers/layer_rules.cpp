@@ -4,6 +4,9 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <utility>
 
 namespace {
@@ -81,29 +84,98 @@ bool include_allowed(std::string_view from, std::string_view to) {
   return from == to || t < f;
 }
 
-std::vector<UpwardInclude> find_upward_includes(const std::string& root, const std::string& layer) {
+namespace {
+
+// The source files under start, in path order.
+std::vector<std::filesystem::path> source_files(const std::filesystem::path& start) {
   namespace fs = std::filesystem;
-  std::vector<UpwardInclude> found;
-  const fs::path base(root);
-  const fs::path start = layer.empty() ? base : base / layer;
-  std::error_code error;
-  if (!fs::is_directory(start, error)) return found;
   std::vector<fs::path> files;
+  std::error_code error;
+  if (!fs::is_directory(start, error)) return files;
   for (fs::recursive_directory_iterator it(start, error), end; !error && it != end; it.increment(error))
     if (it->is_regular_file(error) && is_source(it->path())) files.push_back(it->path());
   std::sort(files.begin(), files.end());
-  for (const fs::path& file : files) {
+  return files;
+}
+
+// Calls found(line number, include as written, project header or empty) for each include of file.
+void for_each_include(const std::filesystem::path& base, const std::filesystem::path& file,
+                      const std::function<void(int, std::string_view, const std::string&)>& found) {
+  std::ifstream in(file);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    const IncludeLine include = include_of(line);
+    if (include.header.empty()) continue;
+    found(number, include.header, project_header(base, file, include));
+  }
+}
+
+std::string module_of(std::string_view path) {
+  const std::size_t dot = path.rfind('.');
+  return std::string(dot == std::string_view::npos ? path : path.substr(0, dot));
+}
+
+}  // namespace
+
+std::vector<UpwardInclude> find_upward_includes(const std::string& root, const std::string& layer) {
+  const std::filesystem::path base(root);
+  std::vector<UpwardInclude> found;
+  for (const std::filesystem::path& file : source_files(layer.empty() ? base : base / layer)) {
     const std::string relative = file.lexically_relative(base).generic_string();
     const std::string_view from = first_component(relative);
-    std::ifstream in(file);
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-      const IncludeLine include = include_of(line);
-      if (include.header.empty()) continue;
-      const std::string header = project_header(base, file, include);
-      if (header.empty() || include_allowed(from, first_component(header))) continue;
-      found.push_back({relative, number, std::string(include.header)});
-    }
+    for_each_include(base, file, [&](int number, std::string_view written, const std::string& header) {
+      if (header.empty() || include_allowed(from, first_component(header))) return;
+      found.push_back({relative, number, std::string(written)});
+    });
   }
   return found;
+}
+
+std::vector<std::vector<std::string>> find_include_circles(const std::string& root) {
+  const std::filesystem::path base(root);
+  std::map<std::string, std::set<std::string>> edges;
+  for (const std::filesystem::path& file : source_files(base)) {
+    const std::string from = module_of(file.lexically_relative(base).generic_string());
+    std::set<std::string>& to = edges[from];
+    for_each_include(base, file, [&](int, std::string_view, const std::string& header) {
+      if (!header.empty() && module_of(header) != from) to.insert(module_of(header));
+    });
+  }
+  // Tarjan's strongly connected components; a component of more than one module is a circle.
+  std::map<std::string, int> index, low;
+  std::set<std::string> on_stack;
+  std::vector<std::string> stack;
+  std::vector<std::vector<std::string>> circles;
+  int next = 0;
+  std::function<void(const std::string&)> visit = [&](const std::string& v) {
+    index[v] = low[v] = next++;
+    stack.push_back(v);
+    on_stack.insert(v);
+    for (const std::string& w : edges[v]) {
+      if (!index.contains(w)) {
+        visit(w);
+        low[v] = std::min(low[v], low[w]);
+      } else if (on_stack.contains(w)) {
+        low[v] = std::min(low[v], index[w]);
+      }
+    }
+    if (low[v] != index[v]) return;
+    std::vector<std::string> component;
+    std::string w;
+    do {
+      w = stack.back();
+      stack.pop_back();
+      on_stack.erase(w);
+      component.push_back(w);
+    } while (w != v);
+    if (component.size() < 2) return;
+    std::sort(component.begin(), component.end());
+    circles.push_back(std::move(component));
+  };
+  std::vector<std::string> modules;
+  for (const auto& [module, to] : edges) modules.push_back(module);
+  for (const std::string& module : modules)
+    if (!index.contains(module)) visit(module);
+  std::sort(circles.begin(), circles.end());
+  return circles;
 }

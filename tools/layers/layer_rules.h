@@ -28,3 +28,9 @@ struct UpwardInclude {
 // folder that is no layer breaks the rule; a header named without a folder that is not beside
 // the file ("sjis_tables.h") is one the build generates and is no layer's.
 std::vector<UpwardInclude> find_upward_includes(const std::string& root, const std::string& layer);
+
+// The circles of includes over the files under root: groups of modules (a header and the source
+// file of the same name count as one, "data/configuration") each of which reaches every other
+// through includes. Each group is sorted, the groups in order of their first module; empty when
+// there is none.
+std::vector<std::vector<std::string>> find_include_circles(const std::string& root);

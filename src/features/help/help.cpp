@@ -1,7 +1,6 @@
 #include "features/help/help.h"
 
 #include "features/context.h"
-#include "features/header/header.h"
 #include "features/loop_pass.h"
 #include "features/scheduler/day_window.h"
 #include "model/language_text.h"

@@ -1,9 +1,8 @@
 // The wiring of the features into the layers below: the idle tick of every key read, the
 // configuration saved after an in-place edit of a list, and the screen given back before a
 // fault ends the process.
-#include "features/context.h"
-
 #include "data/configuration_writer.h"
+#include "features/context.h"
 #include "features/header/header.h"
 #include "features/session/file_messages.h"
 #include "features/session/screen_session.h"
