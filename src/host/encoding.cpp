@@ -168,6 +168,18 @@ std::string unicode_to_sjis(char32_t ch) {
   return unicode_bytes(ch);
 }
 
+std::string typed_to_sjis(char32_t ch) {
+  std::string bytes = ch == kReplacement ? std::string() : unicode_to_sjis(ch);
+  return bytes.empty() ? std::string(kUnholdableMark) : bytes;
+}
+
+std::string typed_text_to_sjis(std::string_view utf8) {
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) out += typed_to_sjis(decode_utf8(utf8, &pos));
+  return out;
+}
+
 std::string utf8_to_sjis(std::string_view utf8) {
   std::string out;
   std::size_t pos = 0;

@@ -25,6 +25,15 @@ std::string sjis_to_utf8_passing(std::string_view sjis);
 // One Unicode character as Shift-JIS (one or two bytes); empty when code page 932 has none.
 std::string unicode_to_sjis(char32_t ch);
 
+// The mark a typed character that code page 932 cannot hold is entered as: 〓 (81ACh).
+inline constexpr char kUnholdableMark[] = "\x81\xac";
+// A typed character as the Shift-JIS bytes it is entered as: its own, or the mark for one that
+// code page 932 cannot hold (é, ü, an emoji) and for a malformed byte (U+FFFD), so that nothing
+// typed vanishes without a sign: the user sees the mark where the character went.
+std::string typed_to_sjis(char32_t ch);
+// Typed UTF-8 text as Shift-JIS, each character through typed_to_sjis.
+std::string typed_text_to_sjis(std::string_view utf8);
+
 // Writes ch as UTF-8 into bytes; returns how many it took (1-4).
 std::size_t encode_utf8(char32_t ch, char (&bytes)[4]);
 // Appends ch to out as UTF-8.

@@ -141,7 +141,8 @@ TEST(KeyDecoder, TypedUtf8BecomesShiftJisEvenWhenSplitBetweenReads) {
   EXPECT_EQ(program_bytes(in.keys), "a");
   d.feed("\xa2\xef\xbd\xb1", &in);
   EXPECT_EQ(program_bytes(in.keys), "a\x8a\xbf\xb1");
-  EXPECT_EQ(decode_all("x😀y"), "xy") << "what code page 932 cannot hold is dropped";
+  EXPECT_EQ(decode_all("x😀yé"), "x\x81\xacy\x81\xac") << "what code page 932 cannot hold comes as 〓";
+  EXPECT_EQ(decode_all("a\xff(b"), "a\x81\xac(b") << "so does a malformed byte";
 }
 
 TEST(KeyDecoder, SgrMouseReports) {

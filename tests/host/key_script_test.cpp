@@ -60,7 +60,7 @@ TEST(KeyScript, TextIsTypedOneCharacterPerPollAsShiftJis) {
   EXPECT_EQ(program_bytes(steps[1]), "\x8a\xbf") << "both bytes of a double-byte character at once";
   EXPECT_EQ(program_bytes(steps[2]), "\xb1");
   EXPECT_EQ(program_bytes(steps[3]), "{");
-  EXPECT_EQ(keys_of(parse_ok("x😀y")), "xy") << "what code page 932 cannot hold is dropped";
+  EXPECT_EQ(keys_of(parse_ok("x😀y")), "x\x81\xacy") << "what code page 932 cannot hold is typed as 〓";
 }
 
 TEST(KeyScript, CommandsWithArguments) {

@@ -160,7 +160,7 @@ bool parse_key_script(std::string_view script, std::vector<ScriptStep>* steps, s
     }
     const std::size_t start = pos;
     decode_utf8(script, &pos);
-    std::string bytes = utf8_to_sjis(script.substr(start, pos - start));
+    std::string bytes = typed_text_to_sjis(script.substr(start, pos - start));
     if (!bytes.empty()) steps->push_back(typed_step(bytes));
   }
   return true;

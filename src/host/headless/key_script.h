@@ -21,5 +21,5 @@ struct ScriptStep {
 };
 
 // Parses a script; false with a message naming the fault for an unknown or malformed command.
-// Characters that code page 932 cannot hold are dropped.
+// Characters that code page 932 cannot hold are typed as the mark 〓, as from a keyboard.
 bool parse_key_script(std::string_view script, std::vector<ScriptStep>* steps, std::string* error);

@@ -386,7 +386,7 @@ class WindowHost : public Host {
         }
         break;
       case SDL_TEXTINPUT:
-        for (char c : utf8_to_sjis(ev.text.text)) press_key(m, character_key(static_cast<uint8_t>(c)));
+        for (char c : typed_text_to_sjis(ev.text.text)) press_key(m, character_key(static_cast<uint8_t>(c)));
         break;
       case SDL_MOUSEMOTION:
         move_mouse(m, ev.motion.x, ev.motion.y);

@@ -302,8 +302,7 @@ std::size_t KeyDecoder::decode_one(std::string_view s, DecodedInput* out, bool f
   bool complete = true;
   const char32_t ch = decode_utf8(s, &pos, &complete);
   if (!complete && !final) return 0;
-  if (ch != 0xFFFD)
-    for (char c : unicode_to_sjis(ch)) out->keys.push_back(character_key(static_cast<uint8_t>(c)));
+  for (char c : typed_to_sjis(ch)) out->keys.push_back(character_key(static_cast<uint8_t>(c)));
   return pos;
 }
 

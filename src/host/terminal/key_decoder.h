@@ -1,7 +1,8 @@
 #pragma once
 // Turns the bytes a terminal sends into the machine's keys: escape sequences of xterm, VTE,
 // rxvt and the Linux console looked up in a table, SGR mouse reports, and typed UTF-8 as
-// Shift-JIS (both bytes of a double-byte character together). A lone ESC is told from the start
+// Shift-JIS (both bytes of a double-byte character together; a character that Shift-JIS cannot
+// hold as the mark 〓). A lone ESC is told from the start
 // of a sequence by a short timeout: the caller asks flush_pending() when no byte followed.
 #include <cstdint>
 #include <optional>
