@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 
 #include "app/program_hooks.h"
@@ -12,6 +11,7 @@
 #include "features/context.h"
 #include "features/scheduler/agenda.h"
 #include "host/encoding.h"
+#include "host/posix/helper_program.h"
 #include "host/null_host.h"
 #include "host/posix/locale_language.h"
 #include "platform/machine.h"
@@ -37,12 +37,6 @@ bool all_digits(const std::string& text) {
   for (char c : text)
     if (c < '0' || c > '9') return false;
   return true;
-}
-
-std::string running_executable() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : self.string();
 }
 
 int run_agenda(const OneShotOptions& options) {
@@ -81,11 +75,10 @@ int run_agenda(const OneShotOptions& options) {
   return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-// Replaces this process with the helper beside the executable; returns only when it cannot.
+// Replaces this process with the helper (beside the executable, or where it is installed);
+// returns only when it cannot.
 void exec_ics_helper(char** argv) {
-  const std::string self = running_executable();
-  if (self.empty()) return;
-  const std::string helper = (std::filesystem::path(self).parent_path() / kIcsHelper).string();
+  const std::string helper = helper_program(kIcsHelper);
   argv[0] = const_cast<char*>(helper.c_str());
   execv(helper.c_str(), argv);
 }

@@ -26,7 +26,9 @@ class TmuxSession {
     return started_;
   }
   ~TmuxSession() {
-    if (started_) std::system((tmux() + " kill-server 2>/dev/null").c_str());
+    if (started_ && std::system((tmux() + " kill-server 2>/dev/null").c_str()) != 0) {
+      // The server has gone already.
+    }
   }
 
   std::string screen() const { return output(tmux() + " capture-pane -p -t " + session_); }
@@ -37,13 +39,14 @@ class TmuxSession {
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
   }
-  void keys(const std::string& k) const {
-    std::system((tmux() + " send-keys -t " + session_ + " " + k).c_str());
+  // Both fail a test only through what the pane then shows; their result says whether tmux took them.
+  bool keys(const std::string& k) const {
+    return std::system((tmux() + " send-keys -t " + session_ + " " + k).c_str()) == 0;
   }
-  void resize(int columns, int rows) const {
-    std::system((tmux() + " resize-window -t " + session_ + " -x " + std::to_string(columns) + " -y " +
-                 std::to_string(rows))
-                    .c_str());
+  bool resize(int columns, int rows) const {
+    return std::system((tmux() + " resize-window -t " + session_ + " -x " + std::to_string(columns) + " -y " +
+                        std::to_string(rows))
+                           .c_str()) == 0;
   }
   // Waits until the condition holds (polling every 50 ms).
   bool wait_until(const std::function<bool()>& condition, int seconds = 10) const {
