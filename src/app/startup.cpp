@@ -159,7 +159,7 @@ void program_main(Context& ctx) {
 
   if (settings.mouse) init_mouse(ctx);
   if (paused) {
-    wait_key(ctx, false);
+    wait_key_after_program(ctx);
     console_write(ctx, "\n");  // the key ends the line, as DOS's own pause does
   }
 

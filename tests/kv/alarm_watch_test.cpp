@@ -134,4 +134,24 @@ TEST(KvAlarms, TheMenuDoesNotSoundAnAlarmKvRang) {
       << message_strip(tmp.path / "shown.txt");
 }
 
+// The menu back from a program that pauses after it: an alarm whose minute falls while it waits
+// for the key sounds then, its item under the note, and not again once the menu is back.
+TEST(KvAlarms, AnAlarmDuringThePauseAfterAProgramIsShownAtItsMinute) {
+  TempDir tmp("kv_alarm_pause");
+  write_file(tmp.path / "KV_DATA.DAT", "");
+  write_file(tmp.path / "KV_SCHED.DAT", "*** Korvex schedule ***\n\n2026/12/20 10:00 stand-up*\n");
+  write_file(tmp.path / "KV_EXE.BAT", "ECHO OFF\nECHO\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n"
+                                      ":S>0 1 1 0 0 0 0 0 2026 12 628 0 0 3 0 0 0 0 0\n\nKV KV_DATA.DAT\n");
+  const HeadlessResult r = HeadlessRun(tmp.path)
+                               .clock("2026-12-20 09:59:55")
+                               .arg("KV_DATA.DAT")
+                               .keys("{WAIT 20} {WAIT 2}")
+                               .dump_text("shown.txt")
+                               .capture()
+                               .run();
+  EXPECT_NE(r.out.find("10:00 stand-up"), std::string::npos) << r.out;
+  EXPECT_EQ(message_strip(tmp.path / "shown.txt").find("stand-up"), std::string::npos)
+      << message_strip(tmp.path / "shown.txt");
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The header panel and the idle tick.
 #include "features/header/header.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "features/scheduler/day_window.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
+#include "screen/console_ops.h"
 #include "screen/drawing.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
@@ -107,13 +109,20 @@ void redraw_clock(Context& ctx) {
   draw_clock(ctx, true);
 }
 
-void sound_alarm(Context& ctx) {
+namespace {
+
+// Ten rising two-tone beeps; with_clock keeps the seconds running on the clock meanwhile.
+void alarm_tones(Context& ctx, bool with_clock) {
   for (int i = 0; i < 10; ++i) {
-    if (ctx.model.settings.clock_seconds) draw_clock(ctx, false);
+    if (with_clock && ctx.model.settings.clock_seconds) draw_clock(ctx, false);
     beep(ctx, 1000, 4);
     beep(ctx, 2000, 4);
   }
 }
+
+}  // namespace
+
+void sound_alarm(Context& ctx) { alarm_tones(ctx, true); }
 
 void draw_date_block(Context& ctx) {
   const Today& t = ctx.today;
@@ -249,11 +258,44 @@ void show_box_text(Context& ctx, int which) {
 
 namespace {
 
+// The first item of today's list whose alarm falls at time_text ("HH:MM:SS", the minute
+// compared) or, with FIRST_B, at early_text for a "**" item; -1 for none, and for an alarm kv
+// (or the pause after a program) has rung in that minute. With references, a "[" item of that
+// minute has its program reference run, once in the minute.
+int alarm_item_at(Context& ctx, const char* time_text, const char* early_text, bool references) {
+  HeaderState& h = ctx.header;
+  const Settings& s = ctx.model.settings;
+  const DayList& list = ctx.days.today;
+  for (int i = 0; i < list.count && i < DayList::kCapacity; ++i) {
+    const DayListItem& item = list.items[i];
+    const char* text = item.text.c_str();
+    const std::size_t n = std::strlen(text);
+    bool alarm = false;
+    if (s.advance_alarm != 0 && std::strncmp(item.time.c_str(), early_text, 5) == 0 && n >= 2 &&
+        text[n - 1] == '*' && text[n - 2] == '*') {
+      alarm = true;
+    } else if (std::strncmp(item.time.c_str(), time_text, 5) == 0) {
+      if (n >= 1 && text[n - 1] == '*') {
+        alarm = true;
+      } else if (references && text[0] == '[' && !h.reference_started) {
+        h.reference_started = true;
+        if (ctx.run_reference != nullptr) ctx.run_reference(ctx, text);
+      }
+    }
+    if (!alarm) continue;
+    if (!h.alarm_rung_by_kv.empty() &&
+        std::strncmp(h.alarm_rung_by_kv.c_str(), ctx.today.today_key.c_str(), 10) == 0 &&
+        std::strncmp(h.alarm_rung_by_kv.c_str() + 11, time_text, 5) == 0)
+      return -1;  // rung while the launched program ran, or in the pause after it
+    return i;
+  }
+  return -1;
+}
+
 // Step 6 of the tick: at second 0 the first item of today's list whose time has come sounds its
 // alarm or, for a "[" item, runs its program reference once in that minute.
 void run_item_alarms(Context& ctx) {
   HeaderState& h = ctx.header;
-  const Settings& s = ctx.model.settings;
   if (h.second != 0) {
     h.reference_started = false;
     h.alarm_started = false;
@@ -263,28 +305,8 @@ void run_item_alarms(Context& ctx) {
       sound_alarm(ctx);
     return;
   }
-  const DayList& list = ctx.days.today;
-  for (int i = 0; i < list.count && i < DayList::kCapacity; ++i) {
-    const DayListItem& item = list.items[i];
-    const char* text = item.text.c_str();
-    const std::size_t n = std::strlen(text);
-    bool alarm = false;
-    if (s.advance_alarm != 0 && std::strncmp(item.time.c_str(), h.early_alarm_text.c_str(), 5) == 0 &&
-        n >= 2 && text[n - 1] == '*' && text[n - 2] == '*') {
-      alarm = true;
-    } else if (std::strncmp(item.time.c_str(), h.time_text.c_str(), 5) == 0) {
-      if (n >= 1 && text[n - 1] == '*') {
-        alarm = true;
-      } else if (text[0] == '[' && !h.reference_started) {
-        h.reference_started = true;
-        if (ctx.run_reference != nullptr) ctx.run_reference(ctx, text);
-      }
-    }
-    if (!alarm) continue;
-    if (!h.alarm_rung_by_kv.empty() &&
-        std::strncmp(h.alarm_rung_by_kv.c_str(), ctx.today.today_key.c_str(), 10) == 0 &&
-        std::strncmp(h.alarm_rung_by_kv.c_str() + 11, h.time_text.c_str(), 5) == 0)
-      break;  // kv rang it while the launched program ran
+  const int i = alarm_item_at(ctx, h.time_text.c_str(), h.early_alarm_text.c_str(), true);
+  if (i >= 0) {
     h.alarm_active = true;
     if (h.alarm_started) {
       sound_alarm(ctx);
@@ -292,8 +314,28 @@ void run_item_alarms(Context& ctx) {
       h.alarm_started = true;
       show_alarm_item(ctx, i);
     }
-    break;
   }
+}
+
+// The pause after a program: the alarm of the minute that began at minute_s sounds, its item is
+// written under the pause's note, and it is marked rung, so that the menu does not sound it again.
+void sound_alarm_in_pause(Context& ctx, int64_t minute_s) {
+  HeaderState& h = ctx.header;
+  FixedText<8> time_text, early_text;
+  make_time_text(time_text, minute_s);
+  make_time_text(early_text, minute_s + ctx.model.settings.advance_alarm);
+  const int i = alarm_item_at(ctx, time_text.c_str(), early_text.c_str(), false);
+  if (i < 0) return;
+  const DayListItem& item = ctx.days.today.items[i];
+  char line[64];
+  std::snprintf(line, sizeof line, "\n%s %s", item.time.c_str(), item.text.c_str());
+  const std::size_t n = std::strlen(line);
+  if (n > 0) line[n - 1] = 0;  // the last alarm mark
+  console_write(ctx, line);
+  char rung[20];
+  std::snprintf(rung, sizeof rung, "%.10s %.5s", ctx.today.today_key.c_str(), time_text.c_str());
+  h.alarm_rung_by_kv.assign(rung);
+  alarm_tones(ctx, false);
 }
 
 void change_of_day(Context& ctx) {
@@ -450,4 +492,24 @@ bool clock_tick(Context& ctx, int mode) {
     return true;
   }
   return false;
+}
+
+void wait_key_after_program(Context& ctx) {
+  int64_t checked = now_seconds(ctx);
+  settle_mouse_click(ctx);
+  for (;;) {
+    const KeyCode key = read_console_key(ctx);
+    // Every minute that began since the last look, so that a slow pass loses none.
+    const int64_t now = now_seconds(ctx);
+    for (int64_t minute = (checked / 60 + 1) * 60; minute <= now; minute += 60) sound_alarm_in_pause(ctx, minute);
+    checked = std::max(checked, now);
+    if (ctx.model.settings.mouse) {
+      poll_mouse(ctx, false);
+      if (ctx.mouse.left || ctx.mouse.right) {
+        settle_mouse_click(ctx);
+        return;
+      }
+    }
+    if (key != kKeyNone) return;
+  }
 }

@@ -48,3 +48,8 @@ void sound_alarm(Context& ctx);
 
 // Shows item i of today's list in the message strip; the first alarm display waits for a key.
 void show_alarm_item(Context& ctx, int i);
+
+// The pause after a launched program ("press a key", before the menu screen is set up): waits
+// for a key or a click, and meanwhile sounds each alarm of today's list at its minute, once (the
+// menu that follows does not sound it again in that minute).
+void wait_key_after_program(Context& ctx);

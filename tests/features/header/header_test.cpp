@@ -196,4 +196,69 @@ TEST_F(HeaderFixture, ChangeOfDayWaitsUntilNoWindowCoversTheScreen) {
   EXPECT_FALSE(clock_tick(ctx, kTickPoll));
 }
 
+// A host whose one key comes once the clock has reached key_at_us: the user answers the pause
+// after a program late.
+struct LateKeyHost : TestHost {
+  int64_t key_at_us = 0;
+  bool given = false;
+  void wait_for_input(Machine& m) override {
+    if (!given && m.clock.virtual_us >= key_at_us) {
+      given = true;
+      m.keys.push(' ');
+      return;
+    }
+    TestHost::wait_for_input(m);
+  }
+};
+
+struct PauseAlarms : ::testing::Test {
+  Machine machine;
+  LateKeyHost host;
+  Context ctx{machine, host};
+  int64_t time(const char* when) {
+    int64_t us = 0;
+    EXPECT_TRUE(parse_clock_text(when, &us));
+    return us;
+  }
+  void add_item(const char* at, const char* text) {
+    DayList& list = ctx.days.today;
+    list.items[list.count].time.assign(at);
+    list.items[list.count].text.assign(text);
+    ++list.count;
+  }
+  // The pause from `from` until the key at `key`; the beeps it made.
+  uint64_t pause(const char* from, const char* key) {
+    set_test_clock(machine, time(from));
+    host.key_at_us = time(key);
+    host.given = false;
+    host.passthrough_bytes.clear();
+    const uint64_t before = machine.beeper.starts;
+    wait_key_after_program(ctx);
+    return machine.beeper.starts - before;
+  }
+};
+
+// An alarm whose minute falls in the pause after a program sounds at its minute, with its item
+// under the pause's note, and the menu that comes back in that minute does not sound it again.
+TEST_F(PauseAlarms, AnAlarmInThePauseSoundsAtItsMinuteOnce) {
+  ctx.today.today_key.assign("2026/05/03");
+  add_item("09:00", "earlier*");
+  add_item("10:00", "stand-up*");
+  add_item("10:01", "no alarm mark");
+  add_item("10:02", "review*");
+  // 09:59:50 to 10:03:10: 10:00 and 10:02 sound, each once (20 beeps: ten of two tones).
+  EXPECT_EQ(pause("2026-05-03 09:59:50", "2026-05-03 10:03:10"), 40u);
+  EXPECT_EQ(host.passthrough_bytes, "\n10:00 stand-up\n10:02 review");
+  EXPECT_GE(machine.clock.virtual_us, time("2026-05-03 10:03:10"));
+  // The menu's own tick in the minute of the last one sounds nothing.
+  set_test_clock(machine, time("2026-05-03 10:02:00"));
+  const uint64_t before = machine.beeper.starts;
+  clock_tick(ctx, kTickPoll);
+  EXPECT_EQ(machine.beeper.starts, before);
+  EXPECT_FALSE(ctx.header.alarm_active);
+  // A pause within one minute sounds nothing.
+  EXPECT_EQ(pause("2026-05-03 10:03:01", "2026-05-03 10:03:50"), 0u);
+  EXPECT_EQ(host.passthrough_bytes, "");
+}
+
 }  // namespace
