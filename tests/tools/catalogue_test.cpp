@@ -13,6 +13,7 @@
 #include "host/encoding.h"
 #include "po_reader.h"
 #include "support/files.h"
+#include "support/japanese_text.h"
 
 namespace fs = std::filesystem;
 
@@ -62,27 +63,6 @@ std::vector<Literal> literals(const std::string& suffix) {
 
 // The cells a text takes: one per Shift-JIS byte.
 std::size_t cells(const std::string& utf8) { return utf8_to_sjis(utf8).size(); }
-
-// Kana and kanji (the half-width katakana too, but not its middle dot).
-bool has_japanese(const std::string& utf8) {
-  const std::u32string chars = [&] {
-    std::u32string out;
-    for (std::size_t i = 0; i < utf8.size();) {
-      const unsigned char b = static_cast<unsigned char>(utf8[i]);
-      const int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-      char32_t ch = n == 1 ? b : b & (0x7F >> n);
-      for (int k = 1; k < n && i + k < utf8.size(); ++k) ch = (ch << 6) | (utf8[i + k] & 0x3F);
-      out += ch;
-      i += static_cast<std::size_t>(n);
-    }
-    return out;
-  }();
-  for (char32_t c : chars)
-    if ((c >= 0x3040 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xFF66 && c <= 0xFF9F) ||
-        c == 0x3003 || c == 0x3005)
-      return true;
-  return false;
-}
 
 // The printf conversions of a text, in order ("%%" left out).
 std::vector<std::string> conversions(const std::string& text) {

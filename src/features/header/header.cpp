@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/schedule_files.h"
 #include "data/side_files.h"
@@ -17,6 +18,7 @@
 #include "features/scheduler/day_window.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
+#include "platform/text_vram.h"
 #include "screen/console_ops.h"
 #include "screen/drawing.h"
 #include "screen/key_reads.h"
@@ -244,10 +246,41 @@ void show_system_info(Context& ctx) {
   put_in_box(ctx, 5, 7, attr, b);
 }
 
+namespace {
+
+// In English the text runs across the box instead of down its columns (letters taken two by
+// two down a column cannot be read): seven rows of up to eight cells, broken after a blank
+// where the row has one, never inside a double-byte character.
+void show_box_text_across(Context& ctx, int attr, const char* text) {
+  constexpr std::size_t kWidth = 8;
+  constexpr int kRows = 7;
+  const std::size_t n = std::strlen(text);
+  std::size_t pos = 0;
+  for (int row = 1; row <= kRows && pos < n; ++row) {
+    while (pos < n && text[pos] == ' ') ++pos;
+    std::size_t end = pos, blank = 0;
+    while (end < n) {
+      const std::size_t width = is_sjis_lead(static_cast<uint8_t>(text[end])) && end + 1 < n ? 2 : 1;
+      if (end + width - pos > kWidth) break;
+      if (text[end] == ' ') blank = end;
+      end += width;
+    }
+    if (end < n && text[end] != ' ' && blank > pos) end = blank;
+    put_in_box(ctx, 3, row, attr, std::string(text + pos, end - pos).c_str());
+    pos = end;
+  }
+}
+
+}  // namespace
+
 void show_box_text(Context& ctx, int which) {
   const int attr = role(ctx, kRoleInfoBox);
   clear_info_box(ctx, attr);
   const char* text = which ? ctx.days.event_text.c_str() : ctx.side.maxim.c_str();
+  if (in_english(ctx)) {
+    show_box_text_across(ctx, attr, text);
+    return;
+  }
   static const int kColumns[4] = {9, 7, 5, 3};
   const std::size_t n = std::strlen(text);
   for (std::size_t k = 0; k < 28 && 2 * k < n; ++k) {
