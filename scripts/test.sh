@@ -8,9 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh --test
 jobs=$(nproc)
-# Tests that drive a real terminal or X display pace themselves with short waits; they run one at a
-# time after the rest, so that a loaded machine cannot make them miss a frame.
-real_terminal='WindowUnderXvfb|InTmux'
+# Tests that drive a real terminal, a pseudo-terminal or an X display pace themselves with short
+# waits (a key sent in two pieces, say); they run one at a time after the rest, so that a loaded
+# machine cannot make them miss a frame.
+real_terminal='WindowUnderXvfb|InTmux|OnPty'
 # Runs ctest in a build directory, the real-terminal tests last; prints the number passed.
 run_tests() {
   (cd "$1" && ctest --output-on-failure -j "$jobs" -E "$real_terminal" >ctest-parallel.log 2>&1 &&
