@@ -15,6 +15,8 @@
 
 #include "features/context.h"
 #include "features/header/header.h"
+#include "features/main_screen/day_cycle.h"
+#include "features/main_screen/main_screen.h"
 #include "host/null_host.h"
 #include "screen/panels.h"
 
@@ -92,9 +94,9 @@ void BM_StartOfDayAndScreen(benchmark::State& state) {
   for (auto _ : state) {
     start_of_day(*ctx);
     draw_screen_background(*ctx);
-    draw_header(*ctx);
+    draw_main_screen(*ctx);
     ctx->header.clock_drawn = false;
-    clock_tick(*ctx, 0);
+    run_idle_tick(*ctx, TickMode::poll);
     benchmark::DoNotOptimize(machine->text.generation);
   }
   if (std::string(ctx->today.today_key.c_str()) != kToday) state.SkipWithError("wrong day");

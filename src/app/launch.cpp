@@ -8,8 +8,8 @@
 #include "data/launch_batch.h"
 #include "data/side_files.h"
 #include "features/context.h"
-#include "features/header/header.h"
 #include "features/loop_pass.h"
+#include "features/main_screen/main_screen.h"
 #include "features/menu/credits.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
@@ -122,11 +122,9 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
   }
   if (kind <= 0) load_colours(ctx);
 
-  if (m.settings.mouse) init_mouse(ctx);
-  screen_setup(ctx);
-  show_menu_page(ctx, m.view.page, m.view.entry, true, ctx.side.colours.role[kRoleMenu]);
+  reopen_main_screen(ctx);
   flush_keys(ctx);
-  clock_tick(ctx, kTickActivity);
+  run_idle_tick(ctx, TickMode::activity);
   if (m.settings.mouse) {
     set_mouse_position(ctx, mouse_x, mouse_y);
     poll_mouse(ctx, true);

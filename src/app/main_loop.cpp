@@ -166,7 +166,7 @@ bool dispatch_shell_keys(Context& ctx, LoopPass& pass) { return run_dispatch_row
 void main_loop(Context& ctx, int run_start_reference) {
   ViewState& view = ctx.model.view;
   clear_window(ctx);
-  clock_tick(ctx, kTickActivity);
+  run_idle_tick(ctx, TickMode::activity);
   begin_menu_pointer(ctx);
   show_menu_page(ctx, view.page, view.entry, false, menu_colour(ctx));
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);

@@ -14,7 +14,9 @@
 #include "data/saving.h"
 #include "data/schedule_files.h"
 #include "features/context.h"
-#include "features/header/header.h"
+#include "features/main_screen/alarms.h"
+#include "features/main_screen/day_cycle.h"
+#include "features/main_screen/main_screen.h"
 #include "features/mouse/mouse.h"
 #include "host/encoding.h"
 #include "host/posix/data_directory.h"
@@ -171,7 +173,7 @@ void program_main(Context& ctx) {
     view.window3_sysinfo = false;
   }
 
-  screen_setup(ctx);
+  open_main_screen(ctx);
   flush_keys(ctx);
   main_loop(ctx, p.returned ? 0 : 1);
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "data/side_files.h"
-#include "host/posix/data_directory.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // fault ends the process.
 #include "data/configuration_writer.h"
 #include "features/context.h"
-#include "features/header/header.h"
+#include "features/main_screen/idle_tick.h"
 #include "features/session/file_messages.h"
 #include "features/session/screen_session.h"
 
@@ -14,7 +14,7 @@ Context& whole(ScreenContext& ctx) { return static_cast<Context&>(ctx); }
 }  // namespace
 
 Context::Context(Machine& m, Host& h) : ModelContext(m, h), ScreenContext(m, h), DataContext(m, h) {
-  hooks.idle_tick = [](ScreenContext& ctx, int mode) { return clock_tick(whole(ctx), mode); };
+  hooks.idle_tick = [](ScreenContext& ctx, TickMode mode) { return idle_tick(whole(ctx), mode); };
   hooks.list_item_edited = [](ScreenContext& ctx) {
     Context& all = whole(ctx);
     tell_save_outcome(all, save_configuration(all), all.process.configuration_name.c_str());

@@ -32,8 +32,7 @@ KeyCode read_console_key(ScreenContext& ctx) {
 KeyCode poll_key(ScreenContext& ctx) {
   KeyCode key = read_console_key(ctx);
   if (ctx.model.settings.mouse) poll_mouse(ctx, true);
-  // The tick is given the key itself: 0 is an idle pass, anything else is activity.
-  run_idle_tick(ctx, key);
+  run_idle_tick(ctx, tick_mode_of_key(key));
   return key;
 }
 
@@ -41,7 +40,7 @@ KeyCode wait_key(ScreenContext& ctx, bool with_tick) {
   settle_mouse_click(ctx);
   for (;;) {
     KeyCode key = read_console_key(ctx);
-    if (with_tick) run_idle_tick(ctx, key);
+    if (with_tick) run_idle_tick(ctx, tick_mode_of_key(key));
     if (ctx.model.settings.mouse) {
       poll_mouse(ctx, with_tick);
       if (ctx.mouse.left || ctx.mouse.right) {

@@ -143,7 +143,7 @@ void draw_mouse_cursor(ScreenContext& ctx, int mode) {
   // inner show must not tick once more.
   if (!m.activity_off) {
     m.activity_off = true;
-    run_idle_tick(ctx, kIdleTickActivity);
+    run_idle_tick(ctx, TickMode::activity);
     m.activity_off = false;
   }
 }

@@ -13,15 +13,25 @@
 
 struct ScreenContext;
 
-// The idle tick mode of activity (the header's kTickActivity): the saver count-down restarts.
-constexpr int kIdleTickActivity = 1;
+// What an idle tick is told about the moment it runs in.
+enum class TickMode {
+  poll,        // nothing happened: the whole tick
+  activity,    // activity (a click, a step of an editor): only the saver count-down restarts
+  stop_alarm,  // activity that also stops a sounding alarm, then the whole tick except the
+               // once-a-second clock redraw (the screen saver and a rebuilt screen)
+  key,         // a key was read: the saver count-down restarts, a sounding alarm stops, and
+               // the whole tick runs
+};
+
+// The mode of the tick of a key read: a poll when no key came.
+constexpr TickMode tick_mode_of_key(int key) { return key == 0 ? TickMode::poll : TickMode::key; }
 
 // The hooks the application installs (Context's constructor). Each has a harmless default so
 // that a screen-only context works on its own.
 struct ScreenHooks {
-  // The idle tick of every key read, given the key (0 an idle pass) or a TickMode; true when
-  // the day changed and the main screen was redrawn.
-  bool (*idle_tick)(ScreenContext& ctx, int mode) = nullptr;
+  // The idle tick of every key read; true when the day changed and the main screen was
+  // redrawn.
+  bool (*idle_tick)(ScreenContext& ctx, TickMode mode) = nullptr;
   // A list item was edited in place (a stored command, a page title): the model changed and
   // the configuration is saved.
   void (*list_item_edited)(ScreenContext& ctx) = nullptr;
@@ -41,7 +51,8 @@ struct ScreenContext : virtual ModelContext {
   ~ScreenContext() = default;
 };
 
-// The idle tick through the hook; false (nothing happened) when none is installed.
-inline bool run_idle_tick(ScreenContext& ctx, int mode) {
+// The idle tick through the hook, the one entry every layer calls it by; false (nothing
+// happened) when none is installed.
+inline bool run_idle_tick(ScreenContext& ctx, TickMode mode) {
   return ctx.hooks.idle_tick != nullptr && ctx.hooks.idle_tick(ctx, mode);
 }

@@ -93,6 +93,15 @@ TEST(LayerRules, EverySpellingOfAnIncludeCounts) {
   EXPECT_EQ(found[3].line, 9);
 }
 
+TEST(IncludeCircles, TheSourceTreeHasNone) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(KORVEX_SOURCE_DIR "/src/screen/panels.cpp"));
+  for (const std::vector<std::string>& circle : find_include_circles(KORVEX_SOURCE_DIR "/src")) {
+    std::string names;
+    for (const std::string& module : circle) names += " " + module;
+    ADD_FAILURE() << "these files reach themselves through includes:" << names;
+  }
+}
+
 TEST(IncludeCircles, AHeaderAndItsSourceAreOneAndACircleIsFoundWhole) {
   TempDir dir;
   // data/a.cpp -> data/b.h, data/b.cpp -> data/c.h, data/c.h -> data/a.h: one circle of three.

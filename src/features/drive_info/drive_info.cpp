@@ -4,7 +4,7 @@
 #include "features/context.h"
 #include "features/header/header.h"
 #include "features/loop_pass.h"
-#include "features/saver/screen_saver.h"
+#include "features/main_screen/main_screen.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
@@ -121,7 +121,7 @@ namespace {
 
 void saver_row(Context& ctx, LoopPass&) {
   ctx.shell.loop_busy = 0;
-  run_screen_saver(ctx);
+  run_main_screen_saver(ctx);
 }
 
 void change_drive_row(Context& ctx, LoopPass& pass) { change_drive(ctx, pass.argument); }

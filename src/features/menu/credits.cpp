@@ -72,7 +72,7 @@ void show_credits(Context& ctx, int n) {
       write_at_cursor(ctx, letter);
     }
     wait_four_retraces(ctx);
-    clock_tick(ctx, key);
+    run_idle_tick(ctx, tick_mode_of_key(key));
     bool clicked = false;
     if (ctx.model.settings.mouse) {
       poll_mouse(ctx, true);

@@ -40,7 +40,7 @@ void take_menu_click(Context& ctx, LoopPass& pass) {
     }
   }
   if (!m.left && !m.right) return;
-  clock_tick(ctx, kTickActivity);  // a click is activity for the screen saver
+  run_idle_tick(ctx, TickMode::activity);  // a click is activity for the screen saver
   if (code <= kMouseNone) return;
   if (code <= kMouseLastEntry) {
     if (!on_entry) return;  // an empty entry line

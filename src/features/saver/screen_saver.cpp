@@ -7,8 +7,6 @@
 #include "data/launch_batch.h"
 #include "data/side_files.h"
 #include "features/context.h"
-#include "features/header/header.h"
-#include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/session/screen_session.h"
 #include "host/encoding.h"
@@ -56,7 +54,7 @@ void builtin_saver(Context& ctx) {
   const int mouse_x = ctx.model.view.mouse_x, mouse_y = ctx.model.view.mouse_y;
   for (;;) {
     const KeyCode key = read_console_key(ctx);  // the key that ends the saver goes no further
-    if (clock_tick(ctx, kTickStopAlarm)) console_write(ctx, "\x1b[2J");
+    if (run_idle_tick(ctx, TickMode::stop_alarm)) console_write(ctx, "\x1b[2J");
     if (settings.saver_kind != 0) saver_step(ctx);
     if (settings.mouse) {
       poll_mouse(ctx, false);
@@ -73,20 +71,7 @@ void builtin_saver(Context& ctx) {
   write_text_rect(ctx, kSavedLeft, kSavedTop, kSavedRight, kSavedBottom, s.saver_buffer);
   graphics_on(ctx);
   if (settings.mouse) draw_mouse_cursor(ctx, 2);
-  draw_date_block(ctx);
-  clock_tick(ctx, kTickActivity);
-  redraw_clock(ctx);
-  draw_drive_box(ctx, false);
   if (shape == 1 || shape == 2) set_cursor_shape(ctx, shape);
-}
-
-// After a child saver: the screen as after a resident program.
-void screen_after_child(Context& ctx) {
-  const MenuData& m = ctx.model;
-  if (m.settings.mouse) init_mouse(ctx);
-  screen_setup(ctx);
-  show_menu_page(ctx, m.view.page, m.view.entry, true, ctx.side.colours.role[kRoleMenu]);
-  clock_tick(ctx, kTickStopAlarm);
 }
 
 }  // namespace
@@ -185,7 +170,7 @@ long saver_run_time(Context& ctx) {
   return total;
 }
 
-void run_external_saver(Context& ctx) {
+SaverEnd run_external_saver(Context& ctx) {
   Settings& settings = ctx.model.settings;
   const int mode = settings.saver_kind;
   char command[kCommandBytes];
@@ -203,26 +188,25 @@ void run_external_saver(Context& ctx) {
     DosDrives& dos = ctx.machine.dos;
     ctx.host.run_child(ctx.machine, sjis_to_utf8(command), dos_to_host_path(dos, dos_current_directory(dos)));
     clock.child_time_limit_s = 0;
-    screen_after_child(ctx);
-    return;
+    return SaverEnd::child_ended;
   }
-  if (mode != 2) return;  // mode 4 with 30 seconds or less to go: nothing runs
+  if (mode != 2) return SaverEnd::none;  // mode 4 with 30 seconds or less to go: nothing runs
 
   // The batch line is written from CRT_PRG, so the chosen command takes its place; a write
   // that fails leaves the setting as it was, so that a later save does not store the choice.
   const std::string original = settings.saver_command.c_str();
   if (original[0] == '?' || original[0] == '$') settings.saver_command.assign(command);
+  SaverEnd end = SaverEnd::none;
   if (launch_refused(ctx, kLaunchSaver))
     show_launch_refused(ctx);
   else if (write_launch_batch(ctx, kLaunchSaver, true))
-    quit_program(ctx, 0);
+    end = SaverEnd::launch;
   settings.saver_command.assign(original.c_str());
+  return end;
 }
 
-void run_screen_saver(Context& ctx) {
-  if (ctx.model.settings.saver_kind >= 2 && ctx.shell.loop_busy == 0) {
-    run_external_saver(ctx);
-    return;
-  }
+SaverEnd run_screen_saver(Context& ctx) {
+  if (ctx.model.settings.saver_kind >= 2 && ctx.shell.loop_busy == 0) return run_external_saver(ctx);
   builtin_saver(ctx);
+  return SaverEnd::woken;
 }

@@ -4,8 +4,6 @@
 #include <cstring>
 
 #include "features/context.h"
-#include "features/help/help.h"
-#include "features/scheduler/calendar.h"
 #include "platform/byte_text.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
@@ -136,18 +134,6 @@ void draw_schedule_panel(Context& ctx, int panel) {
   select_side_window(ctx, panel, panel_title(ctx, today ? PanelTitle::today : PanelTitle::tomorrow));
   render_day_list(ctx, list_of(ctx, today), v.schedule_second_half[panel] ? 1 : 0);
   select_menu_window(ctx);
-}
-
-void redraw_right_panels(Context& ctx) {
-  ViewState& v = ctx.model.view;
-  if (v.window1_calendar)
-    show_calendar_panel(ctx);
-  else
-    draw_schedule_panel(ctx, 0);
-  if (!v.window2_help)
-    draw_schedule_panel(ctx, 1);
-  else
-    v.window2_help = toggle_help_panel(ctx, 0) != 0;
 }
 
 void draw_item_list(Context& ctx, const char* const* times, const char* const* texts, int count,

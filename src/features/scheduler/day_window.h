@@ -14,9 +14,6 @@ const char* panel_title(Context& ctx, PanelTitle which);
 // schedule_windows_swapped, else tomorrow's; the panel's own page flag picks the page.
 void draw_schedule_panel(Context& ctx, int panel);
 
-// Both right-hand panels as the view asks: the calendar or a list above, a list or the key
-// help below.
-void redraw_right_panels(Context& ctx);
 
 // One page of list into the current panel window (8 rows); page 1 falls back to page 0 when
 // the list has no more than six shown items.

@@ -1,4 +1,5 @@
 // The schedule editor: day selection on the calendar panel and the twelve-row day form.
+#include "features/main_screen/main_screen.h"
 #include "features/scheduler/schedule_editor.h"
 
 #include <cstdio>
@@ -521,7 +522,7 @@ void edit_schedule(Context& ctx) {
         settle_mouse_click(ctx);
         break;
       }
-      clock_tick(ctx, kTickActivity);
+      run_idle_tick(ctx, TickMode::activity);
       const int code = schedule_mouse_code(ctx);
       if (code >= kEditorDayCell) {
         const int cell = code - kEditorDayCell;

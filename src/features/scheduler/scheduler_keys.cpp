@@ -1,5 +1,6 @@
 // The main loop's rows for the scheduler panels, the calendar, the information box and the
 // data search.
+#include "features/main_screen/main_screen.h"
 #include "features/scheduler/scheduler_keys.h"
 
 #include "data/side_files.h"

@@ -5,7 +5,6 @@
 
 #include "data/disk_heads.h"
 #include "features/context.h"
-#include "features/header/header.h"
 #include "host/encoding.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
@@ -79,13 +78,6 @@ void screen_setup(Context& ctx) {
   console_write(ctx, "\x1b[>3l");
   console_write(ctx, "\x1b[2J");
   init_graphics(ctx);
-  ctx.header.clock_drawn = false;
-  draw_screen_background(ctx);
-  draw_header(ctx);
-  if (ctx.model.settings.mouse) set_mouse_position(ctx, ctx.model.view.mouse_x, ctx.model.view.mouse_y);
-  // One tick now draws the clock: the key loops tick only after their first wait for a key, and
-  // the host shows the screen when it starts that wait, so the first frame would lack the clock.
-  clock_tick(ctx, kTickPoll);
 }
 
 void confirm_quit(Context& ctx) {

@@ -3,7 +3,8 @@
 // from inside the menu.
 struct Context;
 
-// Takes the screen over: FEP kit, key codes, console modes, graphics, background and header.
+// Takes the screen over: FEP kit, key codes, console modes and graphics. The main screen is
+// drawn on it by open_main_screen (features/main_screen).
 void screen_setup(Context& ctx);
 // Gives the screen back: key definitions, FEP state, graphics; with cursor_on the console's
 // function-key line and cursor come back too.

@@ -7,6 +7,7 @@
 #include "data/disk_heads.h"
 #include "features/context.h"
 #include "features/loop_pass.h"
+#include "features/main_screen/main_screen.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/scheduler/day_window.h"

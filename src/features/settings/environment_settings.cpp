@@ -10,6 +10,7 @@
 #include "features/context.h"
 #include "features/header/header.h"
 #include "features/loop_pass.h"
+#include "features/main_screen/main_screen.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
@@ -523,7 +524,7 @@ void edit_environment(Context& ctx, int page) {
   if (store) {
     after = page == 0 ? store_page1(ctx, f) : store_page2(ctx, f);
     tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
-    clock_tick(ctx, kTickActivity);
+    run_idle_tick(ctx, TickMode::activity);
   }
   close_window(ctx, kLeft, kTop, kRight, kBottom);
 
@@ -532,9 +533,9 @@ void edit_environment(Context& ctx, int page) {
     load_day_lists(ctx);
     set_palette(ctx, ctx.side.colours.palette);
     show_menu_page(ctx, ctx.model.view.page, ctx.model.view.entry, false, role(ctx, kRoleMenu));
-    draw_header(ctx);
+    draw_main_screen(ctx);
   } else if (after.redraw_header) {
-    draw_header(ctx);
+    draw_main_screen(ctx);
   }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "features/context.h"
+#include "features/main_screen/alarms.h"
+#include "features/main_screen/day_cycle.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
 #include "support/screen_reading.h"
@@ -47,7 +49,7 @@ TEST_F(HeaderFixture, TwelveHourClockShowsNoonAsZeroAndMidnightAsTwelve) {
   for (const auto& c : cases) {
     at(c.when);
     ctx.header = HeaderState{};
-    clock_tick(ctx, kTickPoll);
+    run_idle_tick(ctx, TickMode::poll);
     EXPECT_EQ(clock_row(), c.shown) << c.when;
   }
 }
@@ -56,14 +58,14 @@ TEST_F(HeaderFixture, TwentyFourHourClockWritesTheSecondsEverySecond) {
   ctx.model.settings.clock_12h = false;
   ctx.model.settings.clock_seconds = false;
   at("2026-05-03 13:07:58");
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   EXPECT_EQ(clock_row(), "13:07:58");
   machine.clock.virtual_us += 1000000;
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   EXPECT_EQ(clock_row(), "13:07:59");
   // Mode 2 runs the tick but leaves the once-a-second redraw out.
   machine.clock.virtual_us += 1000000;
-  clock_tick(ctx, kTickStopAlarm);
+  run_idle_tick(ctx, TickMode::stop_alarm);
   EXPECT_EQ(clock_row(), "13:07:59");
 }
 
@@ -71,12 +73,12 @@ TEST_F(HeaderFixture, IdleTicksWithinTheSameSecondWriteNothing) {
   ctx.model.settings.clock_12h = false;
   ctx.model.settings.clock_seconds = true;
   at("2026-05-03 13:07:58");
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   const uint64_t text = machine.text.generation, graphics = machine.graphics.generation;
   for (int i = 0; i < 40; ++i) {
     machine.clock.virtual_us += kRetraceMicros;
     if (clock_now(machine.clock).second != 58) break;
-    clock_tick(ctx, kTickPoll);
+    run_idle_tick(ctx, TickMode::poll);
   }
   EXPECT_EQ(machine.text.generation, text);
   EXPECT_EQ(machine.graphics.generation, graphics);
@@ -85,15 +87,15 @@ TEST_F(HeaderFixture, IdleTicksWithinTheSameSecondWriteNothing) {
 TEST_F(HeaderFixture, HandsAreDrawnAndTheOldOnesErasedWhenTheMinuteChanges) {
   ctx.model.settings.clock_seconds = false;
   at("2026-05-03 03:00:00");
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   const HandPoint long0 = clock_hand_end(0, 0), short15 = clock_hand_end(15, 1);
   EXPECT_EQ(machine.graphics.at(long0.x, long0.y), 12);
   EXPECT_EQ(machine.graphics.at(short15.x, short15.y), 12);
   // A minute later the long hand has moved on and its old end point is the clock panel colour.
   machine.clock.virtual_us += 60 * 1000000LL;
-  clock_tick(ctx, kTickPoll);  // a jump: the whole clock panel is redrawn
+  run_idle_tick(ctx, TickMode::poll);  // a jump: the whole clock panel is redrawn
   machine.clock.virtual_us += 1000000;
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   const HandPoint long1 = clock_hand_end(1, 0);
   EXPECT_EQ(machine.graphics.at(long1.x, long1.y), 12);
   EXPECT_EQ(machine.graphics.at(long0.x, long0.y), 14);
@@ -102,11 +104,11 @@ TEST_F(HeaderFixture, HandsAreDrawnAndTheOldOnesErasedWhenTheMinuteChanges) {
 TEST_F(HeaderFixture, SecondHandMovesEverySecondWithTheSecondsSetting) {
   ctx.model.settings.clock_seconds = true;
   at("2026-05-03 03:00:20");
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   const HandPoint at20 = clock_hand_end(20, 0), at21 = clock_hand_end(21, 0);
   EXPECT_EQ(machine.graphics.at(at20.x, at20.y), 13);
   machine.clock.virtual_us += 1000000;
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   EXPECT_EQ(machine.graphics.at(at21.x, at21.y), 13);
   EXPECT_EQ(machine.graphics.at(at20.x, at20.y), 14);
 }
@@ -115,24 +117,24 @@ TEST_F(HeaderFixture, HourlySignalSoundsFromTheFullHourUntilSecondOne) {
   ctx.model.settings.time_signal = true;
   at("2026-05-03 10:59:57");
   const uint64_t starts = machine.beeper.starts;
-  clock_tick(ctx, kTickPoll);  // a short beep at 59:57 ...
+  run_idle_tick(ctx, TickMode::poll);  // a short beep at 59:57 ...
   EXPECT_EQ(machine.beeper.starts, starts + 1);
   EXPECT_FALSE(machine.beeper.on);
   at("2026-05-03 11:00:00");
-  clock_tick(ctx, kTickPoll);  // ... the tone switched on at the full hour ...
+  run_idle_tick(ctx, TickMode::poll);  // ... the tone switched on at the full hour ...
   EXPECT_TRUE(machine.beeper.on);
   EXPECT_EQ(machine.beeper.frequency_hz, 840);
   machine.clock.virtual_us += kRetraceMicros;
-  clock_tick(ctx, kTickPoll);  // ... stays on through second 0 ...
+  run_idle_tick(ctx, TickMode::poll);  // ... stays on through second 0 ...
   EXPECT_TRUE(machine.beeper.on);
   at("2026-05-03 11:00:01");
-  clock_tick(ctx, kTickPoll);  // ... and stops at the first tick of second 1.
+  run_idle_tick(ctx, TickMode::poll);  // ... and stops at the first tick of second 1.
   EXPECT_FALSE(machine.beeper.on);
   EXPECT_EQ(machine.beeper.frequency_hz, 2000);
   // Without SIGNAL the full hour is silent.
   ctx.model.settings.time_signal = false;
   at("2026-05-03 12:00:00");
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   EXPECT_FALSE(machine.beeper.on);
 }
 
@@ -182,18 +184,18 @@ TEST_F(HeaderFixture, DateBlockInJapaneseAndEnglish) {
 TEST_F(HeaderFixture, ChangeOfDayWaitsUntilNoWindowCoversTheScreen) {
   at("2026-05-03 23:59:59");
   start_of_day(ctx);
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   ctx.screen.main_screen_clear = 0;
   machine.clock.virtual_us += 1000000;
-  EXPECT_FALSE(clock_tick(ctx, kTickPoll));
+  EXPECT_FALSE(run_idle_tick(ctx, TickMode::poll));
   EXPECT_EQ(ctx.today.day, 3);
   ctx.screen.main_screen_clear = 1;
   machine.clock.virtual_us += kRetraceMicros;
-  EXPECT_TRUE(clock_tick(ctx, kTickPoll));
+  EXPECT_TRUE(run_idle_tick(ctx, TickMode::poll));
   EXPECT_EQ(ctx.today.day, 4);
   EXPECT_STREQ(ctx.today.today_key.c_str(), "2026/05/04");
   EXPECT_EQ(ctx.today.weekday, 1);
-  EXPECT_FALSE(clock_tick(ctx, kTickPoll));
+  EXPECT_FALSE(run_idle_tick(ctx, TickMode::poll));
 }
 
 // A host whose one key comes once the clock has reached key_at_us: the user answers the pause
@@ -253,7 +255,7 @@ TEST_F(PauseAlarms, AnAlarmInThePauseSoundsAtItsMinuteOnce) {
   // The menu's own tick in the minute of the last one sounds nothing.
   set_test_clock(machine, time("2026-05-03 10:02:00"));
   const uint64_t before = machine.beeper.starts;
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   EXPECT_EQ(machine.beeper.starts, before);
   EXPECT_FALSE(ctx.header.alarm_active);
   // A pause within one minute sounds nothing.

@@ -151,7 +151,7 @@ class MouseTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     machine->graphics.shown = true;
-    clock_tick(ctx, kTickActivity);  // the first tick paints the clock; later ones in the same second do not
+    run_idle_tick(ctx, TickMode::activity);  // the first tick paints the clock; later ones in the same second do not
     machine->mouse.installed = true;
     ctx.model.settings.mouse = true;
     // A pattern in which every pixel differs from its neighbours' colours, so any stray or

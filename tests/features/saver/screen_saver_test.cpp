@@ -104,14 +104,14 @@ struct SaverStartTest : SaverTest {
   void idle(int seconds) {
     for (int i = 0; i < seconds * 4; ++i) {
       machine.clock.virtual_us += 250000;
-      clock_tick(ctx, kTickPoll);
+      run_idle_tick(ctx, TickMode::poll);
     }
   }
 };
 
 TEST_F(SaverStartTest, IdleTickStartsTheChildSaverAtTheDeadlineOnlyOnce) {
   ctx.model.settings.saver_delay = 60;
-  clock_tick(ctx, 'x');
+  run_idle_tick(ctx, TickMode::key);
   idle(59);
   EXPECT_TRUE(host.children.empty());
   idle(2);
@@ -128,16 +128,16 @@ TEST_F(SaverStartTest, NoSaverWithTheTimeOutOffOrWhileNoDeadlineWasArmed) {
   idle(120);
   EXPECT_TRUE(host.children.empty());
   ctx.model.settings.saver_delay = 0;
-  clock_tick(ctx, 'x');
+  run_idle_tick(ctx, TickMode::key);
   idle(120);
   EXPECT_TRUE(host.children.empty());
 }
 
 TEST_F(SaverStartTest, TickThatJumpsOverTheDeadlineStillStartsTheSaver) {
   ctx.model.settings.saver_delay = 60;
-  clock_tick(ctx, 'x');
+  run_idle_tick(ctx, TickMode::key);
   machine.clock.virtual_us += 90LL * 1000000;
-  clock_tick(ctx, kTickPoll);
+  run_idle_tick(ctx, TickMode::poll);
   EXPECT_EQ(host.children.size(), 1u);
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/data_dir.h"
 #include "features/header/header.h"
+#include "features/main_screen/day_cycle.h"
 #include "features/scheduler/schedule_editor.h"
 #include "screen/key_reads.h"
 #include "support/screen_reading.h"
