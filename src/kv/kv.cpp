@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "data/launch_batch.h"
+#include "host/encoding.h"
 #include "host/posix/batch_runner.h"
 #include "host/posix/data_directory.h"
+#include "host/posix/dos.h"
 #include "host/posix/exit_notice.h"
 #include "host/posix/handed_file.h"
+#include "host/posix/locale_language.h"
 #include "kv/alarm_watch.h"
 #include "platform/clock.h"
-#include "host/posix/dos.h"
+#include "platform/screen_text.h"
 
 namespace {
 
@@ -47,16 +50,15 @@ constexpr const char* kUsage =
     "\n"
     "Exit status: that of korvex when it ends other than by a launch (1 after quitting).\n";
 
-// Why kv runs no launch file (the name of the file goes in for %s).
-constexpr const char* kNotWrittenByThisRun = "kv: %s was not written by this run of korvex; it is not run\n";
-constexpr const char* kNotTheMenusFile =
-    "kv: %s is not the file korvex wrote (a link, or replaced since); it is not run\n";
-constexpr const char* kNotPrivate =
-    "kv: %s is not a regular file of your own that only you can write; it is not run\n";
-constexpr const char* kTooLong = "kv: %s is too long for a launch file; it is not run\n";
-constexpr const char* kCannotRead = "kv: cannot read %s; it is not run\n";
+// Why kv runs no launch file (the name of the file goes in for %s), in the menu's language.
+constexpr ScreenText kNotWrittenByThisRun = "kv: %s は今回の korvex が書いたファイルではないので実行しません\n"_tr;
+constexpr ScreenText kNotTheMenusFile =
+    "kv: %s は korvex が書いたファイルではありません (リンクか置き換え). 実行しません\n"_tr;
+constexpr ScreenText kNotPrivate = "kv: %s は自分だけが書ける自分の通常ファイルではないので実行しません\n"_tr;
+constexpr ScreenText kTooLong = "kv: %s は起動ファイルとしては長すぎるので実行しません\n"_tr;
+constexpr ScreenText kCannotRead = "kv: %s を読めないので実行しません\n"_tr;
 
-const char* refusal_text(HandedFileCheck check) {
+const ScreenText& refusal_text(HandedFileCheck check) {
   switch (check) {
     case HandedFileCheck::not_handed:
       return kNotWrittenByThisRun;
@@ -155,12 +157,15 @@ int run_menu(const std::string& binary, const std::vector<std::string>& args, pi
 }
 
 // Reads a launch file when it is the one the menu handed over, else says why not on stderr.
-bool read_launch_file(const HandedFiles& handed, const std::string& host_path, std::string* bytes) {
+bool read_launch_file(const HandedFiles& handed, const std::string& host_path, std::string* bytes,
+                      Language language) {
   const std::size_t slash = host_path.rfind('/');
   const std::string name = slash == std::string::npos ? host_path : host_path.substr(slash + 1);
   const HandedFileCheck check = read_handed_file(host_path, handed.find(name), kLongestLaunchFile, bytes);
   if (check == HandedFileCheck::ok) return true;
-  std::fprintf(stderr, refusal_text(check), host_path.c_str());
+  const ScreenText& why = refusal_text(check);
+  const std::string format = sjis_to_utf8(language == Language::english ? why.english : why.japanese);
+  std::fprintf(stderr, format.c_str(), host_path.c_str());
   return false;
 }
 
@@ -183,6 +188,8 @@ int main(int argc, char** argv) {
     std::printf("kv (Korvex) %s\n", KORVEX_VERSION);
     return 0;
   }
+  // kv speaks the menu's language: the same choice from the same locale.
+  const Language language = language_from_environment();
   std::string korvex = find_korvex();
   if (korvex.empty()) {
     std::fprintf(stderr, "kv: korvex not found beside kv or along PATH\n");
@@ -209,10 +216,11 @@ int main(int argc, char** argv) {
     if (code != 0) return code;
     // Only the files this run of the menu wrote are run, each checked on the descriptor read.
     std::string first;
-    if (!read_launch_file(handed, batch, &first)) return 0;
+    if (!read_launch_file(handed, batch, &first, language)) return 0;
     BatchSession session;
-    session.read_file = [&handed](const std::string& path, std::string* bytes) {
-      return read_launch_file(handed, path, bytes);
+    session.language = language;
+    session.read_file = [&handed, language](const std::string& path, std::string* bytes) {
+      return read_launch_file(handed, path, bytes, language);
     };
     dos_load_drives(session.dos, data_dir);
     alarms.program_arguments = args.program;

@@ -45,11 +45,13 @@ class KvWrapper : public ::testing::Test {
                           << "  exit " << first_code << "\nfi\nexit 1\n";
     fs::permissions(script, fs::perms::owner_all);
   }
-  int run_kv(const std::string& args, std::string* out) {
+  // kv speaks the menu's language; these runs read its English messages.
+  int run_kv(const std::string& args, std::string* out, const std::string& lang = "en_US.UTF-8") {
     const HeadlessResult r = HeadlessRun(root_ / "data")
                                  .program(root_ / "bin" / "kv")
                                  .not_headless()
                                  .inherit_path()
+                                 .env("LANG", lang)
                                  .args(args)
                                  .capture(root_)
                                  .merge_output()
@@ -118,6 +120,35 @@ TEST_F(KvWrapper, ACommandThatDoesNotStartIsShownUntilAKey) {
   EXPECT_EQ(run_kv("", &out), 1);
   EXPECT_NE(out.find("no_such_program_kv_test: not found"), std::string::npos) << out;
   EXPECT_NE(out.find("Bad command or file name\nPress any key to continue . . ."), std::string::npos) << out;
+}
+
+TEST_F(KvWrapper, SpeaksTheMenusLanguage) {
+  // Under a Japanese or C locale the menu says its pause in Japanese, and so does kv; the same
+  // launch file under English gives the English words.
+  std::ofstream(root_ / "bin" / "korvex")
+      << "#!/bin/sh\n"
+      << "[ -e once ] && exit 1; : > once\n"
+      << "printf 'ECHO OFF\\nno_such_program_kv_test\\nKV\\n' > KV_EXE.BAT\n"
+      << kHandOverLaunchFile;
+  fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
+  const struct {
+    const char* lang;
+    const char* bad_command;
+    const char* pause;
+  } cases[] = {
+      {"C.UTF-8", "コマンドかファイル名が違います.\n", "何かキーを押してください."},
+      {"ja_JP.UTF-8", "コマンドかファイル名が違います.\n", "何かキーを押してください."},
+      {"en_GB.UTF-8", "Bad command or file name\n", "Press any key to continue . . ."},
+  };
+  for (const auto& c : cases) {
+    fs::remove(root_ / "data" / "once");
+    std::string out;
+    EXPECT_EQ(run_kv("", &out, c.lang), 1) << c.lang;
+    EXPECT_NE(out.find(c.bad_command), std::string::npos) << c.lang << "\n" << out;
+    EXPECT_NE(out.find(c.pause), std::string::npos) << c.lang << "\n" << out;
+    const bool japanese = c.lang[0] != 'e';
+    EXPECT_EQ(out.find("Press any key") == std::string::npos, japanese) << c.lang << "\n" << out;
+  }
 }
 
 TEST_F(KvWrapper, AFailedStartWaitsOnceWhenTheMenuPausesAfterTheProgram) {

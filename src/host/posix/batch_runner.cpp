@@ -16,6 +16,7 @@
 
 #include "host/encoding.h"
 #include "host/posix/dos.h"
+#include "platform/screen_text.h"
 
 namespace {
 
@@ -64,6 +65,20 @@ bool read_whole_file(const std::string& host_path, std::string* bytes) {
   return regular;
 }
 
+// The runner's own messages, in the menu's language.
+constexpr ScreenText kInvalidDrive = "ドライブの指定が違います.\n"_tr;
+constexpr ScreenText kInvalidDirectory = "ディレクトリが違います.\n"_tr;
+constexpr ScreenText kBatchFileMissing = "バッチファイルがありません.\n"_tr;
+constexpr ScreenText kEchoOn = "ECHO は ON です.\n"_tr;
+constexpr ScreenText kEchoOff = "ECHO は OFF です.\n"_tr;
+constexpr ScreenText kPressAKey = "何かキーを押してください."_tr;
+constexpr ScreenText kBadCommand = "コマンドかファイル名が違います.\n"_tr;
+constexpr ScreenText kCannotRun = "プログラムを実行できません.\n"_tr;
+
+const char* message(const BatchSession& s, const ScreenText& t) {
+  return s.language == Language::english ? t.english : t.japanese;
+}
+
 void follow_current_directory(const DosDrives& dos) {
   std::string host = dos_to_host_path(dos, dos_current_directory(dos));
   if (!host.empty() && chdir(host.c_str()) != 0) {
@@ -73,7 +88,7 @@ void follow_current_directory(const DosDrives& dos) {
 
 void select_drive(BatchSession& s, int drive) {
   if (drive < 0 || drive >= s.dos.count() || dos_drive_state(s.dos, drive) == 2) {
-    s.print("Invalid drive\n");
+    s.print(message(s, kInvalidDrive));
     return;
   }
   s.dos.current_drive = drive;
@@ -85,14 +100,14 @@ void change_directory(BatchSession& s, const std::string& argument) {
   if (path.empty() || (path.size() == 2 && path[1] == ':')) {
     int drive = path.empty() ? -1 : std::toupper(static_cast<unsigned char>(path[0])) - 'A';
     if (drive >= s.dos.count()) {
-      s.print("Invalid drive\n");
+      s.print(message(s, kInvalidDrive));
       return;
     }
     s.print(dos_current_directory(s.dos, drive) + "\n");
     return;
   }
   if (!dos_change_directory(s.dos, path)) {
-    s.print("Invalid directory\n");
+    s.print(message(s, kInvalidDirectory));
     return;
   }
   follow_current_directory(s.dos);
@@ -437,7 +452,7 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
     std::string bytes;
     if (!s.read_file(path, &bytes)) {
       outcome.missing = true;
-      s.print("Batch file missing\n");
+      s.print(message(s, kBatchFileMissing));
       return outcome;
     }
     const std::vector<std::string> lines = batch_text_lines(bytes);
@@ -467,7 +482,7 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
       if (word == "REM") continue;
       if (own_echo) {
         if (line.size() == 4) {
-          s.print(s.echo ? "ECHO is on\n" : "ECHO is off\n");
+          s.print(message(s, s.echo ? kEchoOn : kEchoOff));
           continue;
         }
         std::string text = line.substr(5);  // the separator after ECHO is not printed
@@ -494,7 +509,7 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
         continue;
       }
       if (word == "PAUSE") {
-        s.print("Press any key to continue . . .");
+        s.print(message(s, kPressAKey));
         s.wait_key();
         s.print("\n");
         continue;
@@ -516,9 +531,9 @@ BatchOutcome run_batch_file(BatchSession& s, const std::string& first_path,
       const int status = s.run_command(sjis_to_utf8_lossy(trimmed), host_dir);
       if (status == 126 || status == 127) {
         // The interpreter's message is on the screen; it stays there until a key.
-        s.print(status == 127 ? "Bad command or file name\n" : "Cannot run the program\n");
+        s.print(message(s, status == 127 ? kBadCommand : kCannotRun));
         if (s.wait_after_failed_start) {
-          s.print("Press any key to continue . . .");
+          s.print(message(s, kPressAKey));
           s.wait_key();
           s.print("\n");
         }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "host/posix/dos.h"
+#include "platform/language.h"
 
 // Waits until the child process pid has ended and returns its waitpid status. kv's waiter rings
 // the schedule's alarms meanwhile.
@@ -41,6 +42,9 @@ struct BatchSession {
   // False when the menu that comes back waits for a key of its own: a command that did not start
   // is then reported without a wait, so that one failure asks for one key.
   bool wait_after_failed_start = true;
+  // The language of the runner's own messages (a wrong drive, a command that did not start, the
+  // pause): kv gives it the menu's language.
+  Language language = Language::english;
 };
 
 struct BatchOutcome {
