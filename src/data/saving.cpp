@@ -29,7 +29,8 @@ std::string side_file_name(DataContext& ctx, const std::string& name, int mode) 
   std::string side = stem + ".NEW";
   for (char digit = '1'; digit <= '9'; ++digit) {
     const std::string host = host_path_of(ctx, side, mode);
-    if (host.empty() || !file_stamp(host).exists) break;
+    // A name held by anything, a link that leads nowhere too, is taken.
+    if (host.empty() || !dos_file_stamp(host).exists) break;
     side = stem + ".NE" + digit;
   }
   ctx.files.side_names.emplace_back(name, side);

@@ -82,8 +82,15 @@ bool ScheduleArchiveChange::begin(const ScheduleArchivePaths& paths, const std::
   record_.created = !record_.archive.exists;
   std::string block;
   if (record_.archive.exists) {
-    // An archive that is there but is no regular file would be lost by the append.
-    if (!record_.archive.regular) return false;
+    // An archive that is there but is no regular file would be lost by the append; a link
+    // another account put under its name, or one to a file not there, is not written through.
+    if (!record_.archive.regular) {
+      if (paths.record != nullptr) {
+        paths.record->last_error = record_.archive.link ? FileError::link_refused : FileError::failed;
+        paths.record->last_path = paths.archive;
+      }
+      return false;
+    }
     const std::string end = dos_read_end(paths.archive, 64);
     if (end.size() != std::min<uint64_t>(record_.archive.size, 64)) return false;
     std::size_t marks = 0;

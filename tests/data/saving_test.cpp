@@ -111,6 +111,23 @@ TEST_F(Saving, AMemoChangedElsewhereKeepsItsTextAndTheUsersGoesBesideIt) {
   EXPECT_EQ(ctx.files.last_side_name, "KV_MEMO1.NE1");
 }
 
+TEST_F(Saving, ASideFileIsNeverMadeThroughALinkUnderItsName) {
+  // A link planted under the side file's name, leading to where a file would do harm.
+  fs::create_directory(path("home"));
+  fs::create_symlink(path("home") / ".bashrc", path("KV_DATA.NEW"));
+  OtherInstance other(*this);
+  ASSERT_TRUE(load_configuration(ctx));
+  ASSERT_TRUE(load_configuration(other.ctx));
+  other.ctx.model.page(1).title = "Theirs";
+  ASSERT_EQ(save_configuration(other.ctx), SaveOutcome::saved);
+  ctx.model.page(1).title = "Mine";
+  ASSERT_EQ(save_configuration(ctx), SaveOutcome::saved_beside);
+  EXPECT_EQ(ctx.files.last_side_name, "KV_DATA.NE1");
+  EXPECT_EQ(page_title_in("KV_DATA.NE1"), "Mine");
+  EXPECT_TRUE(fs::is_symlink(path("KV_DATA.NEW")));
+  EXPECT_FALSE(fs::exists(path("home") / ".bashrc"));
+}
+
 // A save killed at every system call: the file is its old or its new text, never anything else.
 TEST_F(Saving, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewText) {
   // Each save reads its file first, as the program does, so that the check of what was read

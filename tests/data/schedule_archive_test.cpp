@@ -3,6 +3,7 @@
 #include "data/schedule_archive.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "data/schedule_files.h"
 #include "data/schedule_fixture.h"
 #include "features/scheduler/archive.h"
+#include "features/session/file_messages.h"
 #include "support/kill_points.h"
 
 namespace {
@@ -430,6 +432,61 @@ TEST(ScheduleArchive, LinesBeyondTheTableComeBackAfterItsRecords) {
     put_files(d, {head + rest, kMissing});
     c.save(d);
     EXPECT_EQ(files_of(d), (Files{head.substr(10 * 19) + rest, head.substr(0, 10 * 19)}));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A data directory other accounts may write to: a link under the archive's or the schedule's
+// name that is another account's, or that leads to a file not there, is not written through.
+// The save is refused with its reason for the message strip, and every file stays as it was.
+TEST(ScheduleArchive, ALinkPlantedUnderADataFileNameIsNotWrittenThrough) {
+  const struct {
+    const char* what;
+    const char* name;  // where the link stands
+    bool foreign;      // lchowned to another account (the superuser only)
+    bool target_there;
+  } cases[] = {
+      {"a link to nothing at the archive", "KV_SCHED.OLD", false, false},
+      {"another account's link at the archive", "KV_SCHED.OLD", true, true},
+      {"another account's link to nothing at the archive", "KV_SCHED.OLD", true, false},
+      {"another account's link at the schedule", "KV_SCHED.DAT", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.foreign && geteuid() != 0) continue;  // only the superuser can make a link of another owner
+    ScheduleDir d;
+    std::filesystem::permissions(d.dir, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
+    std::filesystem::create_directory(d.path("home"));
+    const std::filesystem::path target = d.path("home/.profile");
+    if (c.target_there) d.write("home/.profile", "the user's own\n");
+    if (std::string(c.name) != "KV_SCHED.DAT") d.write("KV_SCHED.DAT", kMoved + kToday);
+    std::filesystem::create_symlink(target, d.path(c.name));
+    if (c.foreign) {
+      ASSERT_EQ(lchown(d.path(c.name).c_str(), 65534, 65534), 0);
+    }
+
+    load_schedule_records(d.ctx);
+    ScheduleTable& t = d.ctx.schedule.table;
+    t.lines.emplace_back();
+    t.lines.back() = "1992/05/02 ***** added";
+    sort_schedule_records(t, t.count());
+    d.ctx.files.record.last_error = FileError::none;
+    EXPECT_FALSE(save_schedule_records(d.ctx, t, t.count()));
+    EXPECT_EQ(d.ctx.files.record.last_error, FileError::link_refused);
+    EXPECT_NE(save_failure_text(d.ctx, "KV_SCHED.DAT").find(c.name), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_symlink(d.path(c.name)));
+    if (c.target_there) {
+      EXPECT_EQ(d.read("home/.profile"), "the user's own\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(target));
+    }
+    if (std::string(c.name) != "KV_SCHED.DAT") {
+      EXPECT_EQ(d.read("KV_SCHED.DAT"), kMoved + kToday);
+    }
+    EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
   }
 }
 

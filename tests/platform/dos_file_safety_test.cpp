@@ -64,11 +64,65 @@ TEST(DosFileLinks, ALinkedFileIsRewrittenAtItsTargetAndStaysALink) {
   EXPECT_EQ(st.st_mode & 07777, 0604u);
   EXPECT_EQ(temporaries_in(d / "data") + temporaries_in(d / "synced" / "deep"), 0);
 
-  // A link to a file not yet there creates the file at the link's target.
+  // A file not there yet is never made through a link that stands under its name: the link
+  // may have been put there to make the program write where it points.
   fs::create_symlink(d / "synced" / "KV_MEMO1.DAT", d / "data" / "KV_MEMO1.DAT");
-  ASSERT_TRUE(rewrite((d / "data" / "KV_MEMO1.DAT").string(), "memo\n"));
+  FileError error = FileError::none;
+  EXPECT_FALSE(rewrite((d / "data" / "KV_MEMO1.DAT").string(), "memo\n", nullptr, FileCare::durable, &error));
+  EXPECT_EQ(error, FileError::link_refused);
   EXPECT_TRUE(fs::is_symlink(d / "data" / "KV_MEMO1.DAT"));
-  EXPECT_EQ(read_file(d / "synced" / "KV_MEMO1.DAT"), "memo\n");
+  EXPECT_FALSE(fs::exists(d / "synced" / "KV_MEMO1.DAT"));
+  EXPECT_EQ(temporaries_in(d / "data") + temporaries_in(d / "synced"), 0);
+}
+
+// A data directory that other accounts may write to (sticky and world-writable, as /tmp): a
+// link another account puts under a data file's name is followed by no read and no write, so
+// that the user's own files elsewhere are neither shown nor changed; a link of the user, of the
+// superuser or of the directory's owner is followed.
+TEST(DosFileLinks, ALinkOfAnotherAccountIsFollowedByNoReadAndNoWrite) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can make a link of another owner";
+  TempDir d;
+  fs::create_directories(d / "shared");
+  fs::create_directories(d / "home");
+  chmod((d / "shared").c_str(), 01777);
+  const fs::path victim = d / "home" / ".profile";
+  write_file(victim, "the user's own\n");
+  chmod(victim.c_str(), 0600);
+  const fs::path link = d / "shared" / "KV_SCHED.DAT";
+  fs::create_symlink(victim, link);
+  ASSERT_EQ(lchown(link.c_str(), kOtherUser, kOtherGroup), 0);
+  const std::string name = link.string();
+
+  FileRecord record;
+  DosFile reader(&record);
+  EXPECT_FALSE(reader.open(name, DosFile::Mode::read));
+  for (const DosFile::Mode mode : {DosFile::Mode::write, DosFile::Mode::append}) {
+    DosFile writer(&record);
+    EXPECT_FALSE(writer.open(name, mode));
+    EXPECT_EQ(writer.error(), FileError::link_refused);
+  }
+  bool created = true;
+  EXPECT_FALSE(dos_append_synced(name, "x\n", 2, &created));
+  EXPECT_FALSE(created);
+  EXPECT_FALSE(dos_truncate_synced(name, 0));
+  EXPECT_EQ(dos_read_end(name, 64), "");
+  const DosFileStamp stamp = dos_file_stamp(name);
+  EXPECT_TRUE(stamp.exists && stamp.link && !stamp.regular);
+  EXPECT_EQ(read_file(victim), "the user's own\n");
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(temporaries_in(d / "shared") + temporaries_in(d / "home"), 0);
+
+  // The same link made by the user, or by the owner of the directory it stands in, is followed.
+  ASSERT_EQ(lchown(link.c_str(), 0, 0), 0);
+  ASSERT_TRUE(rewrite(name, "mine\n"));
+  EXPECT_EQ(read_file(victim), "mine\n");
+  fs::create_directories(d / "theirs");
+  ASSERT_EQ(chown((d / "theirs").c_str(), kOtherUser, kOtherGroup), 0);
+  write_file(d / "home" / "synced.dat", "old\n");
+  fs::create_symlink(d / "home" / "synced.dat", d / "theirs" / "KV_SCHED.DAT");
+  ASSERT_EQ(lchown((d / "theirs" / "KV_SCHED.DAT").c_str(), kOtherUser, kOtherGroup), 0);
+  EXPECT_TRUE(rewrite((d / "theirs" / "KV_SCHED.DAT").string(), "new\n"));
+  EXPECT_EQ(read_file(d / "home" / "synced.dat"), "new\n");
 }
 
 TEST(DosFileLinks, AFileReadThroughALinkIsCheckedAtItsTarget) {
@@ -333,3 +387,38 @@ TEST(DosFileTemporaries, OnlyTemporariesADayOldAreRemoved) {
   EXPECT_TRUE(fs::exists(d / "KV_SCHED.DAT"));
   EXPECT_EQ(remove_stale_temporaries((d / "missing").string(), now), 0);
 }
+
+namespace {
+
+// A FIFO under a file's name: every file service answers at once (the child is stopped by an
+// alarm if one waits for a writer or a reader) and the FIFO stays.
+TEST(DosFileSpecial, NoFileServiceWaitsOnAFifo) {
+  TempDir d;
+  const std::string fifo = (d / "KV_MAXIM.DAT").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int code = run_in_child([&] {
+    alarm(5);
+    FileRecord record;
+    DosFile f(&record);
+    if (f.open(fifo, DosFile::Mode::read)) return 1;
+    if (f.open(fifo, DosFile::Mode::append)) return 2;
+    if (!dos_read_end(fifo, 64).empty()) return 3;
+    bool created = false;
+    if (dos_append_synced(fifo, "x\n", 2, &created)) return 4;
+    if (dos_truncate_synced(fifo, 0)) return 5;
+    if (dos_file_stamp(fifo).regular) return 6;
+    DosJournal journal;
+    std::string text;
+    if (journal.take(fifo, &text) != DosJournal::Found::none) return 7;
+    DosDrives drives;
+    if (mkfifo((d / "KV_DRIVE.DAT").c_str(), 0600) != 0) return 8;
+    dos_load_drives(drives, d.path.string());
+    return drives.count() == 1 && drives.drives[0].host_root == "/" ? 0 : 9;
+  });
+  EXPECT_EQ(code, 0);
+  struct stat st {};
+  ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+}  // namespace

@@ -108,6 +108,11 @@ class HeadlessRun {
     merge_ = true;
     return *this;
   }
+  // Kills the run after seconds, so that a run that hangs ends as a failure (exit code 137).
+  HeadlessRun& time_limit(int seconds) {
+    time_limit_ = seconds;
+    return *this;
+  }
   // The standard input from /dev/null instead of the test's own.
   HeadlessRun& no_input() {
     no_input_ = true;
@@ -128,7 +133,9 @@ class HeadlessRun {
   std::string command() const {
     std::string line = "cd " + shell_quoted(dir_.string()) + " && ";
     if (path_) line += "PATH=" + shell_quoted(*path_) + " ";
-    line += environment_ + shell_quoted(program_.string());
+    line += environment_;
+    if (time_limit_ > 0) line += "/usr/bin/timeout -s KILL " + std::to_string(time_limit_) + " ";
+    line += shell_quoted(program_.string());
     if (headless_) line += " --headless";
     if (clock_) line += " --clock " + shell_quoted(*clock_);
     if (keys_) line += " --keys " + shell_quoted(*keys_);
@@ -160,6 +167,7 @@ class HeadlessRun {
   std::filesystem::path dir_;
   std::filesystem::path program_ = KORVEX_BINARY;
   bool headless_ = true, merge_ = false, no_input_ = false;
+  int time_limit_ = 0;
   std::optional<std::string> clock_, keys_, path_ = std::string();
   std::string environment_;
   std::vector<std::string> arguments_;

@@ -209,6 +209,11 @@ int cursor_on_new_row(int cursor, const char* field) {
 }
 
 void show_save_failure(Context& ctx) {
+  // A refusal with a reason of its own (a link not followed) names it and its file.
+  if (ctx.files.record.last_error == FileError::link_refused) {
+    tell_save_failure(ctx, "KV_SCHED.DAT");
+    return;
+  }
   open_message_area(ctx);
   put_text(ctx, 27, 2, role(ctx, kRoleInfoBox) + 16, tr(ctx, "ｽｹｼﾞｭｰﾙﾌｧｲﾙｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_tr));
   wait_key(ctx, true);

@@ -52,6 +52,8 @@ std::string save_failure_text(const Context& ctx, const char* fallback_name) {
       return formatted(tr(ctx, "ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: %s ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_tr), name);
     case FileError::changed_on_disk:
       return formatted(tr(ctx, "%s ﾎｶﾃﾞ ﾍﾝｺｳ → ｾｰﾌﾞｼﾏｾﾝ"_tr), name);
+    case FileError::link_refused:
+      return formatted(tr(ctx, "%s ﾉ ﾘﾝｸｻｷﾆﾊ ｾｰﾌﾞｼﾏｾﾝ"_tr), name);
     default:
       return formatted(tr(ctx, "%s ｦ ｾｰﾌﾞﾃﾞｷﾏｾﾝ"_tr), name);
   }

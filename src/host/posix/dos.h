@@ -59,6 +59,7 @@ enum class FileError {
   no_space,         // the disk or the file size limit is full
   no_directory,     // the directory is missing, or a file stands where it should be
   changed_on_disk,  // the file changed on disk since the program read it
+  link_refused,     // a symbolic link of another account, or one to a file not there, holds the name
   failed,           // any other failure of the file system
 };
 
@@ -108,11 +109,14 @@ class DosFile {
   DosFile& operator=(const DosFile&) = delete;
   ~DosFile() { close(); }
 
-  // Opens a host path. Writing goes to a temporary file beside the file itself (the target of
-  // a symbolic link, which stays a link) that replaces it on close with its owner and mode: an
-  // atomic rewrite. Appending copies the old file in first. A write is refused (false, error()
-  // says why, the file untouched) when the file or its directory has no write permission, the
-  // directory is missing, or, with FileCare::checked, the file changed since it was last read.
+  // Opens a host path. Reading opens only a regular file and never waits (a FIFO or a device
+  // under the name reads as a file that cannot be opened). Writing goes to a temporary file
+  // beside the file itself (the target of the user's own symbolic link, which stays a link)
+  // that replaces it on close with its owner and mode: an atomic rewrite. Appending copies the
+  // old file in first. A write is refused (false, error() says why, the file untouched) when
+  // the file or its directory has no write permission, the directory is missing, the name is a
+  // link of another account or a link to a file not there (link_refused), or, with
+  // FileCare::checked, the file changed since it was last read.
   bool open(const std::string& host_path, Mode mode, FileCare care = FileCare::durable);
   bool is_open() const { return file_ != nullptr || read_fd_ >= 0; }
   // fgets semantics: at most size - 1 bytes, up to and including a line feed; CR LF reads as
@@ -167,10 +171,7 @@ class DosFile {
   FileStamp written_;
 };
 
-// The file a path names once every symbolic link on its last component is followed (a link
-// to a file not yet there gives that file's path).
-std::string final_link_target(const std::string& host_path);
-// The identity of the file at host_path now (links followed).
+// The identity of the file at host_path now (the user's own links followed).
 FileStamp file_stamp(const std::string& host_path);
 // Removes the temporary files that killed rewrites left in host_directory once they are older
 // than max_age_s, so that a rewrite in progress is never disturbed. Returns the count removed.
@@ -183,6 +184,7 @@ int remove_stale_temporaries(const std::string& host_directory, int64_t now_s, i
 struct DosFileStamp {
   bool exists = false;
   bool regular = false;  // a plain file (not a directory or a device)
+  bool link = false;     // a link that is not followed holds the name (another account's, or one to nothing)
   uint64_t device = 0, inode = 0, size = 0;
   int64_t modified_ns = 0;
   bool same_file(const DosFileStamp& other) const {
@@ -190,13 +192,14 @@ struct DosFileStamp {
   }
   bool operator==(const DosFileStamp&) const = default;
 };
-// The stamp of host_path (a symbolic link is followed); exists is false when there is no such
-// file.
+// The stamp of host_path (the user's own symbolic links followed); exists is false when there is
+// no such file. A link that is not followed (another account's, or one to a file not there)
+// exists, is no regular file and has link set.
 DosFileStamp dos_file_stamp(const std::string& host_path);
 // The last n bytes of a file (fewer when it is shorter; none when it is missing or unreadable).
 std::string dos_read_end(const std::string& host_path, std::size_t n);
-// Appends n bytes to a file (creating it when missing; *created then says so) and syncs the file,
-// and its directory when the file is new. False on any failure: some of the bytes may then be in
+// Appends n bytes to a regular file (creating it at its own name when nothing holds the name;
+// *created then says so) and syncs the file, and its directory when the file is new. False on any failure: some of the bytes may then be in
 // the file, so the caller that must undo them records the size first.
 bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created,
                        FileRecord* record = nullptr);

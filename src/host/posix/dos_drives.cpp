@@ -1,4 +1,5 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <linux/magic.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <utility>
 
 #include "host/posix/dos.h"
+#include "host/posix/own_files.h"
 
 namespace {
 
@@ -151,7 +153,11 @@ bool split_dos_path(const DosDrives& dos, const std::string& dos_path, const Dri
 void dos_load_drives(DosDrives& dos, const std::string& host_directory) {
   dos.drives.clear();
   std::string table = host_directory.empty() ? "KV_DRIVE.DAT" : host_directory + "/KV_DRIVE.DAT";
-  if (std::FILE* f = std::fopen(table.c_str(), "rb")) {
+  // Only a regular file is read (a FIFO under the name would stop the start).
+  const int fd = open_own_regular_file(table, O_RDONLY);
+  std::FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr;
+  if (f == nullptr && fd >= 0) ::close(fd);
+  if (f != nullptr) {
     char line[1024];
     while (std::fgets(line, sizeof line, f)) {
       if (line[0] == '*') continue;

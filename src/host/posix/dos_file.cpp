@@ -13,6 +13,7 @@
 #include <ctime>
 
 #include "host/posix/dos.h"
+#include "host/posix/own_files.h"
 
 namespace {
 
@@ -96,23 +97,10 @@ void FileRecord::set_stamp(const std::string& path, const FileStamp& stamp) {
   stamps.emplace_back(path, stamp);
 }
 
-std::string final_link_target(const std::string& host_path) {
-  std::string path = host_path;
-  for (int hop = 0; hop < 32; ++hop) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char link[4096];
-    const ssize_t n = readlink(path.c_str(), link, sizeof link - 1);
-    if (n <= 0) return path;
-    link[n] = '\0';
-    path = link[0] == '/' ? std::string(link) : host_directory_of(path) + "/" + link;
-  }
-  return path;
-}
-
 FileStamp file_stamp(const std::string& host_path) {
+  const LinkWalk walk = walk_own_links(host_path);
   struct stat st {};
-  if (stat(host_path.c_str(), &st) != 0) return FileStamp{};
+  if (walk.refused || stat(walk.target.c_str(), &st) != 0) return FileStamp{};
   return stamp_from(st);
 }
 
@@ -171,10 +159,16 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   error_ = FileError::none;
   written_ = FileStamp{};
   if (mode == Mode::read) return open_for_reading();
+  if (record_ != nullptr) record_->last_error = FileError::none;
   // A scratch file is made anew at its own name: a link standing there is replaced, not followed.
   const bool fresh = care == FileCare::scratch;
-  target_ = fresh ? host_path : final_link_target(host_path);
-  if (record_ != nullptr) record_->last_error = FileError::none;
+  // Otherwise a link another account put under the name is not followed, and a file that is
+  // not there yet is made at its own name, never through a link that leads to where it would be.
+  LinkWalk walk;
+  walk.target = host_path;
+  if (!fresh) walk = walk_own_links(host_path);
+  target_ = walk.target;
+  if (walk.refused) return fail(FileError::link_refused);
 
   // A rewrite is refused before anything is written when the file could not be opened for
   // writing as it stands: no write permission on it or on its directory, or no directory.
@@ -184,7 +178,8 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   if (!S_ISDIR(dir_st.st_mode)) return fail(FileError::no_directory);
   if (FileError e = write_permission(dir, dir_st, W_OK | X_OK); e != FileError::none) return fail(e);
   struct stat old {};
-  const bool exists = !fresh && stat(target_.c_str(), &old) == 0;
+  const bool exists = !fresh && lstat(target_.c_str(), &old) == 0;
+  if (!fresh && !exists && walk.through_link) return fail(FileError::link_refused);
   if (exists && !S_ISREG(old.st_mode)) return fail(FileError::failed);
   if (fresh && lstat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) return fail(FileError::failed);
   if (exists) {
@@ -233,26 +228,24 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
     return fail_errno(mode_error);
   }
   if (mode == Mode::append && exists) {
-    if (std::FILE* in = std::fopen(target_.c_str(), "rb")) {
-      char buffer[4096];
-      std::size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) write(buffer, n);
-      std::fclose(in);
+    const int in = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in >= 0) {
+      char buffer[16384];
+      ssize_t n;
+      while ((n = ::read(in, buffer, sizeof buffer)) > 0) write(buffer, static_cast<std::size_t>(n));
+      ::close(in);
     }
   }
   return true;
 }
 
 bool DosFile::open_for_reading() {
-  // Most files are no symbolic link: opening the name itself with links refused tells so
-  // without a look at the name first. A link is followed to the file it names, which is what
-  // the stamp is kept for.
-  target_ = path_;
-  int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0 && errno == ELOOP) {
-    target_ = final_link_target(path_);
-    fd = ::open(target_.c_str(), O_RDONLY | O_CLOEXEC);
-  }
+  // Only a regular file is read, opened without waiting: a FIFO or a device under a data
+  // file's name reads as a file that cannot be opened. The user's own link is followed to the
+  // file it names, which is what the stamp is kept for.
+  LinkWalk walk;
+  int fd = open_own_regular_file(path_, O_RDONLY, &walk);
+  target_ = walk.target;
   const int open_error = fd < 0 ? errno : 0;
   if (record_ != nullptr) {
     // What was read is what a checked rewrite compares with; a file that is not there counts

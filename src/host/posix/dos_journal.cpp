@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "host/posix/dos.h"
+#include "host/posix/own_files.h"
 
 namespace {
 bool sync_directory(const std::string& path, FileRecord* record) {
@@ -68,13 +69,20 @@ bool dos_fault_point(FileRecord* record) {
 }
 
 DosFileStamp dos_file_stamp(const std::string& host_path) {
+  const LinkWalk walk = walk_own_links(host_path);
   struct stat st {};
-  if (::stat(host_path.c_str(), &st) != 0) return {};
-  return stamp_of(st);
+  if (!walk.refused && ::stat(walk.target.c_str(), &st) == 0) return stamp_of(st);
+  DosFileStamp s;
+  if (walk.through_link) {
+    // A link that is not followed, or one to a file not there, holds the name all the same.
+    s.exists = true;
+    s.link = true;
+  }
+  return s;
 }
 
 std::string dos_read_end(const std::string& host_path, std::size_t n) {
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = open_own_regular_file(host_path, O_RDONLY);
   if (fd < 0) return {};
   struct stat st {};
   std::string end;
@@ -92,14 +100,16 @@ bool dos_append_synced(const std::string& host_path, const char* bytes, std::siz
                        FileRecord* record) {
   *created = false;
   if (!dos_fault_point(record)) return false;
-  int fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  LinkWalk walk;
+  int fd = open_own_regular_file(host_path, O_WRONLY | O_APPEND, &walk);
   if (fd >= 0 && write_protected(fd)) {
     ::close(fd);
     return false;
   }
-  if (fd < 0 && errno == ENOENT) {
+  // A file not there yet is made at its own name, never through a link that stands there.
+  if (fd < 0 && errno == ENOENT && !walk.through_link) {
     if (directory_write_protected(host_path)) return false;
-    fd = ::open(host_path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = create_own_file(host_path, O_WRONLY | O_APPEND);
     *created = fd >= 0;
   }
   if (fd < 0) return false;
@@ -111,7 +121,7 @@ bool dos_append_synced(const std::string& host_path, const char* bytes, std::siz
 
 bool dos_truncate_synced(const std::string& host_path, uint64_t size, FileRecord* record) {
   if (!dos_fault_point(record)) return false;
-  const int fd = ::open(host_path.c_str(), O_WRONLY | O_CLOEXEC);
+  const int fd = open_own_regular_file(host_path, O_WRONLY);
   if (fd < 0) return false;
   if (write_protected(fd)) {
     ::close(fd);
@@ -150,7 +160,8 @@ bool DosJournal::create(const std::string& host_path, const std::string& text) {
   // replaced. A file system without hard links gets the name by a rename when it is free.
   if (ok && (!dos_fault_point(record_) || ::link(temp.c_str(), host_path.c_str()) != 0)) {
     const int error = errno;
-    ok = error != EEXIST && error != ENOSPC && ::access(host_path.c_str(), F_OK) != 0 &&
+    struct stat there {};
+    ok = error != EEXIST && error != ENOSPC && ::lstat(host_path.c_str(), &there) != 0 &&
          std::rename(temp.c_str(), host_path.c_str()) == 0;
   }
   ::unlink(temp.c_str());
@@ -172,7 +183,7 @@ bool DosJournal::create(const std::string& host_path, const std::string& text) {
 DosJournal::Found DosJournal::take(const std::string& host_path, std::string* text) {
   release();
   text->clear();
-  const int fd = ::open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(host_path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Found::none;
   struct stat mine {};
   if (::fstat(fd, &mine) != 0 || !S_ISREG(mine.st_mode)) {
