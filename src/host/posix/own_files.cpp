@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/dos.h"
+#include "host/posix/dos.h"
 
 namespace {
 
