@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "screen/key_reads.h"
 
 namespace {
@@ -160,4 +164,42 @@ TEST(KeyDecoder, SgrMouseReports) {
   EXPECT_EQ(in.mouse[3].button, 2);
   EXPECT_EQ(in.mouse[4].button, 4) << "the wheel";
   EXPECT_EQ(program_bytes(in.keys), "q") << "mouse reports give no key";
+}
+
+static TerminalReply reply(ReplyKind kind, int a, int b = 0, uint32_t rgb = 0, std::vector<int> values = {}) {
+  return TerminalReply{kind, a, b, rgb, std::move(values)};
+}
+
+TEST(KeyDecoder, TheTerminalsAnswersAreHandedOverAndNeverTyped) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> pieces;  // fed one after the other
+    std::vector<TerminalReply> replies;
+    std::string typed;  // the keys around the answers
+  } cases[] = {
+      {"a cursor report after the width question", {"a\x1b[2;3Rb"}, {reply(ReplyKind::cursor_position, 2, 3)}, "ab"},
+      {"device attributes with sixel", {"\x1b[?63;1;4;22c"}, {reply(ReplyKind::device_attributes, 0, 0, 0, {63, 1, 4, 22})}, ""},
+      {"palette colours, four and two hex digits, ended by ST and BEL",
+       {"\x1b]4;6;rgb:0000/cdcd/cdcd\x1b\\\x1b]4;12;rgb:5c/5c/ff\a"},
+       {reply(ReplyKind::palette_colour, 6, 0, 0x00CDCD), reply(ReplyKind::palette_colour, 12, 0, 0x5C5CFF)},
+       ""},
+      {"an answer split over two reads", {"\x1b]4;1;rgb:cd", "cd/0000/0000\x1b\\x"}, {reply(ReplyKind::palette_colour, 1, 0, 0xCD0000)}, "x"},
+      {"the cell size", {"\x1b[6;16;8t"}, {reply(ReplyKind::cell_size, 16, 8)}, ""},
+      {"an answer of the graphics protocol", {"\x1b_Gi=31;OK\x1b\\"}, {reply(ReplyKind::graphics, 1)}, ""},
+      {"an answer cut short is dropped", {"q\x1b]4;1;rgb:cd"}, {}, "q"},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d;
+    DecodedInput in;
+    for (const std::string& piece : c.pieces) d.feed(piece, &in);
+    d.flush_pending(&in);
+    EXPECT_EQ(in.replies, c.replies) << c.what;
+    EXPECT_EQ(program_bytes(in.keys), c.typed) << c.what;
+  }
+  // Row 1 is no answer: Shift+F3 stays a key.
+  KeyDecoder d;
+  DecodedInput in;
+  d.feed("\x1b[1;2R", &in);
+  EXPECT_TRUE(in.replies.empty());
+  EXPECT_EQ(in.keys.size(), 1u);
 }

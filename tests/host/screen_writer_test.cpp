@@ -35,7 +35,7 @@ TEST(TerminalFrame, BlankCellsShowTheGraphicsAsBlanksOrMosaics) {
   EXPECT_EQ(f.cells[TextVram::index(26, 3)], (TermCell{U' ', 0x0000FF, 0x0000FF, 0}));
   // Upper red, lower blue; the cell on the left is blue, so blue is the background.
   EXPECT_EQ(f.cells[TextVram::index(2, 2)], (TermCell{U'▀', 0xFF0000, 0x0000FF, kCellGraphicsFg}));
-  EXPECT_EQ(f.cells[TextVram::index(3, 2)], (TermCell{U'⠤', 0xFFFFFF, 0x0000FF, kCellGraphicsFg}));
+  EXPECT_EQ(f.cells[TextVram::index(3, 2)], (TermCell{U'─', 0xFFFFFF, 0x0000FF, kCellGraphicsFg}));
   m.graphics.shown = false;
   compose_terminal_frame(m, &f);
   EXPECT_EQ(f.cells[TextVram::index(2, 2)], (TermCell{U' ', 0, 0, 0})) << "graphics off shows black";

@@ -29,7 +29,7 @@ const std::string kQuitTitle =
     "uit";                                                                                       // Ｑuit
 std::string entry_number(int n) { return "\xe3\x80\x90" + std::to_string(n) + "\xe3\x80\x91"; }  // 【n】
 
-bool is_mosaic(char32_t c) { return (c >= 0x2580 && c <= 0x259F) || (c >= 0x2800 && c <= 0x28FF); }
+bool is_mosaic(char32_t c) { return (c >= 0x2500 && c <= 0x259F) || (c >= 0x2800 && c <= 0x28FF); }
 
 class TerminalInTmux : public ::testing::Test {
  protected:

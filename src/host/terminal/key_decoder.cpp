@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "host/encoding.h"
 
@@ -146,6 +147,14 @@ std::size_t sequence_length(std::string_view s) {
     }
     return 0;
   }
+  if (kind == ']' || kind == '_') {
+    // A string (an answer of the terminal): up to BEL or ESC backslash.
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      if (s[i] == '\a') return i + 1;
+      if (s[i] == '\x1b') return i + 1 < s.size() ? (s[i + 1] == '\\' ? i + 2 : i) : 0;
+    }
+    return 0;
+  }
   if (kind == 'O') {
     std::size_t i = 2;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
@@ -275,6 +284,8 @@ std::size_t KeyDecoder::decode_one(std::string_view s, DecodedInput* out, bool f
     std::size_t len = sequence_length(s);
     if (len == 0) {
       if (!final) return 0;
+      // An answer of the terminal cut short is dropped, never typed.
+      if (s.size() > 2 && (s[1] == ']' || s[1] == '_')) return s.size();
       len = 1;  // the ESC key, and what followed is read afresh
     }
     if (len == 1) {
@@ -283,7 +294,9 @@ std::size_t KeyDecoder::decode_one(std::string_view s, DecodedInput* out, bool f
     }
     const std::string_view seq = s.substr(0, len);
     MouseReport m;
-    if (parse_sgr_mouse(seq, &m)) {
+    if (std::optional<TerminalReply> reply = parse_terminal_reply(seq)) {
+      out->replies.push_back(std::move(*reply));
+    } else if (parse_sgr_mouse(seq, &m)) {
       out->mouse.push_back(m);
     } else {
       if (const std::optional<KeyPress> key = lookup_key_sequence(seq, family_)) out->keys.push_back(*key);
@@ -321,8 +334,9 @@ void KeyDecoder::decode(DecodedInput* out, bool final) {
 void KeyDecoder::feed(std::string_view bytes, DecodedInput* out) {
   buffer_.append(bytes);
   decode(out, false);
-  // A sequence that never ends must not swallow the keyboard.
-  if (buffer_.size() > 64) flush_pending(out);
+  // A sequence that never ends must not swallow the keyboard (an answer of the terminal may be
+  // longer than a key's sequence).
+  if (buffer_.size() > 512) flush_pending(out);
 }
 
 void KeyDecoder::flush_pending(DecodedInput* out) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/terminal/terminal_replies.h"
 #include "platform/keyboard.h"
 
 enum class TerminalFamily : uint8_t { xterm, rxvt, linux_console };
@@ -28,6 +29,7 @@ struct MouseReport {
 struct DecodedInput {
   std::vector<KeyPress> keys;      // machine keys in order
   std::vector<MouseReport> mouse;  // mouse reports in order
+  std::vector<TerminalReply> replies;  // the terminal's answers to questions, in order
 };
 
 class KeyDecoder {

@@ -134,6 +134,7 @@ struct CellLook {
 // or so of a whole screen).
 class CellCache {
  public:
+  explicit CellCache(const ColourDistances& distances) : distances_(distances) {}
   CellLook look(const uint8_t (&px)[kCellPixelWidth * kCellPixelHeight]) {
     const std::size_t home = picture_hash(px);
     for (std::size_t k = 0; k < kProbes; ++k) {
@@ -141,7 +142,7 @@ class CellCache {
       if (slot == 0) {
         if (count_ == kEntries) break;
         std::memcpy(px_[count_], px, sizeof px);
-        look_[count_].mosaic = classify_cell(px, &look_[count_].whole);
+        look_[count_].mosaic = classify_cell(px, &look_[count_].whole, &distances_);
         slot = static_cast<uint8_t>(++count_);
         return look_[count_ - 1];
       }
@@ -149,12 +150,13 @@ class CellCache {
     }
     // No room near its slot: described without being kept.
     CellLook fresh;
-    fresh.mosaic = classify_cell(px, &fresh.whole);
+    fresh.mosaic = classify_cell(px, &fresh.whole, &distances_);
     return fresh;
   }
 
  private:
   static constexpr std::size_t kSlots = 256, kProbes = 4, kEntries = 255;
+  const ColourDistances& distances_;
   std::array<uint8_t, kSlots> slot_{};  // an entry's number + 1; 0 for none
   std::size_t count_ = 0;
   uint8_t px_[kEntries][kCellPixelWidth * kCellPixelHeight];  // written before it is read
@@ -191,12 +193,14 @@ void shade_cells(const GraphicsPlanes& g, const MouseDriver& mouse, int x1, int 
         continue;
       }
       cell_pixels(g, mouse, x0, y0, px);
+      // Palette entries of one colour are one colour to the eye.
+      for (uint8_t& p : px) p = shades->canonical[p];
       if (arrow && one_value(px)) {
         shades->mosaic[i] = CellMosaic{MosaicKind::blank, 0, px[0], 0};
         shades->whole[i] = px[0];
         continue;
       }
-      if (!cache) cache = std::make_unique_for_overwrite<CellCache>();
+      if (!cache) cache = std::make_unique<CellCache>(shades->distances);
       const CellLook look = cache->look(px);
       shades->mosaic[i] = look.mosaic;
       shades->whole[i] = look.whole;
@@ -212,8 +216,20 @@ uint32_t rows_of(int y1, int y2) {
 }
 
 // Shades the cells under the changed pixels; returns the rows it looked at.
-uint32_t update_shades(GraphicsPlanes& g, const MouseDriver& mouse, CellShades* shades) {
-  if (!shades->valid) g.mark_all_dirty();
+uint32_t update_shades(GraphicsPlanes& g, const MouseDriver& mouse, const uint32_t (&pal)[16],
+                       CellShades* shades) {
+  // The looks weigh the palette's colours: a new palette is a new look of every cell.
+  if (shades->valid && std::memcmp(pal, shades->palette.data(), sizeof pal) != 0) shades->valid = false;
+  if (!shades->valid) {
+    g.mark_all_dirty();
+    std::memcpy(shades->palette.data(), pal, sizeof pal);
+    shades->distances = colour_distances(pal);
+    for (int i = 0; i < 16; ++i) {
+      int first = 0;
+      while (pal[first] != pal[i]) ++first;
+      shades->canonical[i] = static_cast<uint8_t>(first);
+    }
+  }
   const bool arrow_moved = shades->arrow_drawn != mouse.arrow_drawn || shades->arrow_x != mouse.arrow_x ||
                            shades->arrow_y != mouse.arrow_y;
   uint32_t rows = 0;
@@ -261,15 +277,44 @@ uint32_t changed_text_rows(const TextVram& t, const uint32_t (&pal)[16], TermFra
   return rows;
 }
 
-// The cell of graphics only. Of a quadrant pattern and its inverse (colours swapped) the
-// narrow one is taken (the upper and lower half blocks are both ambiguous): then the one whose
-// background is the colour of the cell on its left (one colour change less along a shadow or
-// an edge), else the one with fewer quarters set.
+// The cell of graphics only. A split is drawn with the block element whose edge is the split:
+// a thin part (a frame line) as the one-eighth block of its edge in the line's colour, halves
+// and shadows as the block of the left or lower part. Of a half or quadrant pattern and its
+// inverse (colours swapped) the narrow one is taken (the upper and lower half blocks are both
+// ambiguous): then the one whose background is the colour of the cell on its left (one colour
+// change less along a shadow or an edge), else the one with fewer quarters set.
 TermCell mosaic_cell(const CellMosaic& m, const uint32_t (&pal)[16], std::optional<uint32_t> left_bg) {
   const uint32_t fg = pal[m.fg], bg = pal[m.bg];
-  if (fg == bg || m.pattern == 0) return TermCell{U' ', bg, bg, 0};
-  if (m.kind == MosaicKind::braille) return TermCell{braille_char(m.pattern), fg, bg, kCellGraphicsFg};
+  if (fg == bg) return TermCell{U' ', bg, bg, 0};
+  switch (m.kind) {
+    case MosaicKind::blank:
+      return TermCell{U' ', bg, bg, 0};
+    case MosaicKind::braille:
+      if (m.pattern == 0) return TermCell{U' ', bg, bg, 0};
+      return TermCell{braille_char(m.pattern), fg, bg, kCellGraphicsFg};
+    case MosaicKind::line:
+      return TermCell{m.pattern == kLineAcross ? U'─' : U'│', fg, bg, kCellGraphicsFg};
+    case MosaicKind::split: {
+      const int eighths = m.pattern & 7;
+      if (m.pattern & kSplitColumns) {
+        // fg the left part, bg the right one.
+        if (eighths == 4) return TermCell{U'▐', bg, fg, kCellGraphicsFg};
+        if (eighths == 7) return TermCell{U'▕', bg, fg, kCellGraphicsFg};
+        return TermCell{static_cast<char32_t>(0x2590 - eighths), fg, bg, kCellGraphicsFg};
+      }
+      // fg the upper part, bg the lower one.
+      if (eighths == 1) return TermCell{U'▔', fg, bg, kCellGraphicsFg};
+      if (eighths == 4) {
+        const bool upper = !(left_bg && *left_bg == fg);
+        return upper ? TermCell{U'▀', fg, bg, kCellGraphicsFg} : TermCell{U'▄', bg, fg, kCellGraphicsFg};
+      }
+      return TermCell{static_cast<char32_t>(0x2580 + 8 - eighths), bg, fg, kCellGraphicsFg};
+    }
+    case MosaicKind::quadrants:
+      break;
+  }
   const uint8_t pattern = m.pattern & 15, inverse = ~m.pattern & 15;
+  if (pattern == 0) return TermCell{U' ', bg, bg, 0};
   if (pattern == 15) return TermCell{U' ', fg, fg, 0};
   const bool narrow = surely_narrow(quadrant_char(pattern)),
              inverse_narrow = surely_narrow(quadrant_char(inverse));
@@ -303,8 +348,7 @@ void add_area(std::vector<std::pair<uint32_t, int>>* areas, uint32_t rgb, int n)
 // A cell of graphics (block elements or Braille dots in two graphics colours), as against a
 // reverse text, whose letters are in a graphics colour too.
 bool is_mosaic(const TermCell& c) {
-  return (c.flags & kCellGraphicsFg) &&
-         ((c.ch >= 0x2580 && c.ch <= 0x259F) || (c.ch >= 0x2800 && c.ch <= 0x28FF));
+  return (c.flags & kCellGraphicsFg) && ((c.ch >= 0x2500 && c.ch <= 0x259F) || (c.ch >= 0x2800 && c.ch <= 0x28FF));
 }
 
 std::pair<uint32_t, uint32_t> ordered(uint32_t a, uint32_t b) {
@@ -351,7 +395,7 @@ void compose_terminal_frame(Machine& m, TermFrame* frame) {
   uint32_t text_rgb[8];
   for (int i = 0; i < 8; ++i) text_rgb[i] = pack(text_colour_rgb(i));
   const TextVram& t = m.text;
-  uint32_t rows = update_shades(m.graphics, m.mouse, &frame->shades);
+  uint32_t rows = update_shades(m.graphics, m.mouse, pal, &frame->shades);
   rows |= changed_text_rows(t, pal, &frame->sources);
   frame->composed_rows = rows;
   ++frame->composition;
@@ -432,18 +476,74 @@ void TerminalWriter::set_terminal_size(int columns, int rows) {
   valid_ = false;
 }
 
+namespace {
+
+// A mosaic cell in characters that every terminal gives one column, for a terminal that draws
+// the ambiguous block elements and box-drawing lines two columns wide: there they would be lost
+// under their right neighbour. Thin lines become a row or column of dots along the same edge,
+// upright halves and shadows the narrow right half, the others a whole cell of the darker
+// colour (a shadow stays a shadow, only higher).
+TermCell narrow_stand_in(const TermCell& c) {
+  const auto cell = [&](char32_t ch, uint32_t fg, uint32_t bg) {
+    return TermCell{ch, fg, bg, static_cast<uint8_t>(c.flags | kCellGraphicsFg)};
+  };
+  const auto solid = [&](uint32_t colour) {
+    return TermCell{U' ', colour, colour, static_cast<uint8_t>(c.flags & ~kCellGraphicsFg)};
+  };
+  const uint32_t darker = luma(c.fg) <= luma(c.bg) ? c.fg : c.bg;
+  switch (c.ch) {
+    case U'▔':
+      return cell(braille_char(0x09), c.fg, c.bg);
+    case U'▁':
+    case U'▂':
+      return cell(braille_char(0xC0), c.fg, c.bg);
+    case U'▃':
+    case U'▀':
+    case U'▄':
+    case U'▅':
+      return solid(darker);
+    case U'▆':
+    case U'▇':
+      return cell(braille_char(0x09), c.bg, c.fg);
+    case U'▏':
+      return cell(braille_char(0x47), c.fg, c.bg);
+    case U'▕':
+      return cell(braille_char(0xB8), c.fg, c.bg);
+    case U'▉':
+      return cell(braille_char(0xB8), c.bg, c.fg);
+    case U'▎':
+    case U'▍':
+    case U'▌':
+    case U'▋':
+    case U'▊':
+      return cell(U'▐', c.bg, c.fg);
+    case U'─':
+      return cell(braille_char(0x12), c.fg, c.bg);
+    case U'│':
+      return cell(braille_char(0x47), c.fg, c.bg);
+    default:
+      return c;
+  }
+}
+
+}  // namespace
+
 TermCell TerminalWriter::shown_form(const TermCell& c) const {
-  if (mode_ != ColourMode::monochrome) return c;
+  if (mode_ != ColourMode::monochrome) {
+    if (ambiguous_wide_ && is_mosaic(c) && !surely_narrow(c.ch)) return narrow_stand_in(c);
+    return c;
+  }
+  const TermCell n = ambiguous_wide_ && is_mosaic(c) && !surely_narrow(c.ch) ? narrow_stand_in(c) : c;
   // Dark and light only: a light background by reverse video. A mosaic between two colours of
   // one kind shows its lighter part light, so that the edges of boxes and their shadows stay
   // visible where both sides are dark (a dialog over a panel).
-  const bool light_bg = is_light(c.bg);
-  TermCell s{c.ch, 0, 0, static_cast<uint8_t>(c.flags & ~kCellGraphicsFg)};
+  const bool light_bg = is_light(n.bg);
+  TermCell s{n.ch, 0, 0, static_cast<uint8_t>(n.flags & ~kCellGraphicsFg)};
   bool reverse = light_bg;
-  const bool mosaic = is_mosaic(c) && !(c.flags & kCellContinuation);
-  if (mosaic && is_light(c.fg) == light_bg) {
-    if (c.fg == c.bg) s.ch = U' ';
-    reverse = luma(c.bg) > luma(c.fg);
+  const bool mosaic = is_mosaic(n) && !(n.flags & kCellContinuation);
+  if (mosaic && is_light(n.fg) == light_bg) {
+    if (n.fg == n.bg) s.ch = U' ';
+    reverse = luma(n.bg) > luma(n.fg);
   }
   if (reverse) s.flags |= kCellReverse;
   return s;
@@ -644,8 +744,14 @@ void TerminalWriter::paint_margin(const TermFrame& frame, TerminalBytes* out) {
   cursor_column_ = cursor_row_ = -1;
 }
 
+void TerminalWriter::set_ambiguous_wide(bool wide) {
+  if (wide == ambiguous_wide_) return;
+  ambiguous_wide_ = wide;
+  valid_ = false;
+}
+
 void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
-  const bool mono = mode_ == ColourMode::monochrome;
+  const bool transformed = mode_ == ColourMode::monochrome || ambiguous_wide_;
   // After the composition that followed the one last written, only its rows can differ.
   uint32_t rows = valid_ && last_frame_ == &frame && frame.composition == last_composition_ + 1
                       ? frame.composed_rows
@@ -693,12 +799,12 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
       i += kTextColumns - 1;  // a row as the terminal shows it
       continue;
     }
-    const TermCell c = mono ? shown_form(frame.cells[i]) : frame.cells[i];
+    const TermCell c = transformed ? shown_form(frame.cells[i]) : frame.cells[i];
     if (c.flags & kCellContinuation) continue;
     const bool wide = c.flags & kCellWide;
     const bool changed =
         !valid_ || write_next || c != shown_[i] ||
-        (wide && (mono ? shown_form(frame.cells[i + 1]) : frame.cells[i + 1]) != shown_[i + 1]);
+        (wide && (transformed ? shown_form(frame.cells[i + 1]) : frame.cells[i + 1]) != shown_[i + 1]);
     write_next = false;
     if (!changed) continue;
     hide_cursor();
@@ -747,7 +853,7 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
     if (!(rows >> row & 1)) continue;
     const int at = row * kTextColumns;
     for (int i = at; i < at + kTextColumns; ++i)
-      shown_[i] = mono ? shown_form(frame.cells[i]) : frame.cells[i];
+      shown_[i] = transformed ? shown_form(frame.cells[i]) : frame.cells[i];
   }
   valid_ = true;
 }

@@ -44,6 +44,9 @@ struct CellShades {
   bool arrow_drawn = false;
   int arrow_x = 0, arrow_y = 0;
   bool valid = false;
+  std::array<uint32_t, 16> palette{};  // the looks were made for it
+  ColourDistances distances;
+  std::array<uint8_t, 16> canonical{};  // of each palette entry the first entry of its colour
   std::array<CellMosaic, kTextCells> mosaic{};
   std::array<uint8_t, kTextCells> whole{};
 };
@@ -96,6 +99,10 @@ class TerminalWriter {
   // Appends to out what brings the terminal from the last frame written to this one (nothing
   // when they are equal).
   void update(const TermFrame& frame, std::string* out);
+  // Whether the terminal gives the East Asian "ambiguous" characters two columns (as a terminal
+  // set up for CJK text does). Then the mosaics avoid them: the block elements and box-drawing
+  // lines would be lost under the cell after them. A change repaints everything.
+  void set_ambiguous_wide(bool wide);
   // Forgets what the terminal shows: the next update repaints everything (after a resize, a
   // suspend or a child program).
   void invalidate() { valid_ = false; }
@@ -123,6 +130,7 @@ class TerminalWriter {
 
   ColourMode mode_;
   TerminalCapabilities caps_;  // the cursor's visibility and shape, column moves
+  bool ambiguous_wide_ = false;
   ColourShare share_;
   bool valid_ = false;
   std::array<TermCell, kTextCells> shown_{};

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "host/child_process.h"
 #include "host/idle_wait.h"
@@ -30,6 +31,8 @@ constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l";
 // How long a lone ESC waits for the rest of a key's sequence unless ESCDELAY says otherwise:
 // long enough for a key whose bytes come in pieces over a remote link.
 constexpr int64_t kDefaultEscDelayUs = 100000;
+// The row of the width question: not row 1, whose cursor report would read as Shift+F3.
+constexpr int kProbeRow = 2;
 constexpr int64_t kBellGapUs = 250000;
 constexpr int64_t kContinueWatchUs = 1000000, kContinueCheckUs = 20000;
 
@@ -393,11 +396,30 @@ class TerminalHost : public Host {
   }
   void enter_screen() {
     g_signal.enter.write_to(1);
+    if (!asked_) ask_terminal();
     in_screen_ = true;
     g_signal.in_screen = 1;
     writer_.invalidate();
     small_message_shown_ = false;
   }
+  // Questions to the terminal, asked once before the first frame and never waited for: the
+  // answers come with the keys (or never). Where a character of ambiguous width puts the cursor
+  // (the first frame paints over it); the palette, so that the colours are chosen against the
+  // terminal's own.
+  void ask_terminal() {
+    asked_ = true;
+    std::string ask = "\x1b[" + std::to_string(kProbeRow) + ";1H\u2580\x1b[6n";
+    write_all(1, ask.data(), ask.size());
+  }
+
+  void take_reply(const TerminalReply& r) {
+    if (r.kind == ReplyKind::cursor_position && r.a == kProbeRow && !probe_answered_) {
+      probe_answered_ = true;
+      writer_.set_ambiguous_wide(r.b >= 3);
+      frame_deferred_ = true;
+    }
+  }
+
   void leave_screen() {
     track_mouse(false);
     g_signal.in_screen = 0;
@@ -475,6 +497,7 @@ class TerminalHost : public Host {
     } else if (n == 0 && decoder_.pending()) {
       decoder_.flush_pending(&input);
     }
+    for (const TerminalReply& r : input.replies) take_reply(r);
     if (too_small()) {
       // Nothing acts on a screen nobody sees: keys and clicks are dropped, with the bell.
       bool dropped = !input.keys.empty();
@@ -536,6 +559,7 @@ class TerminalHost : public Host {
   termios cooked_{}, raw_{};
   int wake_read_ = -1, wake_write_ = -1;
   bool in_screen_ = false;
+  bool asked_ = false, probe_answered_ = false;
   bool small_message_shown_ = false;
   bool frame_deferred_ = false;
   int64_t last_frame_us_ = -1000000;
