@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -280,6 +281,63 @@ TEST_F(WindowUnderXvfb, TypedKanjiReachTheTitleFieldAsShiftJis) {
   // SHIFT is let go only once the page list is open.
   expect_headless_picture(
       "{MOVE 60 330}{SHIFT}P{/SHIFT}{DOWN}{DOWN}{DOWN}{DOWN}{TAB}\xe4\xba\x88\xe5\xae\x9a");
+}
+
+// kv --window from a desktop launcher: no terminal on standard input (spawn gives /dev/null).
+// An entry that pauses after its program runs it once; the pause waits in the window, showing
+// its note there, and a key in the window brings the menu back without running it again.
+TEST_F(WindowUnderXvfb, APausingEntryRunsOnceAndItsPauseWaitsInTheWindow) {
+  const fs::path data = root_ / "window";
+  {
+    std::ifstream in(data / "KV_DATA.DAT", std::ios::binary);
+    std::string config((std::istreambuf_iterator<char>(in)), {});
+    // Entry 8 of page 1, after the last one there.
+    const std::size_t at = config.find("\n\n\n*** Page_2 ***");
+    ASSERT_NE(at, std::string::npos);
+    config.insert(at + 1, "[8]Count -@\n/echo run >> count.txt\n");
+    std::ofstream(data / "KV_DATA.DAT", std::ios::binary) << config;
+  }
+  korvex_ = spawn({KORVEX_KV_BINARY, "--window"}, data, root_ / "korvex.log");
+  for (int i = 0; i < 100 && window_.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    window_ = xdotool("search --name '^Korvex$'");
+    while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
+  }
+  if (read_file(root_ / "korvex.log").find("built without the SDL window") != std::string::npos)
+    GTEST_SKIP() << read_file(root_ / "korvex.log");
+  ASSERT_FALSE(window_.empty()) << read_file(root_ / "korvex.log");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  xdotool("key 8");
+  const auto runs = [&] {
+    const std::string log = read_file(data / "count.txt");
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+  };
+  for (int i = 0; i < 50 && runs() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(runs(), 1) << read_file(root_ / "korvex.log");
+  // The menu is back in a new window and waits there: nothing more runs meanwhile.
+  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+  EXPECT_EQ(runs(), 1) << read_file(root_ / "korvex.log");
+  window_ = xdotool("search --name '^Korvex$'");
+  while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
+  ASSERT_FALSE(window_.empty()) << "the menu came back in a window";
+  // The note is in the window's first text row; the rest of the window is still dark.
+  const auto lit_share = [](const Picture& p, int y1, int y2) {
+    int lit = 0;
+    for (int y = y1; y < y2; ++y)
+      for (int x = 0; x < p.width; ++x) lit += p.at(x, y) != 0;
+    return static_cast<double>(lit) / (static_cast<double>(y2 - y1) * p.width);
+  };
+  Picture pause;
+  ASSERT_TRUE(screenshot(&pause));
+  const int row = pause.height / 25;
+  EXPECT_GT(lit_share(pause, 0, 2 * row), 0.01) << "the note shows in the window";
+  EXPECT_EQ(lit_share(pause, 3 * row, pause.height), 0.0);
+  xdotool("key space");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  Picture menu;
+  ASSERT_TRUE(screenshot(&menu));
+  EXPECT_GT(lit_share(menu, 3 * row, menu.height), 0.5) << "the menu screen is back";
+  EXPECT_EQ(runs(), 1);
 }
 
 }  // namespace
