@@ -105,10 +105,11 @@ bool parse_one_shot_options(const std::vector<std::string>& args, OneShotOptions
     const OneShotKind kind = name == "--agenda"       ? OneShotKind::agenda
                              : name == "--export-ics" ? OneShotKind::export_ics
                              : name == "--import-ics" ? OneShotKind::import_ics
+                             : name == "--sync"       ? OneShotKind::sync
                                                       : OneShotKind::none;
     if (kind != OneShotKind::none) {
       if (o->kind != OneShotKind::none) {
-        *error = "only one of --agenda, --export-ics and --import-ics at a time";
+        *error = "only one of --agenda, --export-ics, --import-ics and --sync at a time";
         return false;
       }
       o->kind = kind;
@@ -126,13 +127,13 @@ bool parse_one_shot_options(const std::vector<std::string>& args, OneShotOptions
       }
       if (!has_value) {
         if (i + 1 >= args.size()) {
-          *error = name + " needs a file name";
+          *error = name + (kind == OneShotKind::sync ? " needs a directory" : " needs a file name");
           return false;
         }
         value = args[++i];
       }
       if (value.empty()) {
-        *error = name + " needs a file name";
+        *error = name + (kind == OneShotKind::sync ? " needs a directory" : " needs a file name");
         return false;
       }
       o->file = value;
@@ -150,7 +151,7 @@ bool parse_one_shot_options(const std::vector<std::string>& args, OneShotOptions
     if (other.empty()) other = name;
   }
   if (o->kind != OneShotKind::none && !other.empty()) {
-    *error = other + " cannot be used with --agenda, --export-ics or --import-ics";
+    *error = other + " cannot be used with --agenda, --export-ics, --import-ics or --sync";
     return false;
   }
   if (o->kind == OneShotKind::none) *o = OneShotOptions{};
@@ -185,10 +186,11 @@ bool run_one_shot_command(int argc, char** argv, int* exit_code) {
       return true;
     case OneShotKind::export_ics:
     case OneShotKind::import_ics:
+    case OneShotKind::sync:
       exec_ics_helper(argv);
       std::fprintf(
           stderr,
-          "korvex: --export-ics and --import-ics are not available: %s was not built (it needs libical)\n",
+          "korvex: --export-ics, --import-ics and --sync are not available: %s was not built (it needs libical)\n",
           kIcsHelper);
       *exit_code = 2;
       return true;

@@ -6,6 +6,7 @@
 //   --agenda [DAYS]        today's schedule (DAYS days from today, 1 to 366) as UTF-8 lines
 //   --export-ics FILE      the schedule and the repeating events as an iCalendar file
 //   --import-ics FILE      the events of an iCalendar file added to the schedule
+//   --sync DIR             the schedule and a vdir (one iCalendar file per item) kept in step
 //   --clock "YYYY-MM-DD HH:MM:SS"   the day and time taken as now
 // Other arguments without "--" are the program's own (the configuration file name).
 #include <cstdint>
@@ -14,12 +15,12 @@
 
 struct Context;
 
-enum class OneShotKind : uint8_t { none, agenda, export_ics, import_ics };
+enum class OneShotKind : uint8_t { none, agenda, export_ics, import_ics, sync };
 
 struct OneShotOptions {
   OneShotKind kind = OneShotKind::none;
   int days = 1;      // --agenda
-  std::string file;  // --export-ics, --import-ics
+  std::string file;  // --export-ics, --import-ics; the directory of --sync
   bool has_clock = false;
   int64_t clock_us = 0;           // local-time scale, as Clock
   std::vector<std::string> args;  // the program's own arguments, args[0] = program name

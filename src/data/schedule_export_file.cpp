@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kOwnFiles[] = {
     "KV_DATA.DAT",  "KV_SCHED.DAT", "KV_SCHED.OLD", "KV_SCHED.TMP", "KV_EVENT.DAT", "KV_EXE.BAT",
     "KV_EXE2.BAT",  "KV_BAT.DAT",   "KV_FEP.DAT",   "KV_COLOR.DAT", "KV_W_COL.DAT", "KV_MAXIM.DAT",
-    "KV_DRIVE.DAT", "KV_MEMO1.DAT", "KV_MEMO2.DAT", "KV_MEMO3.DAT", "KV_MEMO4.DAT", "KV_MEMO5.DAT",
+    "KV_DRIVE.DAT", "KV_SYNC.DAT",  "KV_MEMO1.DAT", "KV_MEMO2.DAT", "KV_MEMO3.DAT", "KV_MEMO4.DAT", "KV_MEMO5.DAT",
 };
 
 std::string upper(const char* text) {

@@ -48,6 +48,25 @@ bool is_finite(icalcomponent* event) {
   return true;
 }
 
+// The original start of an instance as its series writes it: a date, a wall-clock time in the
+// series' zone, or a UTC time with "Z".
+std::string rid_of(time_t seconds, bool is_date, icaltimezone* zone) {
+  std::tm t{};
+  if (zone != nullptr && zone != icaltimezone_get_utc_timezone()) {
+    int is_daylight = 0;
+    icaltimetype utc = icaltime_from_timet_with_zone(seconds, 0, icaltimezone_get_utc_timezone());
+    seconds += icaltimezone_get_utc_offset_of_utc_time(zone, &utc, &is_daylight);
+  }
+  gmtime_r(&seconds, &t);
+  char b[64];
+  if (is_date)
+    std::snprintf(b, sizeof b, "%04d%02d%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
+  else
+    std::snprintf(b, sizeof b, "%04d%02d%02dT%02d%02d%02d%s", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                  t.tm_min, t.tm_sec, zone == icaltimezone_get_utc_timezone() ? "Z" : "");
+  return b;
+}
+
 }  // namespace
 
 std::string key_of(const Occurrence& o) { return date_key(o.year, o.month, o.day); }
@@ -177,17 +196,7 @@ ExpansionNote Expander::expand_series(icalcomponent* event, icaltimetype start, 
     const std::string key = key_of(one.start);
     if (key > last_key || (!finite && key > until_key)) return false;
     if (!finite && key < from_key) return true;
-    {
-      icaltimetype original = start;
-      if (wall) {
-        original = icaltime_from_timet_with_zone(seconds, start.is_date, nullptr);
-      } else {
-        original = icaltime_from_timet_with_zone(seconds, 0, zone);
-      }
-      original.is_date = start.is_date;
-      one.rid = icaltime_as_ical_string(original);
-      if (zone == icaltimezone_get_utc_timezone() && one.rid.back() != 'Z') one.rid += 'Z';
-    }
+    one.rid = rid_of(seconds, start.is_date != 0, wall ? nullptr : zone);
     if (!sink(one)) {
       stopped = true;
       return false;

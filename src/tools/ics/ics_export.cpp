@@ -202,6 +202,11 @@ struct Exporter {
 // The host's zone as a VTIMEZONE under its plain name (the library's own TZIDs carry a prefix
 // that other readers do not know), cut to the years the calendar uses, before the events.
 void add_time_zone(icalcomponent* calendar, icaltimezone* zone, int earliest_year) {
+  for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_VTIMEZONE_COMPONENT); c != nullptr;
+       c = icalcomponent_get_next_component(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+    icalproperty* tzid = icalcomponent_get_first_property(c, ICAL_TZID_PROPERTY);
+    if (tzid != nullptr && std::strcmp(icalproperty_get_tzid(tzid), icaltimezone_get_location(zone)) == 0) return;
+  }
   icalcomponent* vtimezone = icalcomponent_new_clone(icaltimezone_get_component(zone));
   while (icalproperty* tzid = icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY)) {
     icalcomponent_remove_property(vtimezone, tzid);
@@ -224,6 +229,22 @@ void add_time_zone(icalcomponent* calendar, icaltimezone* zone, int earliest_yea
 }
 
 }  // namespace
+
+icalcomponent* event_for_record(Context& ctx, const std::string& record, const std::string& uid) {
+  int year = 0, month = 0, day = 0;
+  if (record.size() < 17 || std::sscanf(record.c_str(), "%4d/%2d/%2d", &year, &month, &day) != 3 ||
+      record[4] != '/' || record[7] != '/' || month < 1 || month > 12 || day < 1 ||
+      day > month_length(year, month))
+    return nullptr;
+  Exporter x{ctx, nullptr, host_zone(), {}};
+  icalcomponent* event = x.new_event(uid, record.substr(17), year, month, day, record.substr(11, 5));
+  x.add_x(event, kRecordProperty, sjis_to_utf8(record));
+  return event;
+}
+
+void add_host_time_zone(icalcomponent* calendar, int earliest_year) {
+  if (icaltimezone* zone = host_zone()) add_time_zone(calendar, zone, earliest_year);
+}
 
 int export_calendar(Context& ctx, const std::string& file, std::string* report) {
   std::error_code error;

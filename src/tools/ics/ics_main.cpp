@@ -12,6 +12,7 @@
 #include "platform/machine.h"
 #include "tools/ics/ics_export.h"
 #include "tools/ics/ics_import.h"
+#include "tools/ics/ics_sync.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv, argv + argc);
@@ -21,9 +22,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "korvex: %s\n", error.c_str());
     return 2;
   }
-  if (options.kind != OneShotKind::export_ics && options.kind != OneShotKind::import_ics) {
+  if (options.kind != OneShotKind::export_ics && options.kind != OneShotKind::import_ics &&
+      options.kind != OneShotKind::sync) {
     std::fprintf(stderr,
-                 "usage: korvex-ics [CONFIG] --export-ics FILE | --import-ics FILE [--clock \"...\"]\n");
+                 "usage: korvex-ics [CONFIG] --export-ics FILE | --import-ics FILE | --sync DIR [--clock \"...\"]\n");
     return 2;
   }
   auto machine = std::make_unique<Machine>();
@@ -31,8 +33,9 @@ int main(int argc, char** argv) {
   auto ctx = std::make_unique<Context>(*machine, host);
   prepare_one_shot(*ctx, options);
   std::string report;
-  const int code = options.kind == OneShotKind::export_ics ? export_calendar(*ctx, options.file, &report)
-                                                           : import_calendar(*ctx, options.file, &report);
+  const int code = options.kind == OneShotKind::export_ics   ? export_calendar(*ctx, options.file, &report)
+                   : options.kind == OneShotKind::import_ics ? import_calendar(*ctx, options.file, &report)
+                                                             : sync_calendar(*ctx, options.file, &report);
   std::fputs(report.c_str(), code == 0 ? stdout : stderr);
   return code;
 }
