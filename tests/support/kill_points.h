@@ -28,7 +28,8 @@ inline KillRun run_killed_at(int n, const std::function<void()>& work) {
   int status = 0;
   waitpid(child, &status, 0);
   if (!WIFSTOPPED(status)) return KillRun::untraced;
-  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  // An exec in the work (a program run by its path) stops as an event, not as a SIGTRAP.
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
   int stops = 0;
   int pass_signal = 0;
   for (;;) {
@@ -39,7 +40,7 @@ inline KillRun run_killed_at(int n, const std::function<void()>& work) {
     if (WIFSIGNALED(status)) return KillRun::killed;
     if (!WIFSTOPPED(status)) continue;
     if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
-      pass_signal = WSTOPSIG(status);
+      pass_signal = (status >> 16) != 0 ? 0 : WSTOPSIG(status);
       continue;
     }
     if (++stops == n) {
