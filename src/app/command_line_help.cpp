@@ -23,6 +23,8 @@ constexpr char kUsage[] =
     "  --agenda [DAYS]     today's schedule (or DAYS days from today) as UTF-8 lines\n"
     "  --export-ics FILE   the schedule and the repeating events as an iCalendar file\n"
     "  --import-ics FILE   the events of an iCalendar file added to the schedule\n"
+    "  --sync DIR          the schedule and a vdir (one .ics file per item, as vdirsyncer keeps\n"
+    "                      a CalDAV calendar) brought in step both ways\n"
     "Script options (with --headless):\n"
     "  --keys SCRIPT       keys to type: text as it stands, and the words\n"
     "                      {ENTER} {ESC} {TAB} {BS} {UP} {DOWN} {LEFT} {RIGHT} {ROLLUP} {ROLLDOWN}\n"
