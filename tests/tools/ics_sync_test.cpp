@@ -300,9 +300,13 @@ TEST_F(SyncMachines, ASyncKilledAnywhereLeavesBothSidesWholeAndTheNextOneFinishe
     ASSERT_NE(run, KillRun::untraced) << "this system does not let a test trace its child";
     if (run == KillRun::finished) break;
     ++kills;
-    // Whole on both sides: every item a calendar, the schedule one of its two versions.
+    // Whole on both sides: every item a calendar (a hidden temporary file, which no sync engine
+    // takes for an item, may be left; the next sync removes it), the schedule one of its two
+    // versions.
     for (const auto& [name, text] : files_in(vdir))
-      ASSERT_NE(text.find("END:VCALENDAR"), std::string::npos) << "killed at stop " << n << ": " << name;
+      if (name[0] != '.') {
+        ASSERT_NE(text.find("END:VCALENDAR"), std::string::npos) << "killed at stop " << n << ": " << name;
+      }
     const std::string now = read_file(m1 / "KV_SCHED.DAT");
     if (now != machine_before.at("KV_SCHED.DAT")) {
       ASSERT_NE(now.find("New there"), std::string::npos) << "killed at stop " << n;
