@@ -334,7 +334,8 @@ bool DosFile::read_line(char* buffer, int size) {
 
 void DosFile::write(const char* bytes, std::size_t n) {
   if (file_ == nullptr || mode_ == Mode::read || failed_) return;
-  if (!next_call() || std::fwrite(bytes, 1, n, file_) != n) fail_errno(errno);
+  // Nothing to write is no call of the C library (whose fwrite takes no null pointer even then).
+  if (!next_call() || (n != 0 && std::fwrite(bytes, 1, n, file_) != n)) fail_errno(errno);
 }
 
 void DosFile::write(const char* text) { write(text, std::char_traits<char>::length(text)); }
