@@ -55,6 +55,21 @@ TEST_F(AgendaEndToEnd, PrintsTheDaysAsUtf8LinesAndWritesNothing) {
   EXPECT_EQ(names.size(), 5u);  // the three data files, out.txt and err.txt
 }
 
+TEST_F(AgendaEndToEnd, HolidayNamesAreInTheUsersLanguageAndTheItemsAsWritten) {
+  HeadlessRun korvex(dir);
+  korvex.not_headless().capture().env("LANG", "en_US.UTF-8");
+  for (const char* word : {"--agenda", "2", "--clock", "2026-09-21 08:00:00"}) korvex.arg(word);
+  const HeadlessResult r = korvex.run();
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "2026/09/21       Respect for the Aged Day\n"
+            "2026/09/21       買い物\n"
+            "2026/09/21 09:30 Dentist\n"
+            "2026/09/22       Citizens' Holiday\n"
+            "2026/09/22 14:00 Review\n"
+            "2026/09/22 16:00 週報\n");
+}
+
 TEST_F(AgendaEndToEnd, TheItemsAreThoseOfTheHeadlessScreensDayLists) {
   int code = -1;
   const std::string out = run({"--agenda", "2", "--clock", "2026-09-21 08:00:00"}, &code);

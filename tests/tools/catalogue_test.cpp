@@ -14,6 +14,7 @@
 #include "po_reader.h"
 #include "support/files.h"
 #include "support/japanese_text.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -127,6 +128,39 @@ TEST(Catalogue, ConversionsAndWidthsAreCountedAsTheScreenDoes) {
   EXPECT_EQ(conversions("%s%s～%s 100%% %2d"), (std::vector<std::string>{"%s", "%s", "%s", "%2d"}));
   EXPECT_TRUE(has_japanese("ﾃﾞｰﾀ"));
   EXPECT_FALSE(has_japanese("[f･1] Ｓchedule ～ 《》"));
+}
+
+TEST(Catalogue, ThePoReaderTakesContinuationsEscapesFlagsAndRoom) {
+  const TempDir dir("korvex-po-");
+  write_file(dir / "ok.po",
+             "msgid \"\"\nmsgstr \"\"\n\"Language: en\\n\"\n\n"
+             "#. cells: 12\nmsgid \"\\n何か\"\n\"キー\"\nmsgstr \"\\nAny \\\"key\\\"\"\n\n"
+             "#, fuzzy\nmsgid \"曖昧\"\nmsgstr \"Vague\"\n");
+  const PoFile ok = read_po_file((dir / "ok.po").string());
+  ASSERT_EQ(ok.error, "");
+  ASSERT_EQ(ok.entries.size(), 2u);  // the header entry is left out
+  EXPECT_EQ(ok.entries[0].id, "\n何かキー");
+  EXPECT_EQ(ok.entries[0].str, "\nAny \"key\"");
+  EXPECT_EQ(ok.entries[0].cells, 12);
+  EXPECT_FALSE(ok.entries[0].fuzzy);
+  EXPECT_TRUE(ok.entries[1].fuzzy);
+  EXPECT_EQ(ok.entries[1].cells, 0);
+
+  const struct {
+    const char* text;
+    const char* error;
+  } bad[] = {
+      {"msgid \"a\"\nmsgid \"b\"\n", "2: a second msgid without a msgstr"},
+      {"msgstr \"a\"\n", "1: msgstr without its msgid"},
+      {"msgid \"a\nmsgstr \"b\"\n", "1: msgid is not a quoted string"},
+      {"msgid \"a\\q\"\nmsgstr \"b\"\n", "1: msgid is not a quoted string"},
+      {"msgid \"a\"\nmsgstr \"b\"\nstray\n", "3: not a line of a PO file: stray"},
+  };
+  for (const auto& c : bad) {
+    write_file(dir / "bad.po", c.text);
+    EXPECT_EQ(read_po_file((dir / "bad.po").string()).error, c.error) << c.text;
+  }
+  EXPECT_EQ(read_po_file((dir / "missing.po").string()).error, "0: cannot be read");
 }
 
 }  // namespace
