@@ -23,8 +23,9 @@ calendar_packages=(libical-dev)
 # Libraries that the default build links its tests against.
 test_library_packages=(libgtest-dev libgmock-dev)
 # What the tests drive or read with: a real terminal, an X server and its helpers, an independent
-# calendar parser, the package tools (dpkg-shlibdeps), the fuzzer's compiler.
-test_tool_packages=(tmux xvfb x11-apps xdotool python3 python3-icalendar dpkg-dev clang)
+# calendar parser, a CalDAV server and the sync engine of the sync test, the package tools
+# (dpkg-shlibdeps), the fuzzer's compiler.
+test_tool_packages=(tmux xvfb x11-apps xdotool python3 python3-icalendar radicale vdirsyncer dpkg-dev clang)
 # The benchmarks (cmake -DKORVEX_BENCH=ON).
 bench_packages=(libbenchmark-dev)
 
