@@ -13,16 +13,17 @@
 #include "features/context.h"
 #include "host/frontend.h"
 #include "host/posix/locale_language.h"
+#include "host/posix/standard_output.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
   switch (help_request(std::vector<std::string>(argv, argv + argc))) {
     case HelpRequest::usage:
       print_usage(stdout);
-      return 0;
+      return finish_standard_output("korvex");
     case HelpRequest::version:
       print_version(stdout, KORVEX_VERSION);
-      return 0;
+      return finish_standard_output("korvex");
     case HelpRequest::none:
       break;
   }

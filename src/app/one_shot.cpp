@@ -12,6 +12,7 @@
 #include "features/scheduler/agenda.h"
 #include "host/encoding.h"
 #include "host/posix/helper_program.h"
+#include "host/posix/standard_output.h"
 #include "host/null_host.h"
 #include "host/posix/locale_language.h"
 #include "platform/machine.h"
@@ -72,7 +73,7 @@ int run_agenda(const OneShotOptions& options) {
     text += '\n';
   }
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return finish_standard_output("korvex");
 }
 
 // Replaces this process with the helper (beside the executable, or where it is installed);

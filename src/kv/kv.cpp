@@ -20,6 +20,7 @@
 #include "host/posix/data_directory.h"
 #include "host/posix/dos.h"
 #include "host/posix/exit_notice.h"
+#include "host/posix/standard_output.h"
 #include "host/posix/handed_file.h"
 #include "host/posix/locale_language.h"
 #include "kv/alarm_watch.h"
@@ -27,6 +28,9 @@
 #include "platform/screen_text.h"
 
 namespace {
+
+// The exit code by which the menu tells kv that the user quit it.
+constexpr int kMenuQuitCode = 1;
 
 constexpr const char* kUsage =
     "usage: kv [korvex options] [CONFIGURATION [1]]\n"
@@ -48,7 +52,8 @@ constexpr const char* kUsage =
     "started is reported and kv waits for a key. While a launched program runs, kv rings the\n"
     "terminal bell at the alarms of today's schedule.\n"
     "\n"
-    "Exit status: that of korvex when it ends other than by a launch (1 after quitting).\n";
+    "Exit status: 0 after the menu is quit, else that of korvex when it ends other than by a\n"
+    "launch (2: a command line or terminal that korvex refuses).\n";
 
 // Why kv runs no launch file (the name of the file goes in for %s), in the menu's language.
 constexpr ScreenText kNotWrittenByThisRun = "kv: %s は今回の korvex が書いたファイルではないので実行しません\n"_tr;
@@ -182,11 +187,11 @@ int main(int argc, char** argv) {
   std::vector<std::string> all(argv + 1, argv + argc);
   if (!all.empty() && (all[0] == "-h" || all[0] == "--help")) {
     std::fputs(kUsage, stdout);
-    return 0;
+    return finish_standard_output("kv");
   }
   if (!all.empty() && all[0] == "--version") {
     std::printf("kv (Korvex) %s\n", KORVEX_VERSION);
-    return 0;
+    return finish_standard_output("kv");
   }
   // kv speaks the menu's language: the same choice from the same locale.
   const Language language = language_from_environment();
@@ -213,6 +218,9 @@ int main(int argc, char** argv) {
     int code = run_menu(korvex, run_args, &menu_ending, &handed);
     unsetenv(kAlarmRungVariable);
     const ReapAtScopeEnd reap{menu_ending};
+    // The menu ends with 1 when the user quits it: for the shell that started kv, that is
+    // success. Its other codes (2, a command line or terminal it refuses) are kv's own.
+    if (code == kMenuQuitCode) return 0;
     if (code != 0) return code;
     // Only the files this run of the menu wrote are run, each checked on the descriptor read.
     std::string first;

@@ -121,4 +121,30 @@ TEST_F(AgendaEndToEnd, AWordThatIsNeitherDaysNorAConfigurationFileIsRefused) {
   }
 }
 
+// Output that cannot be written (a full disk: /dev/full) is never reported as success: each
+// command that prints to stdout says why on stderr and ends with 1.
+TEST_F(AgendaEndToEnd, AnOutputThatCannotBeWrittenSaysWhyAndFails) {
+  const struct {
+    const char* program;
+    const char* name;
+    const char* arguments;
+    bool dated;  // on the day of the fixture's items
+  } cases[] = {
+      {KORVEX_BINARY, "korvex", "--agenda 2", true},  {KORVEX_BINARY, "korvex", "--version", false},
+      {KORVEX_BINARY, "korvex", "--help", false},     {KORVEX_KV_BINARY, "kv", "--version", false},
+      {KORVEX_KV_BINARY, "kv", "--help", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.arguments);
+    HeadlessRun run(dir);
+    run.program(c.program).not_headless().args(c.arguments);
+    if (c.dated) run.clock("2026-09-21 08:00:00");
+    const std::string command = run.command() + " >/dev/full 2>" + (dir / "err.txt").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(read_file(dir / "err.txt"), std::string(c.name) + ": cannot write the output: No space left on device\n");
+  }
+}
+
 }  // namespace

@@ -66,18 +66,29 @@ class KvWrapper : public ::testing::Test {
 TEST_F(KvWrapper, RunsTheLaunchFileAfterExitCodeZeroAndRestarts) {
   fake_korvex(0);
   std::string out;
-  EXPECT_EQ(run_kv("KV_DATA.DAT", &out), 1);  // the second life quits
+  EXPECT_EQ(run_kv("KV_DATA.DAT", &out), 0);  // the second life quits: kv succeeds
   EXPECT_EQ(read_file(root_ / "log"), "run KV_DATA.DAT\nrun KV_DATA.DAT\n");
   EXPECT_EQ(read_file(root_ / "data" / "marker.txt"), "ran KV_EXE\n");
   EXPECT_NE(out.find("shown by kv"), std::string::npos) << out;
 }
 
+// The menu's quit (1) ends kv with success, so that `kv && ...` goes on; any other code of the
+// menu is passed on. No launch file runs after either.
 TEST_F(KvWrapper, NeverRunsTheLaunchFileAfterAnotherExitCode) {
-  fake_korvex(1);
-  std::string out;
-  EXPECT_EQ(run_kv("", &out), 1);
-  EXPECT_EQ(read_file(root_ / "log"), "run \n");
-  EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt"));
+  const struct {
+    int korvex_code;
+    int kv_code;
+  } cases[] = {{1, 0}, {2, 2}, {3, 3}, {70, 70}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.korvex_code);
+    fs::remove(root_ / "once");
+    fs::remove(root_ / "log");
+    fake_korvex(c.korvex_code);
+    std::string out;
+    EXPECT_EQ(run_kv("", &out), c.kv_code) << out;
+    EXPECT_EQ(read_file(root_ / "log"), "run \n");
+    EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt"));
+  }
 }
 
 TEST_F(KvWrapper, NeverRunsALaunchFileThatThisRunOfKorvexDidNotWrite) {
@@ -105,7 +116,7 @@ TEST_F(KvWrapper, RunsALaunchFileRewrittenWithTheSameBytesAtOnce) {
       << kHandOverLaunchFile;
   fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
   std::string out;
-  EXPECT_EQ(run_kv("", &out), 1) << out;
+  EXPECT_EQ(run_kv("", &out), 0) << out;  // the menu quits at last
   EXPECT_EQ(read_file(root_ / "data" / "marker.txt"), "x\nx\n");
 }
 
@@ -117,7 +128,7 @@ TEST_F(KvWrapper, ACommandThatDoesNotStartIsShownUntilAKey) {
       << kHandOverLaunchFile;
   fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
   std::string out;
-  EXPECT_EQ(run_kv("", &out), 1);
+  EXPECT_EQ(run_kv("", &out), 0);  // the menu quits at last
   EXPECT_NE(out.find("no_such_program_kv_test: not found"), std::string::npos) << out;
   EXPECT_NE(out.find("Bad command or file name\nPress any key to continue . . ."), std::string::npos) << out;
 }
@@ -173,7 +184,7 @@ TEST_F(KvWrapper, AFailedStartWaitsOnceWhenTheMenuPausesAfterTheProgram) {
         << kHandOverLaunchFile;
     fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
     std::string out;
-    EXPECT_EQ(run_kv("", &out), 1) << c.state;
+    EXPECT_EQ(run_kv("", &out), 0) << c.state;
     EXPECT_NE(out.find("Bad command or file name\n"), std::string::npos) << c.state << "\n" << out;
     EXPECT_EQ(out.find("Press any key to continue . . .") != std::string::npos, c.kv_waits) << c.state << "\n"
                                                                                             << out;
@@ -241,7 +252,7 @@ TEST_F(KvWrapper, RunsNoLaunchFileButTheOneTheMenuWroteAndNamed) {
                                           << "printf 'ECHO OFF\\necho ran > marker.txt\\nKV\\n' > KV_EXE.BAT\n"
                                           << kHandOverLaunchFile;
   std::string out;
-  EXPECT_EQ(run_kv("", &out), 1) << out;
+  EXPECT_EQ(run_kv("", &out), 0) << out;  // the menu quits at last
   EXPECT_EQ(read_file(root_ / "data" / "marker.txt"), "ran\n") << out;
 }
 

@@ -92,11 +92,11 @@ TEST_F(KvInTmux, ChosenProgramRunsAndTheMenuComesBackOnTheSamePageAndEntry) {
   EXPECT_TRUE(wait_highlighted(3)) << menu;
   EXPECT_FALSE(highlighted(1)) << menu;
 
-  // Quitting ends kv with exit code 1 and runs no launch file.
+  // Quitting ends kv with exit code 0 (a shell's `kv && ...` goes on) and runs no launch file.
   keys("q");
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   keys("y");
-  EXPECT_TRUE(wait_for("KV_EXIT=1")) << screen();
+  EXPECT_TRUE(wait_for("KV_EXIT=0")) << screen();
 }
 
 }  // namespace

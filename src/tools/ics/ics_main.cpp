@@ -9,6 +9,7 @@
 #include "features/context.h"
 #include "app/one_shot.h"
 #include "host/null_host.h"
+#include "host/posix/standard_output.h"
 #include "platform/machine.h"
 #include "tools/ics/ics_export.h"
 #include "tools/ics/ics_import.h"
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
   const int code = options.kind == OneShotKind::export_ics   ? export_calendar(*ctx, options.file, &report)
                    : options.kind == OneShotKind::import_ics ? import_calendar(*ctx, options.file, &report)
                                                              : sync_calendar(*ctx, options.file, &report);
-  std::fputs(report.c_str(), code == 0 ? stdout : stderr);
-  return code;
+  if (code != 0) {
+    std::fputs(report.c_str(), stderr);
+    return code;
+  }
+  std::fputs(report.c_str(), stdout);
+  return finish_standard_output("korvex");
 }
