@@ -103,7 +103,7 @@ TEST(KvAlarms, KvRingsWhileTheLaunchedProgramSleeps) {
                                .no_input()
                                .run();
   ASSERT_NE(r.exit_code, -1);
-  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.exit_code, 0);  // the menu is quit at last
   EXPECT_EQ(r.out, "\a") << "the bell, and nothing else on the child's screen";
   EXPECT_EQ(read_file(tmp.path / "notified"), "Korvex 10:00 stand-up\xe3\x81\x82\n");
   EXPECT_EQ(read_file(data / "handed_over"), "rung=2026/12/20 10:00\n");
