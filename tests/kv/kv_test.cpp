@@ -154,7 +154,7 @@ TEST_F(KvWrapper, SpeaksTheMenusLanguage) {
   for (const auto& c : cases) {
     fs::remove(root_ / "data" / "once");
     std::string out;
-    EXPECT_EQ(run_kv("", &out, c.lang), 1) << c.lang;
+    EXPECT_EQ(run_kv("", &out, c.lang), 0) << c.lang;  // the menu is quit at last
     EXPECT_NE(out.find(c.bad_command), std::string::npos) << c.lang << "\n" << out;
     EXPECT_NE(out.find(c.pause), std::string::npos) << c.lang << "\n" << out;
     const bool japanese = c.lang[0] != 'e';
