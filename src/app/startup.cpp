@@ -18,6 +18,7 @@
 #include "features/main_screen/day_cycle.h"
 #include "features/main_screen/main_screen.h"
 #include "features/mouse/mouse.h"
+#include "features/session/unsaved_edits.h"
 #include "host/encoding.h"
 #include "host/posix/data_directory.h"
 #include "model/language_text.h"
@@ -175,5 +176,6 @@ void program_main(Context& ctx) {
 
   open_main_screen(ctx);
   flush_keys(ctx);
+  tell_kept_edits(ctx);
   main_loop(ctx, p.returned ? 0 : 1);
 }

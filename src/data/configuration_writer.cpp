@@ -77,7 +77,7 @@ void write_key_title(ConfigText& out, const FunctionKeyEntry& key) {
 
 }  // namespace
 
-SaveOutcome save_configuration(DataContext& ctx) {
+std::string configuration_text(const DataContext& ctx) {
   ConfigText out;
   const Settings& s = ctx.model.settings;
 
@@ -146,7 +146,11 @@ SaveOutcome save_configuration(DataContext& ctx) {
   for (int slot = 1; slot <= 9; ++slot) {
     if (!ctx.model.command(slot).empty()) out.printf("[%d]%s\n", slot, ctx.model.command(slot).c_str());
   }
-  const SaveOutcome outcome = save_text_file(ctx, ctx.process.configuration_name.c_str(), 1, out.finished());
+  return out.finished();
+}
+
+SaveOutcome save_configuration(DataContext& ctx) {
+  const SaveOutcome outcome = save_text_file(ctx, ctx.process.configuration_name.c_str(), 1, configuration_text(ctx));
   if (outcome == SaveOutcome::failed) return outcome;
   if (outcome == SaveOutcome::saved) mirror_data_file(ctx, ctx.process.configuration_name.c_str());
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);

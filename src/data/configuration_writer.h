@@ -7,3 +7,5 @@
 // changed on disk since it was read keeps what it holds and the model goes to its side file
 // (save_text_file); the outcome says which happened, or that nothing could be written.
 SaveOutcome save_configuration(DataContext& ctx);
+// The configuration file's bytes for the model, as save_configuration writes them.
+std::string configuration_text(const DataContext& ctx);

@@ -10,6 +10,8 @@
 #include "features/shell_state.h"
 #include "screen/screen_context.h"
 
+class UnsavedEdit;
+
 struct Context final : ScreenContext, DataContext {
   Context(Machine& m, Host& h);
 
@@ -19,4 +21,6 @@ struct Context final : ScreenContext, DataContext {
   // Runs a short program reference (a schedule item's); installed by the application
   // (install_program_hooks), none in a context without it.
   void (*run_reference)(Context& ctx, const char* text) = nullptr;
+  // The innermost editor whose text is not saved yet (features/session/unsaved_edits.h).
+  UnsavedEdit* unsaved_edit = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "features/main_screen/idle_tick.h"
 #include "features/session/file_messages.h"
 #include "features/session/screen_session.h"
+#include "features/session/unsaved_edits.h"
 
 namespace {
 
@@ -20,4 +21,5 @@ Context::Context(Machine& m, Host& h) : ModelContext(m, h), ScreenContext(m, h),
     tell_save_outcome(all, save_configuration(all), all.process.configuration_name.c_str());
   };
   hooks.release_screen = [](ScreenContext& ctx) { screen_restore(whole(ctx), true); };
+  hooks.end_requested = [](ScreenContext& ctx) { end_on_signal(whole(ctx)); };
 }

@@ -29,6 +29,9 @@ struct Machine {
   DosDrives dos;
   HeapBudget heap;
   HandedFiles handed;  // the launch files written for kv
+  // A signal that asks the program to end (SIGHUP when its terminal closed, SIGTERM), set by the
+  // frontend; the next key read ends the program after keeping what is being edited. 0: none.
+  int end_signal = 0;
 };
 
 // A frontend's key press, through the key definitions the console holds now.

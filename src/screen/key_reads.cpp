@@ -26,6 +26,8 @@ void fill_program_key_codes(KeyDefinitionTable& table) {
 
 KeyCode read_console_key(ScreenContext& ctx) {
   if (ctx.machine.keys.empty()) ctx.host.wait_for_input(ctx.machine);
+  // The frontend's signal handlers only note the request; the program ends here, in its own time.
+  if (ctx.machine.end_signal != 0 && ctx.hooks.end_requested) ctx.hooks.end_requested(ctx);
   return ctx.machine.keys.take();
 }
 

@@ -37,6 +37,10 @@ struct ScreenHooks {
   void (*list_item_edited)(ScreenContext& ctx) = nullptr;
   // Gives the screen back before the process ends on a fault (the allocation budget ran out).
   void (*release_screen)(ScreenContext& ctx) = nullptr;
+  // A signal asked the program to end (machine.end_signal: the terminal closed, SIGTERM): keeps
+  // the text of the editors still open and ends the process. Called by the key read that finds
+  // the request; does not return.
+  void (*end_requested)(ScreenContext& ctx) = nullptr;
 };
 
 struct ScreenContext : virtual ModelContext {

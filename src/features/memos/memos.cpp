@@ -6,11 +6,13 @@
 
 #include "data/configuration.h"
 #include "data/disk_heads.h"
+#include "data/kept_edits.h"
 #include "data/saving.h"
 #include "data/side_files.h"
 #include "features/context.h"
 #include "features/loop_pass.h"
 #include "features/session/file_messages.h"
+#include "features/session/unsaved_edits.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
@@ -206,15 +208,35 @@ bool read_memo(Context& ctx, MemoText& text, const char* name) {
   return true;
 }
 
-SaveOutcome write_memo(Context& ctx, const MemoText& text, const char* name) {
-  std::string path;
-  const int mode = memo_location(ctx, name, path) + 1;
+namespace {
+
+// The file's bytes: the 18 lines, each with its line feed.
+std::string memo_file_text(const MemoText& text) {
   std::string lines;
   for (int i = 0; i < kMemoLines; ++i) {
     lines += text.line(i);
     lines += '\n';
   }
-  const SaveOutcome outcome = save_text_file(ctx, path, mode, lines);
+  return lines;
+}
+
+// The memo's lines beside its file (KV_MEMO1.NEW, QD921219.NEW) when they differ from what was
+// read: what is open in the editor when a signal ends the program.
+std::string keep_memo(Context& ctx, const MemoText& text, const MemoText& loaded, const char* name) {
+  bool changed = false;
+  for (int i = 0; i < kMemoLines; ++i) changed = changed || std::strcmp(text.line(i), loaded.line(i)) != 0;
+  if (!changed) return std::string();
+  std::string path;
+  const int mode = memo_location(ctx, name, path) + 1;
+  return keep_text_beside(ctx, path, mode, memo_file_text(text));
+}
+
+}  // namespace
+
+SaveOutcome write_memo(Context& ctx, const MemoText& text, const char* name) {
+  std::string path;
+  const int mode = memo_location(ctx, name, path) + 1;
+  const SaveOutcome outcome = save_text_file(ctx, path, mode, memo_file_text(text));
   if (outcome == SaveOutcome::saved && ctx.model.settings.memo_directory.empty()) mirror_data_file(ctx, name);
   if (ctx.model.settings.retract == 1) retract_disk_heads(ctx);
   return outcome;
@@ -267,6 +289,8 @@ void edit_memo(Context& ctx, int n, MemoText& text, const char* name) {
   draw_key_hint(ctx, n);
   const bool mouse = ctx.model.settings.mouse;
   const int colour = role(ctx, kRoleWindowText);
+  const MemoText loaded = text;
+  const UnsavedEdit unsaved(ctx, [&text, &loaded, name](Context& c) { return keep_memo(c, text, loaded, name); });
 
   bool save = false;
   int line = 0;

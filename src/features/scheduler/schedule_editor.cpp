@@ -15,7 +15,9 @@
 #include "features/loop_pass.h"
 #include "features/scheduler/calendar.h"
 #include "features/scheduler/day_window.h"
+#include "data/kept_edits.h"
 #include "features/session/file_messages.h"
+#include "features/session/unsaved_edits.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/console_ops.h"
@@ -261,6 +263,36 @@ void merge_day(ScheduleTable& table, const std::vector<std::string>& loaded,
   }
 }
 
+// The schedule line of a form row on date: "YYYY/MM/DD HH:MM text", the time filled up with "*".
+void schedule_line(const char* date, const DayItemRow& row, char (&line)[ScheduleRecord::capacity + 1]) {
+  char time[kTimeBytes + 1];
+  std::snprintf(time, sizeof time, "%s", row.time.c_str());
+  for (int i = static_cast<int>(std::strlen(time)); i < kTimeBytes; ++i) time[i] = '*';
+  time[kTimeBytes] = 0;
+  std::snprintf(line, sizeof line, "%s %s %s", date, time, row.text.c_str());
+}
+
+// The day form's rows as schedule lines beside the schedule (KV_SCHED.NEW) when they differ from
+// what was loaded: what is open in the editor when a signal ends the program.
+std::string keep_day_form(Context& ctx, const FormRows& form, const FormRows& loaded) {
+  bool changed = false;
+  for (int i = 0; i < kRows; ++i)
+    changed = changed || !(form.rows[i].time == loaded.rows[i].time.c_str()) ||
+              !(form.rows[i].text == loaded.rows[i].text.c_str());
+  if (!changed) return std::string();
+  char date[11];
+  selected_date_key(ctx, date);
+  std::string lines;
+  for (const DayItemRow& row : form.rows) {
+    if (row.text.empty()) continue;
+    char line[ScheduleRecord::capacity + 1];
+    schedule_line(date, row, line);
+    lines += line;
+    lines += '\n';
+  }
+  return keep_text_beside(ctx, "KV_SCHED.DAT", 1, lines);
+}
+
 // Writes the form into the schedule table and the table to the file. When the file changed on
 // disk since the table was read (another Korvex, a text editor), the table is read again and
 // the day's change is merged into it before it is written; the user is told. A table that
@@ -284,12 +316,8 @@ void save_form(Context& ctx, const FormRows& form) {
   }
   for (const DayItemRow& row : form.rows) {
     if (row.text.empty() && row.record < 0) continue;
-    char time[kTimeBytes + 1];
-    std::snprintf(time, sizeof time, "%s", row.time.c_str());
-    for (int i = static_cast<int>(std::strlen(time)); i < kTimeBytes; ++i) time[i] = '*';
-    time[kTimeBytes] = 0;
     char line[ScheduleRecord::capacity + 1];
-    std::snprintf(line, sizeof line, "%s %s %s", date, time, row.text.c_str());
+    schedule_line(date, row, line);
     if (!row.text.empty()) lines.emplace_back(line);
     if (row.record >= 0 && row.record < table.count()) {
       table[row.record] = line;
@@ -414,6 +442,8 @@ void edit_day_items(Context& ctx) {
     if (form.rows[i].time[0] == '*') form.rows[i].time.clear();
   }
   draw_form_rows(ctx, form);
+  const FormRows loaded = form;
+  const UnsavedEdit unsaved(ctx, [&form, &loaded](Context& c) { return keep_day_form(c, form, loaded); });
   put_text_in_window(ctx, 4, 16, title, tr(ctx, "←→[TAB]   [f･1]～[f･4]:挿入  +[SHIFT]:記憶  "_tr));
   draw_memory_rows(ctx);
 

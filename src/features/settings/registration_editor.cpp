@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 
 #include "data/configuration_writer.h"
+#include "data/kept_edits.h"
 #include "features/context.h"
 #include "features/loop_pass.h"
 #include "features/menu/menu_page.h"
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
+#include "features/session/unsaved_edits.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/key_reads.h"
@@ -61,6 +65,22 @@ void copy_whole_characters(char* out, const char* text, int limit) {
 }
 
 bool changed(const char* edited, const char* loaded) { return std::strcmp(edited, loaded) != 0; }
+
+bool form_changed(const LaunchTexts& texts, const LaunchTexts& loaded, const LaunchFlags& flags,
+                  const LaunchFlags& loaded_flags) {
+  return changed(texts.name, loaded.name) || changed(texts.comment, loaded.comment) ||
+         changed(texts.directory, loaded.directory) || changed(texts.command, loaded.command) ||
+         flags.pause != loaded_flags.pause || flags.ask_options != loaded_flags.ask_options ||
+         flags.resident != loaded_flags.resident || flags.fep_mode != loaded_flags.fep_mode;
+}
+
+// The configuration with the form's change beside the configuration file (KV_DATA.NEW): what is
+// open in the form when a signal ends the program. store puts the change into the model.
+std::string keep_form(Context& ctx, bool changed_at_all, const std::function<void()>& store) {
+  if (!changed_at_all) return std::string();
+  store();
+  return keep_text_beside(ctx, ctx.process.configuration_name.c_str(), 1, configuration_text(ctx));
+}
 
 // One text field of the form.
 struct FormField {
@@ -297,7 +317,11 @@ void edit_menu_entry(Context& ctx, int entry) {
   draw_resident_value(ctx, flags, 1);
 
   const LaunchTexts loaded = texts;
-  if (edit_launch_form(ctx, texts, flags, 1) == kKeyReturn) {
+  const LaunchFlags loaded_flags = flags;
+  bool stored_once = false;  // a signal during the save's message finds the change stored already
+  const auto store = [&] {
+    if (stored_once) return;
+    stored_once = true;
     if (is_new) page.entry_count = static_cast<int16_t>(page.entry_count + 1);
     MenuEntry& stored = page.entry(entry);
     // The form's fields are shorter than the stored texts: a field the user left as it was
@@ -312,6 +336,12 @@ void edit_menu_entry(Context& ctx, int entry) {
     if (is_new || changed(texts.directory, loaded.directory)) stored.directory.assign(texts.directory);
     if (is_new || changed(texts.command, loaded.command)) stored.command.assign(texts.command);
     store_form_flags(stored.flags, flags);
+  };
+  UnsavedEdit unsaved(ctx, [&](Context& c) {
+    return keep_form(c, form_changed(texts, loaded, flags, loaded_flags), store);
+  });
+  if (edit_launch_form(ctx, texts, flags, 1) == kKeyReturn) {
+    store();
     tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
     close_window(ctx, 14, 4, 70, 16);
     show_menu_page(ctx, view.page, view.entry, false, current_entry_colour(ctx));
@@ -341,7 +371,11 @@ void edit_function_key(Context& ctx, int key) {
   draw_resident_value(ctx, flags, 0);
 
   const LaunchTexts loaded = texts;
-  if (edit_launch_form(ctx, texts, flags, 0) == kKeyReturn) {
+  const LaunchFlags loaded_flags = flags;
+  bool stored_once = false;
+  const auto store = [&] {
+    if (stored_once) return;
+    stored_once = true;
     // As for an entry, only an edited field is taken from the form; an unassigned key gets its
     // label in any case.
     if (stored.label.empty() || changed(texts.name, loaded.name))
@@ -349,6 +383,12 @@ void edit_function_key(Context& ctx, int key) {
     if (changed(texts.directory, loaded.directory)) stored.directory.assign(texts.directory);
     if (changed(texts.command, loaded.command)) stored.command.assign(texts.command);
     store_form_flags(stored.flags, flags);
+  };
+  UnsavedEdit unsaved(ctx, [&](Context& c) {
+    return keep_form(c, form_changed(texts, loaded, flags, loaded_flags), store);
+  });
+  if (edit_launch_form(ctx, texts, flags, 0) == kKeyReturn) {
+    store();
     tell_save_outcome(ctx, save_configuration(ctx), ctx.process.configuration_name.c_str());
   }
   close_window(ctx, 14, 4, 70, 14);

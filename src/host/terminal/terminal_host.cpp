@@ -77,6 +77,7 @@ struct SignalShared {
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t in_screen = 0;
   volatile sig_atomic_t mouse_on = 0;
+  volatile sig_atomic_t end_signal = 0;  // SIGHUP or SIGTERM came: the program is to end
   int wake_fd = -1;  // write end of the self-pipe that wakes the input wait
   termios cooked{};
   termios raw_mode{};
@@ -118,6 +119,20 @@ void on_fatal_signal(int sig) {
   g_signal.active = 0;
   signal(sig, SIG_DFL);
   raise(sig);
+  errno = saved;
+}
+
+// SIGHUP (the terminal closed) and SIGTERM: only noted here and the input wait woken, so that the
+// program ends in its own time, after keeping what is being edited. A second one ends the process
+// at once, as if the program did not answer.
+void on_end_signal(int sig) {
+  if (g_signal.end_signal) {
+    on_fatal_signal(sig);
+    return;
+  }
+  const int saved = errno;
+  g_signal.end_signal = sig;
+  wake('e');
   errno = saved;
 }
 
@@ -273,6 +288,8 @@ class TerminalHost : public Host {
   }
 
   void wait_for_input(Machine& m) override {
+    // A request to end that the program did not take (no part of it handles one) ends it here.
+    if (m.end_signal) exit_process(m, 128 + m.end_signal);
     present(m);
     wait_and_read(m, idle_wait_us(m.clock, frame_deferred_));
   }
@@ -282,7 +299,7 @@ class TerminalHost : public Host {
     begin_explicit_wait(m.clock, until_us);
     for (;;) {
       const int64_t now = clock_now_us(m.clock);
-      if (now >= until_us) break;
+      if (now >= until_us || m.end_signal) break;
       if (frame_deferred_) {
         wait_and_read(m, std::min<int64_t>(until_us - now, kRetraceMicros));
         present(m);
@@ -375,8 +392,9 @@ class TerminalHost : public Host {
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
     sa.sa_handler = on_fatal_signal;
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-      sigaction(sig, &sa, nullptr);
+    for (int sig : {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(sig, &sa, nullptr);
+    sa.sa_handler = on_end_signal;
+    for (int sig : {SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
     sa.sa_handler = on_stop_signal;
     sigaction(SIGTSTP, &sa, nullptr);
     sa.sa_handler = on_continue_signal;
@@ -484,6 +502,10 @@ class TerminalHost : public Host {
       small_message_shown_ = false;
       frame_deferred_ = true;
     }
+    if (g_signal.end_signal) {
+      m.end_signal = g_signal.end_signal;
+      return;
+    }
     DecodedInput input;
     if (n > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
       char buf[4096];
@@ -491,8 +513,10 @@ class TerminalHost : public Host {
       if (got > 0) {
         decoder_.feed(std::string_view(buf, static_cast<std::size_t>(got)), &input);
       } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        // The terminal is gone: nobody can answer any more.
-        exit_process(m, 1);
+        // The terminal is gone: nobody can answer any more. The program ends as on the hang-up
+        // signal that comes with it.
+        m.end_signal = SIGHUP;
+        return;
       }
     } else if (n == 0 && decoder_.pending()) {
       decoder_.flush_pending(&input);
