@@ -3,8 +3,10 @@
 // wait that tells ESC from a key's sequence (ESCDELAY), and mouse tracking only with MOUSE ON.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -153,15 +155,25 @@ TEST_F(TerminalOnPty, XtermGetsItsAlternateScreenColoursAndCursor) {
 }
 
 TEST_F(TerminalOnPty, AnArrowKeyInTwoPiecesStaysOneKeyWithinEscdelay) {
-  // 60 ms between the pieces, as over a slow link: the default wait keeps the key whole.
-  start_menu("xterm-256color");
-  ASSERT_TRUE(highlighted(1)) << pty_.screen_text();
-  pty_.send("\x1b[");
-  pty_.read_for(60);
-  pty_.send("B");
-  ASSERT_TRUE(pty_.wait_until([&] { return highlighted(2); })) << pty_.screen_text();
-  pty_.read_for(300);
-  EXPECT_FALSE(has(pty_.screen_text(), kQuitTitle));
+  // 60 ms between the pieces, as over a slow link: the default wait keeps the key whole. A
+  // machine too busy to keep the gap under 90 ms gets another try in a fresh run.
+  for (int attempt = 1;; ++attempt) {
+    start_menu("xterm-256color");
+    ASSERT_TRUE(highlighted(1)) << pty_.screen_text();
+    const auto sent = std::chrono::steady_clock::now();
+    pty_.send("\x1b[");
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    pty_.send("B");
+    const auto gap = std::chrono::steady_clock::now() - sent;
+    if (gap > std::chrono::milliseconds(90) && attempt < 3) {
+      pty_.stop();
+      continue;
+    }
+    ASSERT_TRUE(pty_.wait_until([&] { return highlighted(2); })) << pty_.screen_text();
+    pty_.read_for(300);
+    EXPECT_FALSE(has(pty_.screen_text(), kQuitTitle));
+    return;
+  }
 }
 
 TEST_F(TerminalOnPty, AShortEscdelayTakesTheFirstPieceForEsc) {

@@ -21,12 +21,20 @@
 
 class PtyRun {
  public:
-  ~PtyRun() {
+  ~PtyRun() { stop(); }
+
+  // Ends the program (when it still runs) and forgets its output, for another start.
+  void stop() {
     if (pid_ > 0 && !exited_) {
       kill(pid_, SIGKILL);
       waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) close(master_);
+    pid_ = master_ = -1;
+    exited_ = false;
+    output_.clear();
+    fed_ = 0;
+    model_ = TerminalModel(80, 25, false);
   }
 
   // Starts argv[0] in dir with exactly the environment env, on an 80 x 25 terminal.
@@ -51,6 +59,14 @@ class PtyRun {
   }
 
   pid_t pid() const { return pid_; }
+
+  // Closes the terminal, as a window closed: the program gets the hang-up signal, and no more
+  // output is read.
+  void close_terminal() {
+    drain(0);
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
 
   void send(const std::string& bytes) {
     std::size_t done = 0;
@@ -142,6 +158,10 @@ class PtyRun {
 
  private:
   void drain(int wait_ms) {
+    if (master_ < 0) {
+      if (wait_ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait_ms));
+      return;
+    }
     pollfd p{master_, POLLIN, 0};
     if (poll(&p, 1, wait_ms) <= 0) return;
     char buffer[8192];
