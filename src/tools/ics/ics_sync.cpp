@@ -457,6 +457,14 @@ struct Syncer {
     writes.push_back(w);
   }
 
+  // Whether records missing from the schedule were changed there (a record of the same day that
+  // no item claims), not only deleted.
+  bool changed_here(const std::vector<SyncedRecord>& gone) {
+    for (const SyncedRecord& r : gone)
+      if (find_replacement(r.record) >= 0) return true;
+    return false;
+  }
+
   // An unclaimed record of the same day as record: the record as the schedule changed it.
   int find_replacement(const std::string& record) {
     const std::string day = form(record).substr(0, 10);
@@ -508,13 +516,16 @@ struct Syncer {
       if (found == items.end()) {
         // Removed in the vdir: its records go; a record changed here meanwhile stays as a new item.
         for (const SyncedRecord& r : here) remove_at(r.record);
-        if (!gone.empty()) notes.push_back("removed in " + dir + " and changed here: the schedule's version is kept (" + name + ")");
+        if (changed_here(gone))
+          notes.push_back("removed in " + dir + " and changed here: the schedule's version is kept (" + name + ")");
         continue;
       }
       Item& item = found->second;
       if (item.fingerprint != entry.fingerprint) {
-        if (!gone.empty())
+        if (changed_here(gone))
           notes.push_back("changed here and in " + dir + ": both versions are kept (" + name + ")");
+        else if (!gone.empty())
+          notes.push_back("deleted here and changed in " + dir + ": the changed version is kept (" + name + ")");
         // The item's records as it is now; those of before that it no longer gives go.
         std::vector<int> before;
         for (const SyncedRecord& r : here) {
