@@ -410,8 +410,12 @@ TEST(TerminalWriter, FewColoursKeepPanelsFramesShadowsAndTheBarApart) {
     EXPECT_NE(bar, shadow);
     const std::vector<std::string> apart = {screen, menu, right, shadow};
     for (std::size_t i = 0; i < apart.size(); ++i)
-      for (std::size_t j = i + 1; j < apart.size(); ++j)
+      for (std::size_t j = i + 1; j < apart.size(); ++j) {
+        // In 8 colours the two teal panels, which never meet, may share the one colour on which
+        // their white text reads.
+        if (mode == ColourMode::ansi8 && i == 1 && j == 2) continue;
         EXPECT_NE(apart[i], apart[j]) << i << " " << j << ": " << apart[i];
+      }
     EXPECT_NE(keys, screen);
     EXPECT_NE(keys, shadow);
     // No text in the colour it stands on.
@@ -473,11 +477,10 @@ TEST(TerminalWriter, FewColoursKeepTextReadableOnItsBackground) {
       EXPECT_GE(pen_contrast(pen), 2.5) << c.what << ": " << pen.fg << " on " << pen.bg;
       EXPECT_NE(std::stoi(pen.fg) % 8, std::stoi(pen.bg)) << c.what;
     }
-    // Still the nearest that reads: the bar's letters dark, the title at 16 colours light.
+    // Still the nearest that reads: the bar's letters dark, the cyan title blue or cyan.
     EXPECT_LT(std::stoi(term.pen_at(14, 4).fg) % 8, 7);
-    if (mode == ColourMode::ansi16) {
-      EXPECT_EQ(term.pen_at(14, 5).fg, "15");
-    }
+    const int title = std::stoi(term.pen_at(14, 5).fg) % 8;
+    EXPECT_TRUE(title == 4 || title == 6) << title;
   }
 }
 

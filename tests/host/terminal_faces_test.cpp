@@ -7,7 +7,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -260,6 +263,97 @@ TEST_F(TerminalFaces, ShadowsStayVisibleWhereAmbiguousCharactersAreDrawnWide) {
                            << pen.fg << " on " << pen.bg;
       }
       EXPECT_GT(shadows, 100);
+    }
+  }
+}
+
+namespace {
+
+// The RGB value of a pen's colour as the model keeps it, in a terminal with this palette.
+uint32_t pen_rgb(const std::string& colour, const TerminalPalette& palette) {
+  if (colour.rfind("2:", 0) == 0) {
+    unsigned r = 0, g = 0, b = 0;
+    std::sscanf(colour.c_str() + 2, "%u,%u,%u", &r, &g, &b);
+    return r << 16 | g << 8 | b;
+  }
+  if (colour.rfind("5:", 0) == 0) return direct_rgb(ColourMode::palette256, std::stoi(colour.substr(2)));
+  return palette[static_cast<std::size_t>(std::stoi(colour))];
+}
+
+bool is_graphics_char(char32_t c) { return (c >= 0x2500 && c <= 0x259F) || (c >= 0x2800 && c <= 0x28FF); }
+
+}  // namespace
+
+TEST_F(TerminalFaces, EveryTextReadsOnItsBackgroundAndDifferentTextsStayApartInEveryPalette) {
+  struct Case {
+    const char* what;
+    ColourMode mode;
+    const TerminalPalette* palette;
+    bool bright_backgrounds = false;
+  } cases[] = {
+      {"xterm, 16 colours", ColourMode::ansi16, &kXtermPalette, true},
+      {"VTE, 16 colours", ColourMode::ansi16, &kVtePalette, true},
+      {"xterm, 16 colours, 8 backgrounds", ColourMode::ansi16, &kXtermPalette},
+      {"Linux console, 16 colours", ColourMode::ansi16, &kVgaPalette},
+      {"xterm, 8 colours", ColourMode::ansi8, &kXtermPalette},
+      {"VTE, 8 colours", ColourMode::ansi8, &kVtePalette},
+      {"Linux console, 8 colours", ColourMode::ansi8, &kVgaPalette},
+      {"truecolor", ColourMode::truecolor, &kXtermPalette},
+      {"256 colours", ColourMode::palette256, &kXtermPalette},
+  };
+  for (const char* name : kScreens) {
+    const auto m = screen(name);
+    ASSERT_TRUE(m);
+    TermFrame f;
+    compose_terminal_frame(*m, &f);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + ", " + c.what);
+      TerminalWriter w(c.mode);
+      w.set_palette(*c.palette);
+      w.set_bright_backgrounds(c.bright_backgrounds);
+      std::string out;
+      w.update(f, &out);
+      TerminalModel term(80, 25, false);
+      term.feed(out);
+      // Of each window background, the terminal colour each window text colour got, and how
+      // many terminal colours read on the background it got.
+      std::vector<std::tuple<uint32_t, uint32_t, uint32_t>> given;  // window bg, window fg, terminal fg
+      std::map<uint32_t, int> readable;                            // window bg: terminal colours
+      std::map<uint32_t, std::vector<uint32_t>> window_texts;      // window bg: its text colours
+      int texts = 0;
+      for (int i = 0; i < kTextCells; ++i) {
+        const TermCell& cell = f.cells[i];
+        if (cell.ch == U' ' || (cell.flags & kCellContinuation) || is_graphics_char(cell.ch)) continue;
+        const int column = i % kTextColumns + 1, row = i / kTextColumns + 1;
+        const TerminalModel::Pen& pen = term.pen_at(column, row);
+        const uint32_t fg = pen_rgb(pen.fg, *c.palette), bg = pen_rgb(pen.bg, *c.palette);
+        ++texts;
+        EXPECT_GE(contrast(fg, bg), kMinTextContrast)
+            << "U+" << std::hex << int(cell.ch) << std::dec << " at " << column << "," << row << ": " << pen.fg
+            << " on " << pen.bg << ", in the window " << std::hex << cell.fg << " on " << cell.bg;
+        given.emplace_back(cell.bg, cell.fg, fg);
+        auto& list = window_texts[cell.bg];
+        if (std::find(list.begin(), list.end(), cell.fg) == list.end()) list.push_back(cell.fg);
+        if (c.mode == ColourMode::ansi16 || c.mode == ColourMode::ansi8) {
+          int n_readable = 0;
+          const int under = std::stoi(pen.bg);
+          for (int n = 0; n < (c.mode == ColourMode::ansi16 ? 16 : 8); ++n)
+            n_readable += (n & 7) != (under & 7) && contrast((*c.palette)[n], (*c.palette)[under]) >= kMinTextContrast;
+          readable[cell.bg] = n_readable;
+        } else {
+          readable[cell.bg] = 1 << 24;
+        }
+      }
+      EXPECT_GT(texts, 100);
+      // Texts of different colours on one background stay apart where the terminal has enough
+      // colours that read there (8 colours may have fewer than a panel has texts).
+      for (const auto& [bg, fg, shown] : given)
+        for (const auto& [bg2, fg2, shown2] : given)
+          if (bg == bg2 && fg != fg2 && static_cast<int>(window_texts[bg].size()) <= readable[bg]) {
+            EXPECT_NE(shown, shown2) << std::hex << fg << " and " << fg2 << " on " << bg << " look alike";
+            if (shown == shown2) goto next_case;  // one report of a pair is enough
+          }
+    next_case:;
     }
   }
 }

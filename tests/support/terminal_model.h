@@ -113,6 +113,8 @@ class TerminalModel {
         pen_.fg = std::to_string(n - 90 + 8);
       else if (n >= 40 && n <= 47)
         pen_.bg = std::to_string(n - 40);
+      else if (n >= 100 && n <= 107)
+        pen_.bg = std::to_string(n - 100 + 8);
       else if ((n == 38 || n == 48) && k + 2 < p.size() && p[k + 1] == 5) {
         (n == 38 ? pen_.fg : pen_.bg) = "5:" + std::to_string(p[k + 2]);
         k += 2;

@@ -592,10 +592,11 @@ void TerminalWriter::plan_colours(const TermFrame& frame, uint32_t rows) {
   }
   std::stable_sort(areas.begin(), areas.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });
-  for (const auto& [c, n] : areas) use.backgrounds.push_back(c);
+  for (const auto& [c, n] : areas) use.backgrounds.push_back(c), use.cells.push_back(n);
   std::sort(use.meeting.begin(), use.meeting.end());  // one entry for each border
   sort_unique(&use.on);
-  if (share_.plan(use, mode_ == ColourMode::ansi16 ? 16 : 8)) valid_ = false;
+  if (share_.plan(use, mode_ == ColourMode::ansi16 ? 16 : 8, mode_ == ColourMode::ansi16 && bright_backgrounds_ ? 16 : 8))
+    valid_ = false;
 }
 
 TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c, bool mosaic) const {
@@ -606,7 +607,8 @@ TerminalWriter::Pen TerminalWriter::pen_of(const TermCell& c, bool mosaic) const
   switch (mode_) {
     case ColourMode::truecolor:
     case ColourMode::palette256:
-      p.fg = direct_colour(mode_, c.fg);
+      // Letters keep their colour unless their background would hide them.
+      p.fg = is_mosaic(c) || c.ch == U' ' ? direct_colour(mode_, c.fg) : direct_text_colour(mode_, c.fg, c.bg);
       p.bg = direct_colour(mode_, c.bg);
       break;
     case ColourMode::ansi16:
@@ -742,6 +744,18 @@ void TerminalWriter::paint_margin(const TermFrame& frame, TerminalBytes* out) {
     }
   }
   cursor_column_ = cursor_row_ = -1;
+}
+
+void TerminalWriter::set_palette(const TerminalPalette& palette) {
+  if (palette == share_.palette()) return;
+  share_.set_palette(palette);
+  valid_ = false;
+}
+
+void TerminalWriter::set_bright_backgrounds(bool bright) {
+  if (bright == bright_backgrounds_) return;
+  bright_backgrounds_ = bright;
+  valid_ = false;
 }
 
 void TerminalWriter::set_ambiguous_wide(bool wide) {

@@ -99,6 +99,12 @@ class TerminalWriter {
   // Appends to out what brings the terminal from the last frame written to this one (nothing
   // when they are equal).
   void update(const TermFrame& frame, std::string* out);
+  // The palette the terminal shows its 16 colours in (the VGA text mode's until told): the
+  // colours of 16 and 8 are chosen against it. A change repaints everything.
+  void set_palette(const TerminalPalette& palette);
+  // Whether a terminal of 16 colours has the bright backgrounds (100-107) too; the Linux
+  // console has not.
+  void set_bright_backgrounds(bool bright);
   // Whether the terminal gives the East Asian "ambiguous" characters two columns (as a terminal
   // set up for CJK text does). Then the mosaics avoid them: the block elements and box-drawing
   // lines would be lost under the cell after them. A change repaints everything.
@@ -131,6 +137,7 @@ class TerminalWriter {
   ColourMode mode_;
   TerminalCapabilities caps_;  // the cursor's visibility and shape, column moves
   bool ambiguous_wide_ = false;
+  bool bright_backgrounds_ = false;
   ColourShare share_;
   bool valid_ = false;
   std::array<TermCell, kTextCells> shown_{};

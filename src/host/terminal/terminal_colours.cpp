@@ -8,10 +8,9 @@
 
 namespace {
 
-// The standard colours of the 16-colour terminals, as the VGA text mode shows them.
-constexpr uint32_t kAnsiRgb[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
-                                   0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                                   0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+// What a text that cannot be read on its background costs, in units of distance: more than
+// any colour's distance from another.
+constexpr int64_t kUnreadableCost = 4000000;
 // What sharing a terminal colour with a colour it does not meet costs, in units of distance:
 // about the distance of one VGA step in green, so a colour takes a free number nearly as near.
 constexpr int64_t kSharedCost = 30000;
@@ -19,10 +18,6 @@ constexpr int64_t kSharedCost = 30000;
 // never, a corner where a bar touches the background it does not lie on rather than a far
 // colour.
 constexpr int64_t kBorderCost = 50000;
-
-// The least contrast (ratio of relative luminances, 1 to 21) text keeps with what it stands on:
-// white on cyan passes, green on cyan and cyan on grey do not.
-constexpr double kMinContrast = 2.5;
 
 double relative_luminance(uint32_t rgb) {
   const auto channel = [](unsigned v) {
@@ -50,7 +45,63 @@ int find(const std::vector<std::pair<uint32_t, int>>& map, uint32_t rgb) {
 
 bool contains(const char* s, const char* part) { return s && std::strstr(s, part); }
 
+// How far apart two text colours look: their distance plus the distance of their hues (each
+// colour brightened until its largest channel is full), so that a red text rather turns a
+// lighter red or magenta than a dark yellow.
+int64_t text_distance(uint32_t a, uint32_t b) {
+  const auto hue = [](uint32_t c) {
+    const uint32_t top = std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF});
+    if (top == 0) return uint32_t{0};
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) out |= (((c >> shift) & 0xFF) * 255 / top) << shift;
+    return out;
+  };
+  return distance(a, b) + distance(hue(a), hue(b));
+}
+
+uint32_t mix(uint32_t from, uint32_t to, double t) {
+  uint32_t out = 0;
+  for (int shift : {16, 8, 0}) {
+    const double a = (from >> shift) & 0xFF, b = (to >> shift) & 0xFF;
+    out |= static_cast<uint32_t>(std::lround(a + (b - a) * t)) << shift;
+  }
+  return out;
+}
+
 }  // namespace
+
+const TerminalPalette kXtermPalette = {0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD,
+                                       0x00CDCD, 0xE5E5E5, 0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00,
+                                       0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+const TerminalPalette kVtePalette = {0x2E3436, 0xCC0000, 0x4E9A06, 0xC4A000, 0x3465A4, 0x75507B,
+                                     0x06989A, 0xD3D7CF, 0x555753, 0xEF2929, 0x8AE234, 0xFCE94F,
+                                     0x729FCF, 0xAD7FA8, 0x34E2E2, 0xEEEEEC};
+const TerminalPalette kVgaPalette = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                     0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                     0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
+const TerminalPalette& known_palette(const char* term, const char* vte_version) {
+  if (term && (std::strcmp(term, "linux") == 0 || std::strncmp(term, "cons25", 6) == 0)) return kVgaPalette;
+  if (vte_version && *vte_version) return kVtePalette;
+  return kXtermPalette;
+}
+
+uint32_t readable_text(uint32_t text, uint32_t background) {
+  if (contrast(text, background) >= kMinTextContrast) return text;
+  // The least step towards white and towards black that reads; the smaller one wins.
+  const auto least = [&](uint32_t towards) {
+    if (contrast(towards, background) < kMinTextContrast) return 2.0;
+    double low = 0, high = 1;
+    for (int i = 0; i < 20; ++i) {
+      const double t = (low + high) / 2;
+      (contrast(mix(text, towards, t), background) >= kMinTextContrast ? high : low) = t;
+    }
+    return high;
+  };
+  const double up = least(0xFFFFFF), down = least(0x000000);
+  if (up > 1 && down > 1) return contrast(0xFFFFFF, background) > contrast(0, background) ? 0xFFFFFF : 0;
+  return up <= down ? mix(text, 0xFFFFFF, up) : mix(text, 0x000000, down);
+}
 
 ColourMode colour_mode_for(const char* term, const char* colorterm, const char* no_color) {
   if (no_color && *no_color) return ColourMode::monochrome;
@@ -77,21 +128,48 @@ bool ColourShare::serves(const Use& use) const {
   return true;
 }
 
-bool ColourShare::plan(const Use& use, int text_colours) {
-  if (!background_.empty() && serves(use)) return false;
+void ColourShare::set_palette(const TerminalPalette& palette) {
+  if (palette == palette_) return;
+  palette_ = palette;
+  background_.clear();
+}
+
+// The cost of a text colour on terminal background under: its distance from the nearest
+// terminal colour that reads there.
+int64_t ColourShare::text_cost(uint32_t text, int under) const {
+  int64_t best = kUnreadableCost;
+  for (int n = 0; n < text_colours_; ++n) {
+    if ((n & 7) == (under & 7) || contrast(palette_[n], palette_[under]) < kMinTextContrast) continue;
+    best = std::min(best, text_distance(text, palette_[n]));
+  }
+  return best;
+}
+
+bool ColourShare::plan(const Use& use, int text_colours, int background_colours) {
+  if (!background_.empty() && serves(use) && text_colours == text_colours_ &&
+      background_colours == background_colours_)
+    return false;
+  text_colours_ = text_colours;
+  background_colours_ = background_colours;
   background_.clear();
   text_.clear();
   meeting_ = use.meeting;
   meeting_.erase(std::unique(meeting_.begin(), meeting_.end()), meeting_.end());
   on_ = use.on;
+  // The number of terminal colours that read on each background.
+  int readable[16] = {};
+  for (int under = 0; under < background_colours; ++under)
+    for (int n = 0; n < text_colours; ++n)
+      readable[under] += (n & 7) != (under & 7) && contrast(palette_[n], palette_[under]) >= kMinTextContrast;
   // Backgrounds first, those nearest to a terminal colour first (they lose most by missing it),
   // on a tie the largest: each takes the terminal colour nearest to it, unless a colour it meets
-  // has that one already, preferring one that no colour has taken.
+  // has that one already, preferring one that no colour has taken, and one on which the texts
+  // that stand on it read and stay apart from each other.
   std::vector<std::pair<int64_t, std::size_t>> order;
   for (std::size_t k = 0; k < use.backgrounds.size(); ++k) {
     int64_t nearest = -1;
-    for (int n = 0; n < 8; ++n) {
-      const int64_t d = distance(use.backgrounds[k], kAnsiRgb[n]);
+    for (int n = 0; n < background_colours; ++n) {
+      const int64_t d = distance(use.backgrounds[k], palette_[n]);
       if (nearest < 0 || d < nearest) nearest = d;
     }
     order.emplace_back(nearest, k);
@@ -99,38 +177,86 @@ bool ColourShare::plan(const Use& use, int text_colours) {
   std::sort(order.begin(), order.end());
   for (const auto& [nearest, k] : order) {
     const uint32_t c = use.backgrounds[k];
+    std::vector<uint32_t> texts;
+    for (const auto& [t, b] : on_)
+      if (b == c) texts.push_back(t);
     int best = 0;
     int64_t best_cost = -1;
-    for (int n = 0; n < 8; ++n) {
-      int64_t cost = distance(c, kAnsiRgb[n]);
+    // A large area (a panel) holds its colour more than the few cells where it meets another.
+    const int64_t cells = k < use.cells.size() ? use.cells[k] : 1;
+    for (int n = 0; n < background_colours; ++n) {
+      int64_t cost = distance(c, palette_[n]) * (1 + cells / 200);
       for (const auto& [other, number] : background_) {
         if (number != n) continue;
         const auto pair = c < other ? std::pair{c, other} : std::pair{other, c};
         const auto [first, last] = std::equal_range(use.meeting.begin(), use.meeting.end(), pair);
         cost += first == last ? kSharedCost : kBorderCost * (last - first);
       }
+      // A text's change of colour weighs less than the panel's own: the panel is the larger.
+      for (uint32_t t : texts) cost += text_cost(t, n) / 16;
+      if (static_cast<int>(texts.size()) > readable[n])
+        cost += kSharedCost * (static_cast<int64_t>(texts.size()) - readable[n]);
       if (best_cost < 0 || cost < best_cost) best = n, best_cost = cost;
     }
     background_.emplace_back(c, best);
   }
   // Text on each background: the nearest colour that differs from the background, also in its
-  // bright form (bright cyan on cyan cannot be read), and keeps enough contrast with it; where
-  // none does, black or (bright) white, whichever stands out more.
-  for (const auto& [c, b] : on_) {
+  // bright form (bright cyan on cyan cannot be read), and keeps the least contrast with it; the
+  // texts of one background take different colours while there are enough. Where none reads,
+  // black or (bright) white, whichever stands out more.
+  text_.assign(on_.size(), -1);
+  std::vector<uint32_t> unders;
+  for (const auto& [t, b] : on_)
+    if (std::find(unders.begin(), unders.end(), b) == unders.end()) unders.push_back(b);
+  for (uint32_t b : unders) {
     const int under = find(background_, b);
-    const auto contrast_on = [&](int n) { return under < 0 ? 21.0 : contrast(kAnsiRgb[n], kAnsiRgb[under]); };
-    int best = -1;
-    int64_t best_cost = -1;
-    for (int n = 0; n < text_colours; ++n) {
-      if ((n & 7) == under || contrast_on(n) < kMinContrast) continue;
-      const int64_t cost = distance(c, kAnsiRgb[n]);
-      if (best_cost < 0 || cost < best_cost) best = n, best_cost = cost;
+    const auto reads = [&](int n) {
+      // Not even the other form of the background's own colour (yellow on brown, bright cyan on
+      // cyan): the text must stand out as another colour.
+      return under < 0 || ((n & 7) != (under & 7) && contrast(palette_[n], palette_[under]) >= kMinTextContrast);
+    };
+    std::vector<bool> taken(16, false);
+    for (;;) {
+      // The closest pair of a text still without a colour and a colour that reads and is free.
+      std::size_t pick = on_.size();
+      int pick_n = -1;
+      int64_t pick_cost = -1;
+      bool any_left = false;
+      for (std::size_t i = 0; i < on_.size(); ++i) {
+        if (on_[i].second != b || text_[i] >= 0) continue;
+        any_left = true;
+        for (int n = 0; n < text_colours; ++n) {
+          if (taken[static_cast<std::size_t>(n)] || !reads(n)) continue;
+          const int64_t cost = text_distance(on_[i].first, palette_[n]);
+          if (pick_cost < 0 || cost < pick_cost) pick = i, pick_n = n, pick_cost = cost;
+        }
+      }
+      if (!any_left) break;
+      if (pick_n < 0) {
+        // No free colour reads: the rest share the nearest that reads.
+        for (std::size_t i = 0; i < on_.size(); ++i) {
+          if (on_[i].second != b || text_[i] >= 0) continue;
+          int64_t best_cost = -1;
+          for (int n = 0; n < text_colours; ++n) {
+            if (!reads(n)) continue;
+            const int64_t cost = text_distance(on_[i].first, palette_[n]);
+            if (best_cost < 0 || cost < best_cost) text_[i] = n, best_cost = cost;
+          }
+          if (text_[i] < 0) {
+            const auto contrast_on = [&](int n) {
+              return under < 0 ? 21.0 : contrast(palette_[n], palette_[under]);
+            };
+            int best = -1;
+            for (int n : {0, 7, 15})
+              if (n < text_colours && n != under && (best < 0 || contrast_on(n) > contrast_on(best))) best = n;
+            text_[i] = best;
+          }
+        }
+        break;
+      }
+      text_[pick] = pick_n;
+      taken[static_cast<std::size_t>(pick_n)] = true;
     }
-    if (best < 0) {
-      for (int n : {0, 7, 15})
-        if (n < text_colours && n != under && (best < 0 || contrast_on(n) > contrast_on(best))) best = n;
-    }
-    text_.push_back(best);
   }
   return true;
 }
@@ -140,6 +266,31 @@ int ColourShare::text(uint32_t rgb, uint32_t background_rgb) const {
   const auto it = std::lower_bound(on_.begin(), on_.end(), std::pair{rgb, background_rgb});
   if (it == on_.end() || *it != std::pair{rgb, background_rgb}) return 0;
   return text_[static_cast<std::size_t>(it - on_.begin())];
+}
+
+uint32_t direct_rgb(ColourMode mode, ColourCode code) {
+  if (mode == ColourMode::truecolor) return static_cast<uint32_t>(code) & 0xFFFFFF;
+  if (code >= 232) {
+    const uint32_t v = 8 + 10 * static_cast<uint32_t>(code - 232);
+    return v << 16 | v << 8 | v;
+  }
+  static constexpr uint32_t kLevel[6] = {0, 95, 135, 175, 215, 255};
+  const int n = code - 16;
+  return kLevel[n / 36] << 16 | kLevel[n / 6 % 6] << 8 | kLevel[n % 6];
+}
+
+ColourCode direct_text_colour(ColourMode mode, uint32_t text, uint32_t background) {
+  const ColourCode under = direct_colour(mode, background);
+  const uint32_t shown_under = direct_rgb(mode, under);
+  // Raised against what the terminal shows beneath; in 256 colours raised again while the
+  // nearest colour of the cube falls short.
+  uint32_t want = readable_text(text, shown_under);
+  ColourCode code = direct_colour(mode, want);
+  for (int i = 0; i < 8 && contrast(direct_rgb(mode, code), shown_under) < kMinTextContrast; ++i) {
+    want = mix(want, luma(want) >= luma(shown_under) ? 0xFFFFFF : 0x000000, 0.25);
+    code = direct_colour(mode, want);
+  }
+  return code;
 }
 
 ColourCode direct_colour(ColourMode mode, uint32_t rgb) {
@@ -174,8 +325,8 @@ char* put_colour_parameter(ColourMode mode, bool background, ColourCode code, ch
       return put_decimal(at, static_cast<unsigned>(code));
     case ColourMode::ansi16:
     case ColourMode::ansi8:
-      return put_decimal(
-          at, static_cast<unsigned>(background ? 40 + (code & 7) : (code >= 8 ? 90 : 30) + (code & 7)));
+      return put_decimal(at, static_cast<unsigned>((background ? (code >= 8 ? 100 : 40) : (code >= 8 ? 90 : 30)) +
+                                                   (code & 7)));
     case ColourMode::monochrome:
       break;
   }

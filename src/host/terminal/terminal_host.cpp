@@ -254,6 +254,11 @@ class TerminalHost : public Host {
         esc_delay_us_(escape_delay_us(std::getenv("ESCDELAY"))) {
     (void)m;
     decoder_.set_terminal_keys(caps.keys);
+    writer_.set_palette(known_palette(std::getenv("TERM"), std::getenv("VTE_VERSION")));
+    {
+      const char* term = std::getenv("TERM");
+      writer_.set_bright_backgrounds(caps.colours >= 16 && !(term && std::strcmp(term, "linux") == 0));
+    }
     // Entering: the alternate screen where there is one, no wrap, no cursor, a clear screen.
     // Leaving: the terminal as it was; without an alternate screen the menu is wiped away.
     g_signal.enter.set(caps.enter_screen + caps.wrap_off + caps.hide_cursor + "\x1b[0m\x1b[2J");
@@ -427,6 +432,10 @@ class TerminalHost : public Host {
   void ask_terminal() {
     asked_ = true;
     std::string ask = "\x1b[" + std::to_string(kProbeRow) + ";1H\u2580\x1b[6n";
+    // The Linux console has its palette known and would show the question.
+    const char* term = std::getenv("TERM");
+    if (!(term && std::strcmp(term, "linux") == 0))
+      for (int n = 0; n < 16; ++n) ask += "\x1b]4;" + std::to_string(n) + ";?\x1b\\";
     write_all(1, ask.data(), ask.size());
   }
 
@@ -435,6 +444,14 @@ class TerminalHost : public Host {
       probe_answered_ = true;
       writer_.set_ambiguous_wide(r.b >= 3);
       frame_deferred_ = true;
+    } else if (r.kind == ReplyKind::palette_colour && r.a >= 0 && r.a < 16) {
+      // The terminal's own palette, once all 16 colours are known.
+      palette_[static_cast<std::size_t>(r.a)] = r.rgb;
+      palette_known_ |= 1u << r.a;
+      if (palette_known_ == 0xFFFF) {
+        writer_.set_palette(palette_);
+        frame_deferred_ = true;
+      }
     }
   }
 
@@ -584,6 +601,8 @@ class TerminalHost : public Host {
   int wake_read_ = -1, wake_write_ = -1;
   bool in_screen_ = false;
   bool asked_ = false, probe_answered_ = false;
+  TerminalPalette palette_{};
+  unsigned palette_known_ = 0;  // bit n: colour n answered
   bool small_message_shown_ = false;
   bool frame_deferred_ = false;
   int64_t last_frame_us_ = -1000000;
