@@ -5,6 +5,7 @@
 
 #include "host/headless/headless_host.h"
 #include "host/pixel/window_host.h"
+#include "host/posix/locale_charset.h"
 #include "host/terminal/terminal_host.h"
 #include "platform/machine.h"
 
@@ -144,7 +145,8 @@ HostSetup make_host(Machine& machine, int argc, char** argv) {
       setup.host = make_window_host(machine, dumps, args, &error);
       break;
     case FrontendKind::terminal:
-      setup.host = make_terminal_host(machine, dumps, &error);
+      // The terminal is written in UTF-8, never to a terminal that expects another character set.
+      if (terminal_locale_is_utf8(&error)) setup.host = make_terminal_host(machine, dumps, &error);
       break;
   }
   if (!setup.host) {
