@@ -5,6 +5,7 @@
 #include <ctime>
 #include <string>
 
+#include "host/posix/time_zone.h"
 #include "tools/ics/ics_text.h"
 
 icaltimezone* host_zone() {

@@ -1,11 +1,5 @@
 #include "tools/ics/ics_text.h"
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "host/encoding.h"
 #include "platform/sjis_literal.h"
 
@@ -13,28 +7,9 @@ namespace {
 
 constexpr auto& kGeta = "〓"_sjis;
 
-std::string zone_from_path(const std::string& path) {
-  const std::size_t at = path.find("zoneinfo/");
-  return at == std::string::npos ? std::string() : path.substr(at + 9);
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
-
-std::string host_time_zone_name() {
-  if (const char* tz = std::getenv("TZ"); tz != nullptr && tz[0] != '\0') {
-    std::string name = tz[0] == ':' ? tz + 1 : tz;
-    if (!name.empty() && name[0] == '/') return zone_from_path(name);
-    return name;
-  }
-  std::ifstream in("/etc/timezone");
-  std::string line;
-  if (std::getline(in, line) && !line.empty()) return line;
-  std::error_code error;
-  const std::filesystem::path target = std::filesystem::read_symlink("/etc/localtime", error);
-  return error ? std::string() : zone_from_path(target.string());
-}
 
 bool parse_time_field(std::string_view field, int* hour, int* minute) {
   std::string_view t = field;

@@ -1,13 +1,9 @@
 #pragma once
-// What the calendar export and import share: the host's time zone, the time field of a record,
+// What the calendar export and import share: the time field of a record,
 // the counts in their reports, and the text conversions at the edge between Shift-JIS records and UTF-8
 // calendars.
 #include <string>
 #include <string_view>
-
-// The IANA name of the host's time zone (TZ, else /etc/timezone, else the target of
-// /etc/localtime); empty when none can be told.
-std::string host_time_zone_name();
 
 // Hour and minute of a five-byte time field ("HH:MM", or a shorter time padded with "*", such
 // as "9:00*"); false for "*****" and anything that is no time of day.
