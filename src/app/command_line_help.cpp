@@ -1,37 +1,17 @@
 #include "app/command_line_help.h"
 
+#include "host/command_line.h"
+
 namespace {
 
-constexpr char kUsage[] =
+constexpr char kUsageHead[] =
     "usage: korvex [--window | --headless [script options]] [options] [CONFIGURATION [1]]\n"
     "\n"
     "Korvex is a full-screen program menu and personal scheduler. A user starts it through kv,\n"
     "which runs the program chosen in the menu and then brings the menu back.\n"
-    "\n"
-    "Frontends:\n"
-    "  (none)              in this terminal, 80x25 or larger\n"
-    "  --window            the 640x400 picture in a window, scaled by a whole factor\n"
-    "  --headless          no screen: a key script and a virtual clock, for tests and screenshots\n"
-    "Options:\n"
-    "  --heap BYTES        the memory budget (default 600000)\n"
-    "  --dump-text FILE    at the end, the text screen as UTF-8\n"
-    "  --dump-cells FILE   at the end, the cell code and attribute byte of every cell\n"
-    "  --dump-png FILE     at the end, the 640x400 picture\n"
-    "  --help, -h          this text\n"
-    "  --version           the version\n"
-    "Commands that print or convert and end, instead of the menu:\n"
-    "  --agenda [DAYS]     today's schedule (or DAYS days from today) as UTF-8 lines\n"
-    "  --export-ics FILE   the schedule and the repeating events as an iCalendar file\n"
-    "  --import-ics FILE   the events of an iCalendar file added to the schedule\n"
-    "  --sync DIR          the schedule and a vdir (one .ics file per item, as vdirsyncer keeps\n"
-    "                      a CalDAV calendar) brought in step both ways\n"
-    "Script options (with --headless):\n"
-    "  --keys SCRIPT       keys to type: text as it stands, and the words\n"
-    "                      {ENTER} {ESC} {TAB} {BS} {UP} {DOWN} {LEFT} {RIGHT} {ROLLUP} {ROLLDOWN}\n"
-    "                      {INS} {DEL} {HOME} {HELP} {F1}..{F10} {S-F1}..{S-F10} {SHIFT} {/SHIFT}\n"
-    "                      {WAIT s} {MOVE x y} {CLICK x y} {RCLICK x y} {DUMP name}\n"
-    "  --clock \"YYYY-MM-DD HH:MM:SS\"   where the virtual clock starts\n"
-    "  --dump-dir DIR      where {DUMP name} writes name.txt, name.cells and name.png\n"
+    "\n";
+
+constexpr char kUsageTail[] =
     "Arguments:\n"
     "  CONFIGURATION       the configuration file (default KV_DATA.DAT); kv's restart line gives\n"
     "                      it, and with it the menu comes back as it was left\n"
@@ -50,17 +30,26 @@ constexpr char kUsage[] =
     "Exit codes: 0 a program was chosen (kv runs KV_EXE.BAT), 1 quit, 2 a bad option,\n"
     "3 the key script was used up while the menu waited for a key.\n";
 
-}  // namespace
-
-HelpRequest help_request(const std::vector<std::string>& args) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--") break;
-    if (args[i] == "--help" || args[i] == "-h") return HelpRequest::usage;
-    if (args[i] == "--version") return HelpRequest::version;
-  }
-  return HelpRequest::none;
+// The option lines come from the one option table (host/command_line.cpp).
+void print_group(std::FILE* out, const char* title, OptionGroup group) {
+  std::fputs(title, out);
+  std::fputs(option_usage(group).c_str(), out);
 }
 
-void print_usage(std::FILE* out) { std::fputs(kUsage, out); }
+}  // namespace
+
+void print_usage(std::FILE* out) {
+  std::fputs(kUsageHead, out);
+  std::fputs("Frontends:\n  (none)              in this terminal, 80x25 or larger\n", out);
+  std::fputs(option_usage(OptionGroup::frontend).c_str(), out);
+  print_group(out, "Options:\n", OptionGroup::option);
+  print_group(out, "Commands that print or convert and end, instead of the menu:\n", OptionGroup::command);
+  print_group(out, "Script options (with --headless):\n", OptionGroup::script);
+  std::fputs(kUsageTail, out);
+}
+
+void print_command_line_error(std::FILE* out, const char* program, const std::string& error) {
+  std::fprintf(out, "%s: %s\nTry '%s --help' for more information.\n", program, error.c_str(), program);
+}
 
 void print_version(std::FILE* out, const char* version) { std::fprintf(out, "korvex %s\n", version); }

@@ -1,5 +1,5 @@
-// Entry point of korvex. The frontend takes the host options off the command line; the rest
-// are the program's own arguments.
+// Entry point of korvex. The command line is read once (host/command_line.h); the frontend
+// takes the host options, the rest are the program's own arguments.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,27 +11,33 @@
 #include "app/program_hooks.h"
 #include "app/startup.h"
 #include "features/context.h"
+#include "host/command_line.h"
 #include "host/frontend.h"
 #include "host/posix/locale_language.h"
 #include "host/posix/standard_output.h"
 #include "platform/machine.h"
 
 int main(int argc, char** argv) {
-  switch (help_request(std::vector<std::string>(argv, argv + argc))) {
-    case HelpRequest::usage:
-      print_usage(stdout);
-      return finish_standard_output("korvex");
-    case HelpRequest::version:
-      print_version(stdout, KORVEX_VERSION);
-      return finish_standard_output("korvex");
-    case HelpRequest::none:
-      break;
+  const std::vector<std::string> args(argv, argv + argc);
+  CommandLine line;
+  const bool readable = read_command_line(args, &line);
+  if (line.help) {
+    print_usage(stdout);
+    return finish_standard_output("korvex");
   }
-  if (int code = 0; run_one_shot_command(argc, argv, &code)) return code;
+  if (line.version) {
+    print_version(stdout, KORVEX_VERSION);
+    return finish_standard_output("korvex");
+  }
+  if (!readable) {
+    print_command_line_error(stderr, "korvex", line.error);
+    return 2;
+  }
+  if (int code = 0; run_one_shot_command(line, argv, &code)) return code;
   // The machine is large (text VRAM, graphics planes); it lives on the heap. Its members
   // initialise themselves, so it is not zeroed as a whole beforehand.
   auto machine = std::make_unique_for_overwrite<Machine>();
-  HostSetup setup = make_host(*machine, argc, argv);
+  HostSetup setup = make_host(*machine, line, args);
   if (!setup.host) return setup.exit_code;
   auto ctx = std::make_unique<Context>(*machine, *setup.host);
   ctx->language = language_from_environment();

@@ -11,34 +11,15 @@
 #include "features/context.h"
 #include "features/scheduler/agenda.h"
 #include "host/encoding.h"
-#include "host/posix/helper_program.h"
-#include "host/posix/standard_output.h"
 #include "host/null_host.h"
+#include "host/posix/helper_program.h"
 #include "host/posix/locale_language.h"
+#include "host/posix/standard_output.h"
 #include "platform/machine.h"
 
 namespace {
 
 constexpr char kIcsHelper[] = "korvex-ics";
-
-bool parse_days(const std::string& text, int* days) {
-  if (text.empty() || text.size() > 3) return false;
-  int v = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v < 1 || v > kAgendaMaxDays) return false;
-  *days = v;
-  return true;
-}
-
-bool all_digits(const std::string& text) {
-  if (text.empty()) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 int run_agenda(const OneShotOptions& options) {
   auto machine = std::make_unique<Machine>();
@@ -86,77 +67,18 @@ void exec_ics_helper(char** argv) {
 
 }  // namespace
 
-bool parse_one_shot_options(const std::vector<std::string>& args, OneShotOptions* o, std::string* error) {
-  *o = OneShotOptions{};
-  if (!args.empty()) o->args.push_back(args[0]);
-  std::string other;  // a host option seen, refused when a command is given
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a.rfind("--", 0) != 0 || a == "--") {
-      o->args.push_back(a);
-      continue;
-    }
-    std::string name = a, value;
-    bool has_value = false;
-    if (const std::size_t eq = a.find('='); eq != std::string::npos) {
-      name = a.substr(0, eq);
-      value = a.substr(eq + 1);
-      has_value = true;
-    }
-    const OneShotKind kind = name == "--agenda"       ? OneShotKind::agenda
-                             : name == "--export-ics" ? OneShotKind::export_ics
-                             : name == "--import-ics" ? OneShotKind::import_ics
-                             : name == "--sync"       ? OneShotKind::sync
-                                                      : OneShotKind::none;
-    if (kind != OneShotKind::none) {
-      if (o->kind != OneShotKind::none) {
-        *error = "only one of --agenda, --export-ics, --import-ics and --sync at a time";
-        return false;
-      }
-      o->kind = kind;
-      if (kind == OneShotKind::agenda) {
-        // DAYS is optional: a following argument counts only when it is a number.
-        if (!has_value && i + 1 < args.size() && all_digits(args[i + 1])) {
-          value = args[++i];
-          has_value = true;
-        }
-        if (has_value && !parse_days(value, &o->days)) {
-          *error = "--agenda takes a number of days from 1 to 366";
-          return false;
-        }
-        continue;
-      }
-      if (!has_value) {
-        if (i + 1 >= args.size()) {
-          *error = name + (kind == OneShotKind::sync ? " needs a directory" : " needs a file name");
-          return false;
-        }
-        value = args[++i];
-      }
-      if (value.empty()) {
-        *error = name + (kind == OneShotKind::sync ? " needs a directory" : " needs a file name");
-        return false;
-      }
-      o->file = value;
-      continue;
-    }
-    if (name == "--clock") {
-      if (!has_value && i + 1 < args.size()) value = args[++i];
-      if (!parse_clock_text(value.c_str(), &o->clock_us)) {
-        *error = "--clock needs \"YYYY-MM-DD HH:MM:SS\"";
-        return false;
-      }
-      o->has_clock = true;
-      continue;
-    }
-    if (other.empty()) other = name;
-  }
-  if (o->kind != OneShotKind::none && !other.empty()) {
-    *error = other + " cannot be used with --agenda, --export-ics, --import-ics or --sync";
-    return false;
-  }
-  if (o->kind == OneShotKind::none) *o = OneShotOptions{};
-  return true;
+static_assert(kLongestAgendaDays == kAgendaMaxDays, "the command line and the agenda agree on its length");
+
+OneShotOptions one_shot_options(const CommandLine& line, const std::string& program) {
+  OneShotOptions o;
+  o.kind = line.command;
+  o.days = line.days;
+  o.file = line.file;
+  o.has_clock = line.host.has_clock;
+  o.clock_us = line.host.clock_us;
+  o.args.push_back(program);
+  o.args.insert(o.args.end(), line.operands.begin(), line.operands.end());
+  return o;
 }
 
 void prepare_one_shot(Context& ctx, const OneShotOptions& options) {
@@ -170,15 +92,8 @@ void prepare_one_shot(Context& ctx, const OneShotOptions& options) {
   load_configuration(ctx);
 }
 
-bool run_one_shot_command(int argc, char** argv, int* exit_code) {
-  const std::vector<std::string> args(argv, argv + argc);
-  OneShotOptions options;
-  std::string error;
-  if (!parse_one_shot_options(args, &options, &error)) {
-    std::fprintf(stderr, "korvex: %s\n", error.c_str());
-    *exit_code = 2;
-    return true;
-  }
+bool run_one_shot_command(const CommandLine& line, char** argv, int* exit_code) {
+  const OneShotOptions options = one_shot_options(line, argv[0]);
   switch (options.kind) {
     case OneShotKind::none:
       return false;
@@ -189,10 +104,10 @@ bool run_one_shot_command(int argc, char** argv, int* exit_code) {
     case OneShotKind::import_ics:
     case OneShotKind::sync:
       exec_ics_helper(argv);
-      std::fprintf(
-          stderr,
-          "korvex: --export-ics, --import-ics and --sync are not available: %s was not built (it needs libical)\n",
-          kIcsHelper);
+      std::fprintf(stderr,
+                   "korvex: --export-ics, --import-ics and --sync are not available: %s was not built (it "
+                   "needs libical)\n",
+                   kIcsHelper);
       *exit_code = 2;
       return true;
   }

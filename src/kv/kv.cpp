@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line_help.h"
 #include "data/launch_batch.h"
+#include "host/command_line.h"
 #include "host/encoding.h"
 #include "host/posix/batch_runner.h"
 #include "host/posix/data_directory.h"
@@ -56,7 +58,8 @@ constexpr const char* kUsage =
     "launch (2: a command line or terminal that korvex refuses).\n";
 
 // Why kv runs no launch file (the name of the file goes in for %s), in the menu's language.
-constexpr ScreenText kNotWrittenByThisRun = "kv: %s は今回の korvex が書いたファイルではないので実行しません\n"_tr;
+constexpr ScreenText kNotWrittenByThisRun =
+    "kv: %s は今回の korvex が書いたファイルではないので実行しません\n"_tr;
 constexpr ScreenText kNotTheMenusFile =
     "kv: %s は korvex が書いたファイルではありません (リンクか置き換え). 実行しません\n"_tr;
 constexpr ScreenText kNotPrivate = "kv: %s は自分だけが書ける自分の通常ファイルではないので実行しません\n"_tr;
@@ -95,55 +98,17 @@ std::string find_korvex() {
   return dos_search_path("korvex");
 }
 
-// Host options that take a value; kv keeps host options across restarts, except the key script
-// (which the first life has used up).
-bool takes_value(const std::string& option) {
-  static const char* const kWithValue[] = {"--keys",       "--clock",    "--heap",    "--dump-text",
-                                           "--dump-cells", "--dump-png", "--dump-dir"};
-  for (const char* o : kWithValue)
-    if (option == o) return true;
-  return false;
-}
-
-struct Arguments {
-  std::vector<std::string> host_options;
-  std::vector<std::string> program;
-};
-
-Arguments split(const std::vector<std::string>& all) {
-  Arguments a;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    if (all[i].rfind("--", 0) == 0 && all[i].size() > 2) {
-      a.host_options.push_back(all[i]);
-      if (takes_value(all[i]) && i + 1 < all.size()) a.host_options.push_back(all[++i]);
-    } else {
-      a.program.push_back(all[i]);
-    }
-  }
-  return a;
-}
-
-std::vector<std::string> without_key_script(const std::vector<std::string>& options) {
-  std::vector<std::string> out;
-  for (std::size_t i = 0; i < options.size(); ++i) {
-    if (options[i] == "--keys") {
-      ++i;
-      continue;
-    }
-    out.push_back(options[i]);
-  }
-  return out;
-}
-
-// kv --clock "YYYY-MM-DD HH:MM:SS" (passed on to korvex too): kv's own clock starts there and
-// runs on in real time. 0 without it.
-int64_t clock_offset_us(const std::vector<std::string>& options) {
-  for (std::size_t i = 0; i + 1 < options.size(); ++i) {
-    int64_t at = 0;
-    if (options[i] == "--clock" && parse_clock_text(options[i + 1].c_str(), &at))
-      return at - clock_now_us(Clock{});
-  }
-  return 0;
+// The words of korvex's command line: the options kv was given (the key script only for the
+// first start, which uses it up), then the program's own arguments, after a "--" when one of
+// them could be taken for an option.
+std::vector<std::string> korvex_words(const CommandLine& line, bool first_start,
+                                      const std::vector<std::string>& program) {
+  std::vector<std::string> words = given_options_as_words(line, !first_start);
+  bool dashed = false;
+  for (const std::string& word : program) dashed |= !word.empty() && word[0] == '-';
+  if (dashed) words.push_back("--");
+  words.insert(words.end(), program.begin(), program.end());
+  return words;
 }
 
 // A launch file is a few hundred bytes; one this long is read whole all the same.
@@ -174,7 +139,6 @@ bool read_launch_file(const HandedFiles& handed, const std::string& host_path, s
   return false;
 }
 
-
 // Waits for the menu's ending process when the scope ends.
 struct ReapAtScopeEnd {
   pid_t pid;
@@ -184,14 +148,20 @@ struct ReapAtScopeEnd {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> all(argv + 1, argv + argc);
-  if (!all.empty() && (all[0] == "-h" || all[0] == "--help")) {
+  CommandLine line;
+  const bool readable =
+      read_command_line(std::vector<std::string>(argv, argv + argc), &line, CommandLineCheck::each_option);
+  if (line.help) {
     std::fputs(kUsage, stdout);
     return finish_standard_output("kv");
   }
-  if (!all.empty() && all[0] == "--version") {
+  if (line.version) {
     std::printf("kv (Korvex) %s\n", KORVEX_VERSION);
     return finish_standard_output("kv");
+  }
+  if (!readable) {
+    print_command_line_error(stderr, "kv", line.error);
+    return 2;
   }
   // kv speaks the menu's language: the same choice from the same locale.
   const Language language = language_from_environment();
@@ -200,13 +170,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kv: korvex not found beside kv or along PATH\n");
     return 127;
   }
-  Arguments args = split(all);
+  std::vector<std::string> program = line.operands;
   AlarmWatch alarms;
-  alarms.clock_offset_us = clock_offset_us(args.host_options);
-  for (;;) {
-    std::vector<std::string> run_args = args.host_options;
-    run_args.insert(run_args.end(), args.program.begin(), args.program.end());
-    std::string data_dir = search_data_directory(args.program).host_directory;
+  // kv --clock (passed on to korvex too): kv's own clock starts there and runs on in real time.
+  if (line.host.has_clock) alarms.clock_offset_us = line.host.clock_us - clock_now_us(Clock{});
+  for (bool first_start = true;; first_start = false) {
+    const std::vector<std::string> run_args = korvex_words(line, first_start, program);
+    std::string data_dir = search_data_directory(program).host_directory;
     std::string batch = (data_dir.empty() ? std::string(".") : data_dir) + "/KV_EXE.BAT";
     // The alarm kv rang during the last launch is not sounded again by the menu.
     if (!alarms.last_rung.empty()) setenv(kAlarmRungVariable, alarms.last_rung.c_str(), 1);
@@ -231,7 +201,7 @@ int main(int argc, char** argv) {
       return read_launch_file(handed, path, bytes, language);
     };
     dos_load_drives(session.dos, data_dir);
-    alarms.program_arguments = args.program;
+    alarms.program_arguments = program;
     alarms.loaded = false;  // the menu may have changed the schedule
     session.wait_child = [&alarms](pid_t pid) { return wait_ringing_alarms(alarms, pid); };
     // An entry that pauses after its program has the menu wait for a key when it comes back; kv
@@ -239,7 +209,6 @@ int main(int argc, char** argv) {
     session.wait_after_failed_start = launch_text_pause_code(first) != 3;
     BatchOutcome outcome = run_batch_file(session, batch, {"KV_EXE"});
     if (!outcome.restart) return 0;
-    args.host_options = without_key_script(args.host_options);
-    args.program = outcome.arguments;
+    program = outcome.arguments;
   }
 }

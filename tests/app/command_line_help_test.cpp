@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "support/headless_run.h"
@@ -52,9 +53,24 @@ TEST(CommandLineHelp, VersionPrintsTheProjectVersionAndExitsZero) {
 }
 
 TEST(CommandLineHelp, AnUnknownOptionIsStillRefusedWithExitCodeTwo) {
-  const Outcome o = run_korvex("--hepl");
-  EXPECT_EQ(o.exit_code, 2);
-  EXPECT_EQ(o.out, "korvex: unknown option --hepl\n");
+  for (const char* option : {"--hepl", "-x"}) {
+    const Outcome o = run_korvex(option);
+    EXPECT_EQ(o.exit_code, 2) << option;
+    EXPECT_EQ(o.out, std::string("korvex: unknown option ") + option +
+                         "\nTry 'korvex --help' for more information.\n");
+  }
+}
+
+TEST(CommandLineHelp, TwoDashesEndTheOptions) {
+  const TempDir temp("korvex-dashes-");
+  const HeadlessResult r = HeadlessRun(temp.path).keys("{ESC}").args("-- --dump-text x.txt").capture().run();
+  EXPECT_EQ(r.exit_code, 3) << r.err;  // the menu ran until the script was used up
+  EXPECT_FALSE(std::filesystem::exists(temp.path / "x.txt"));
+  // The same words before the two dashes are an option.
+  const HeadlessResult dumped =
+      HeadlessRun(temp.path).keys("{ESC}").args("--dump-text x.txt").capture().run();
+  EXPECT_EQ(dumped.exit_code, 3) << dumped.err;
+  EXPECT_TRUE(std::filesystem::exists(temp.path / "x.txt"));
 }
 
 }  // namespace

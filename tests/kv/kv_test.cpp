@@ -41,7 +41,8 @@ class KvWrapper : public ::testing::Test {
                           << "  : > '" << (root_ / "once").string() << "'\n"
                           << "  printf 'ECHO OFF\\n:C1>x\\n:S>0 1 1\\n\\necho ran %%0 > marker.txt\\n"
                              "ECHO shown by kv\\nKV KV_DATA.DAT\\n' > KV_EXE.BAT\n"
-                          << "  if [ " << first_code << " = 0 ]; then\n" << kHandOverLaunchFile << "  fi\n"
+                          << "  if [ " << first_code << " = 0 ]; then\n"
+                          << kHandOverLaunchFile << "  fi\n"
                           << "  exit " << first_code << "\nfi\nexit 1\n";
     fs::permissions(script, fs::perms::owner_all);
   }
@@ -201,6 +202,22 @@ TEST_F(KvWrapper, HelpAndVersionPrintAndExitZero) {
   EXPECT_FALSE(fs::exists(root_ / "log")) << "korvex is not started";
 }
 
+TEST_F(KvWrapper, PassesItsOptionsOnAndTheKeyScriptOnlyToTheFirstStart) {
+  fake_korvex(0);
+  std::string out;
+  EXPECT_EQ(run_kv("--heap 700000 --keys x KV_DATA.DAT", &out), 0) << out;  // the second life quits
+  EXPECT_EQ(read_file(root_ / "log"),
+            "run --heap=700000 --keys=x KV_DATA.DAT\nrun --heap=700000 KV_DATA.DAT\n");
+}
+
+TEST_F(KvWrapper, AnUnknownOptionIsRefusedBeforeKorvexStarts) {
+  fake_korvex(0);
+  std::string out;
+  EXPECT_EQ(run_kv("-x", &out), 2);
+  EXPECT_EQ(out, "kv: unknown option -x\nTry 'kv --help' for more information.\n");
+  EXPECT_FALSE(fs::exists(root_ / "log"));
+}
+
 // kv runs only the very file the menu wrote and named in its exit word. The stand-in writes
 // its launch file, takes its identity as the menu does, then something happens to the file
 // before kv reads it: each case is refused with a message, and nothing of the file runs.
@@ -242,15 +259,17 @@ TEST_F(KvWrapper, RunsNoLaunchFileButTheOneTheMenuWroteAndNamed) {
     fs::remove(root_ / "data" / "once");
     std::string out;
     EXPECT_EQ(run_kv("", &out), 0) << c.what << " (1: the menu was started again)";
-    EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt")) << c.what << ": " << read_file(root_ / "data" / "marker.txt");
+    EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt"))
+        << c.what << ": " << read_file(root_ / "data" / "marker.txt");
     EXPECT_NE(out.find(c.message), std::string::npos) << c.what << "\n" << out;
   }
   // The same file untouched runs (the cases above fail for their own reason).
   fs::remove(root_ / "data" / "once");
   fs::remove(root_ / "data" / "KV_EXE.BAT");
-  std::ofstream(root_ / "bin" / "korvex") << "#!/bin/sh\n[ -e once ] && exit 1; : > once\numask 077\n"
-                                          << "printf 'ECHO OFF\\necho ran > marker.txt\\nKV\\n' > KV_EXE.BAT\n"
-                                          << kHandOverLaunchFile;
+  std::ofstream(root_ / "bin" / "korvex")
+      << "#!/bin/sh\n[ -e once ] && exit 1; : > once\numask 077\n"
+      << "printf 'ECHO OFF\\necho ran > marker.txt\\nKV\\n' > KV_EXE.BAT\n"
+      << kHandOverLaunchFile;
   std::string out;
   EXPECT_EQ(run_kv("", &out), 0) << out;  // the menu quits at last
   EXPECT_EQ(read_file(root_ / "data" / "marker.txt"), "ran\n") << out;

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "features/context.h"
+#include "app/command_line_help.h"
 #include "app/one_shot.h"
+#include "features/context.h"
+#include "host/command_line.h"
 #include "host/null_host.h"
 #include "host/posix/standard_output.h"
 #include "platform/machine.h"
@@ -16,17 +18,17 @@
 #include "tools/ics/ics_sync.h"
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv, argv + argc);
-  OneShotOptions options;
-  std::string error;
-  if (!parse_one_shot_options(args, &options, &error)) {
-    std::fprintf(stderr, "korvex: %s\n", error.c_str());
+  CommandLine line;
+  if (!read_command_line(std::vector<std::string>(argv, argv + argc), &line)) {
+    print_command_line_error(stderr, "korvex", line.error);
     return 2;
   }
+  const OneShotOptions options = one_shot_options(line, argv[0]);
   if (options.kind != OneShotKind::export_ics && options.kind != OneShotKind::import_ics &&
       options.kind != OneShotKind::sync) {
-    std::fprintf(stderr,
-                 "usage: korvex-ics [CONFIG] --export-ics FILE | --import-ics FILE | --sync DIR [--clock \"...\"]\n");
+    std::fprintf(
+        stderr,
+        "usage: korvex-ics [CONFIG] --export-ics FILE | --import-ics FILE | --sync DIR [--clock \"...\"]\n");
     return 2;
   }
   auto machine = std::make_unique<Machine>();
