@@ -34,6 +34,7 @@ struct Editor {
   std::vector<std::string> keys;  // from the menu to the editor's field, one key at a time
   std::string side;  // the side file that keeps the text
   std::string kept;  // what the side file holds (a part of it)
+  bool typed = true;  // the change is kTyped typed into the field the keys lead to
 };
 
 enum class Ending { terminal_closed, hangup, terminate };
@@ -55,6 +56,7 @@ struct EndOnSignal : ::testing::Test {
       pty.send(key);
       pty.read_for(400);
     }
+    if (!e.typed) return;
     pty.send(kTyped);
     ASSERT_TRUE(pty.wait_for_text(kTyped)) << pty.screen_text();
   }
@@ -64,6 +66,8 @@ struct EndOnSignal : ::testing::Test {
         {"the daily memo", {"w", "\r"}, "QD" + today("%y%m%d") + ".NEW", kTyped + "\n"},
         // The program field of entry 1 ("ls -l").
         {"the registration form", {"D", "\x1b[B", "\x1b[B", "\x1b[B"}, "KV_DATA.NEW", "\n/ls -l" + kTyped + "\n"},
+        // The time signal switched on with the space bar.
+        {"the environment settings", {"E", " "}, "KV_DATA.NEW", "\nSIGNAL   = ON\n", false},
     };
   }
 

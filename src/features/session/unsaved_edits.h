@@ -1,6 +1,7 @@
 #pragma once
 // What the editors hold that is not saved yet, kept when a signal ends the program: the terminal
-// closed (SIGHUP) or SIGTERM while the schedule editor, a memo or a registration form was open.
+// closed (SIGHUP) or SIGTERM while the schedule editor, a memo, a registration form or the
+// environment settings were open.
 // Each editor makes an UnsavedEdit while its text is open; at the end every one still open writes
 // its text to a side file beside its data file (KV_SCHED.NEW, QD921219.NEW, KV_DATA.NEW, .NE1 to
 // .NE9 when taken), and the next start names the side files on the message strip.

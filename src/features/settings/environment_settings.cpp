@@ -1,9 +1,11 @@
 #include "features/settings/environment_settings.h"
 
 #include <cstring>
+#include <string>
 
 #include "data/configuration.h"
 #include "data/configuration_writer.h"
+#include "data/kept_edits.h"
 #include "data/launch_batch.h"
 #include "data/schedule_files.h"
 #include "data/side_files.h"
@@ -15,6 +17,7 @@
 #include "features/mouse/mouse.h"
 #include "features/session/file_messages.h"
 #include "features/session/screen_session.h"
+#include "features/session/unsaved_edits.h"
 #include "model/language_text.h"
 #include "platform/sjis_literal.h"
 #include "screen/allocation.h"
@@ -442,25 +445,9 @@ struct Aftermath {
   bool redraw_header = false;
 };
 
-Aftermath store_page1(Context& ctx, const Form& f) {
-  Settings& s = ctx.model.settings;
+// The settings of page 1 as the form holds them.
+void apply_page1(Settings& s, const Form& f) {
   const int* v = f.value;
-  Aftermath after;
-  if (s.mouse && !v[kMouse]) {
-    draw_mouse_cursor(ctx, 1);
-    release_mouse(ctx);
-    ctx.mouse.left = ctx.mouse.right = false;
-  } else if (!s.mouse && v[kMouse]) {
-    init_mouse(ctx);
-    set_mouse_position(ctx, 628, 0);
-    ctx.model.view.mouse_x = 628;
-    ctx.model.view.mouse_y = 0;
-    draw_mouse_cursor(ctx, 2);
-  }
-  if (!s.fep && v[kFep]) load_fep_names(ctx);
-  if (s.holidays != static_cast<bool>(v[kHoliday]) && ctx.model.view.window1_calendar)
-    after.redraw_header = true;
-
   s.time_signal = v[kSignal];
   s.fep = v[kFep];
   s.confirm_quit = v[kEndMenu];
@@ -475,17 +462,11 @@ Aftermath store_page1(Context& ctx, const Form& f) {
   s.swap_schedule_windows = f.w_change;
   s.saver_command = f.field[0].text;
   s.saver_delay = time_seconds(v[kCrtShut], s.saver_delay);
-  return after;
 }
 
-Aftermath store_page2(Context& ctx, const Form& f) {
-  Settings& s = ctx.model.settings;
+// The settings of page 2 as the form holds them.
+void apply_page2(Settings& s, const Form& f) {
   const int* v = f.value;
-  Aftermath after;
-  if (s.weekday_colours != static_cast<bool>(v[kWeekColours])) after.reload_colours = true;
-  // Without resuming, the next start must not find the state of this one.
-  if (s.resume && !v[kResume]) delete_launch_file(ctx, "KV_EXE.BAT");
-
   s.clock_12h = v[kClock12];
   s.old_schedule_by_day = v[kOldByDay];
   s.fkeys_ten = v[kFkeysTen];
@@ -504,6 +485,46 @@ Aftermath store_page2(Context& ctx, const Form& f) {
     s.startup_reference = stored;
   }
   s.memo_directory = f.field[2].text;
+}
+
+bool form_changed(const Form& f, const Form& opened) {
+  for (int i = 0; i < kMaxValues; ++i)
+    if (f.value[i] != opened.value[i]) return true;
+  for (int i = 0; i < kMaxFields; ++i)
+    if (std::strcmp(f.field[i].text, opened.field[i].text) != 0) return true;
+  return f.w_change != opened.w_change;
+}
+
+Aftermath store_page1(Context& ctx, const Form& f) {
+  Settings& s = ctx.model.settings;
+  const int* v = f.value;
+  Aftermath after;
+  if (s.mouse && !v[kMouse]) {
+    draw_mouse_cursor(ctx, 1);
+    release_mouse(ctx);
+    ctx.mouse.left = ctx.mouse.right = false;
+  } else if (!s.mouse && v[kMouse]) {
+    init_mouse(ctx);
+    set_mouse_position(ctx, 628, 0);
+    ctx.model.view.mouse_x = 628;
+    ctx.model.view.mouse_y = 0;
+    draw_mouse_cursor(ctx, 2);
+  }
+  if (!s.fep && v[kFep]) load_fep_names(ctx);
+  if (s.holidays != static_cast<bool>(v[kHoliday]) && ctx.model.view.window1_calendar)
+    after.redraw_header = true;
+  apply_page1(s, f);
+  return after;
+}
+
+Aftermath store_page2(Context& ctx, const Form& f) {
+  Settings& s = ctx.model.settings;
+  const int* v = f.value;
+  Aftermath after;
+  if (s.weekday_colours != static_cast<bool>(v[kWeekColours])) after.reload_colours = true;
+  // Without resuming, the next start must not find the state of this one.
+  if (s.resume && !v[kResume]) delete_launch_file(ctx, "KV_EXE.BAT");
+  apply_page2(s, f);
 
   draw_clock_panel(ctx);
   draw_clock(ctx, true);
@@ -517,6 +538,14 @@ void edit_environment(Context& ctx, int page) {
   Form f;
   open_form(ctx, f, page);
   draw_form(ctx, f);
+  // A signal while the form is open keeps the configuration with the form's settings beside the
+  // configuration file (KV_DATA.NEW); the settings in use stay as they are.
+  const Form opened = f;
+  const UnsavedEdit unsaved(ctx, [&f, &opened, page](Context& c) {
+    if (!form_changed(f, opened)) return std::string();
+    page == 0 ? apply_page1(c.model.settings, f) : apply_page2(c.model.settings, f);
+    return keep_text_beside(c, c.process.configuration_name.c_str(), 1, configuration_text(c));
+  });
   const bool store = run_form(ctx, f);
   set_cursor_shape(ctx, 0);
 
