@@ -611,18 +611,11 @@ struct Syncer {
         if (!done) notes.push_back("cannot write " + path + ": the record goes over at the next sync");
         if (done) ++items_created;
       } else {
-        std::string now;
-        const bool same = read_item_file(path, &now, kMaxItemBytes) && now == w.before;
-        if (!same) {
-          notes.push_back(path + " changed while the sync ran: left for the next sync");
-        } else if (w.kind == Write::Kind::replace) {
-          done = replace_item_file(path, w.after);
-          if (done) ++items_changed;
-        } else {
-          done = ::unlink(path.c_str()) == 0;
-          if (done) ++items_removed;
-        }
-        if (same && !done) notes.push_back("cannot change " + path + ": left for the next sync");
+        const ItemWrite result = replace_item_file_if(path, w.before, w.after, w.kind == Write::Kind::remove);
+        done = result == ItemWrite::done;
+        if (done) ++(w.kind == Write::Kind::remove ? items_removed : items_changed);
+        if (result == ItemWrite::changed) notes.push_back(path + " changed while the sync ran: left for the next sync");
+        if (result == ItemWrite::failed) notes.push_back("cannot change " + path + ": left for the next sync");
       }
       if (done && w.has_state) new_state.items[w.uid] = w.state;
       if (!done && w.has_old) new_state.items[w.uid] = w.old;

@@ -107,6 +107,24 @@ bool replace_item_file(const std::string& path, const std::string& text) {
   return true;
 }
 
+ItemWrite replace_item_file_if(const std::string& path, const std::string& before, const std::string& text,
+                               bool remove) {
+  const std::string temp = temporary_of(path);
+  if (!remove && !write_temporary(temp, text)) return ItemWrite::failed;
+  std::string now;
+  if (!read_item_file(path, &now, before.size() + 1) || now != before) {
+    if (!remove) ::unlink(temp.c_str());
+    return ItemWrite::changed;
+  }
+  if (remove) return ::unlink(path.c_str()) == 0 ? ItemWrite::done : ItemWrite::failed;
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return ItemWrite::failed;
+  }
+  sync_directory_of(path);
+  return ItemWrite::done;
+}
+
 bool create_item_file(const std::string& path, const std::string& text) {
   const std::string temp = temporary_of(path);
   if (!write_temporary(temp, text)) return false;

@@ -2,6 +2,7 @@
 // A vdir: a directory with one iCalendar file per item, named from its UID, as calendar sync
 // engines keep a calendar on disk. Every write goes through a temporary file beside the item and
 // a rename, so that a reader (or a sync stopped at any point) sees the old item or the new one.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,13 @@ bool read_item_file(const std::string& path, std::string* text, std::size_t max)
 
 // Writes text over the item at path through a temporary file, synced before the rename.
 bool replace_item_file(const std::string& path, const std::string& text);
+
+enum class ItemWrite : uint8_t { done, changed, failed };
+// Replaces (or, with an empty text, removes) the item at path only while it still holds before:
+// the new text is written and synced first, and the item is read again right before the rename,
+// so that a change made meanwhile by another program is left (changed).
+ItemWrite replace_item_file_if(const std::string& path, const std::string& before, const std::string& text,
+                               bool remove);
 
 // Writes a new item at path; false when path exists already (another item has that name) or
 // cannot be written.
