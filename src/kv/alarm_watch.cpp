@@ -167,32 +167,36 @@ std::vector<AlarmMoment> alarm_moments(const DayList& today, int advance_s, int6
 
 int64_t alarm_clock_now_us(const AlarmWatch& watch) { return clock_now_us(Clock{}) + watch.clock_offset_us; }
 
+int ring_due_alarms(AlarmWatch& w) {
+  reap(&w.notifications);
+  const int64_t now = alarm_clock_now_us(w);
+  if (w.rung_up_to == 0) w.rung_up_to = now;
+  const int64_t midnight = now - ((now % kMicrosPerDay) + kMicrosPerDay) % kMicrosPerDay;
+  if (!w.loaded || w.loaded_midnight_us != midnight) load_day(w, midnight);
+  int64_t next = midnight + kMicrosPerDay;  // the next day's list is read then
+  for (const AlarmMoment& m : w.moments) {
+    if (m.at_us < w.rung_up_to) continue;
+    if (m.at_us <= now) {
+      ring(m, &w.notifications);
+      w.last_rung = m.minute_key;
+      w.rung_up_to = m.at_us + 1;
+      continue;
+    }
+    next = m.at_us;
+    break;
+  }
+  const int64_t wait_us = next - now;
+  return static_cast<int>(wait_us / 1000 + 1 < 3600 * 1000 ? wait_us / 1000 + 1 : 3600 * 1000);
+}
+
 int wait_ringing_alarms(AlarmWatch& w, pid_t pid) {
-  const int64_t started = alarm_clock_now_us(w);
+  if (w.rung_up_to == 0) w.rung_up_to = alarm_clock_now_us(w);
   const int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  int64_t rung_up_to = started;  // moments up to here are past or rung
   int status = 0;
   int timeout_ms = kFirstLookMs;
   for (;;) {
     if (child_ended(pid, pidfd, timeout_ms, &status)) break;
-    reap(&w.notifications);
-    const int64_t now = alarm_clock_now_us(w);
-    const int64_t midnight = now - ((now % kMicrosPerDay) + kMicrosPerDay) % kMicrosPerDay;
-    if (!w.loaded || w.loaded_midnight_us != midnight) load_day(w, midnight);
-    int64_t next = midnight + kMicrosPerDay;  // the next day's list is read then
-    for (const AlarmMoment& m : w.moments) {
-      if (m.at_us < rung_up_to) continue;
-      if (m.at_us <= now) {
-        ring(m, &w.notifications);
-        w.last_rung = m.minute_key;
-        rung_up_to = m.at_us + 1;
-        continue;
-      }
-      next = m.at_us;
-      break;
-    }
-    const int64_t wait_us = next - now;
-    timeout_ms = static_cast<int>(wait_us / 1000 + 1 < 3600 * 1000 ? wait_us / 1000 + 1 : 3600 * 1000);
+    timeout_ms = ring_due_alarms(w);
   }
   if (pidfd >= 0) close(pidfd);
   reap(&w.notifications);

@@ -30,6 +30,9 @@ struct AlarmWatch {
   std::vector<std::string> program_arguments;
   int64_t clock_offset_us = 0;  // added to the real local time (kv --clock)
   std::string last_rung;        // minute_key of the alarm rung last; the menu does not sound it again
+  // Moments before this are past or rung (0: from the start of each wait). kv sets it when the
+  // menu has ended; each of its waits after that rings from here and moves it on.
+  int64_t rung_up_to = 0;
   // Filled on the first need, for one day.
   bool loaded = false;
   int64_t loaded_midnight_us = 0;
@@ -48,3 +51,8 @@ constexpr const char* kAlarmRungVariable = "KORVEX_ALARM_RUNG";
 // waitpid status. Today's list is read only once the child has run for a moment, so that a
 // short command costs nothing.
 int wait_ringing_alarms(AlarmWatch& watch, pid_t pid);
+// Rings each alarm whose moment lies from watch.rung_up_to (the time of the call when 0) to now
+// and moves rung_up_to past it; returns the milliseconds until the next moment (at most an
+// hour). kv calls it while it waits for a key after a program, so that the alarms of that wait
+// are not lost either.
+int ring_due_alarms(AlarmWatch& watch);

@@ -204,6 +204,10 @@ int main(int argc, char** argv) {
     alarms.program_arguments = program;
     alarms.loaded = false;  // the menu may have changed the schedule
     session.wait_child = [&alarms](pid_t pid) { return wait_ringing_alarms(alarms, pid); };
+    // From the menu's end on, kv keeps the alarms: while a program runs and while kv waits for a
+    // key after one (PAUSE, a command that did not start), each moment rung once.
+    alarms.rung_up_to = alarm_clock_now_us(alarms);
+    session.while_key_waits = [&alarms] { return ring_due_alarms(alarms); };
     // An entry that pauses after its program has the menu wait for a key when it comes back; kv
     // then leaves the wait after a command that did not start to it.
     session.wait_after_failed_start = launch_text_pause_code(first) != 3;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,43 @@ TEST(KvAlarms, KvRingsWhileTheLaunchedProgramSleeps) {
   EXPECT_EQ(r.exit_code, 0);  // the menu is quit at last
   EXPECT_EQ(r.out, "\a") << "the bell, and nothing else on the child's screen";
   EXPECT_EQ(read_file(tmp.path / "notified"), "Korvex 10:00 stand-up\xe3\x81\x82\n");
+  EXPECT_EQ(read_file(data / "handed_over"), "rung=2026/12/20 10:00\n");
+}
+
+// kv's own wait for a key after a program (a PAUSE line) rings an alarm whose minute falls in
+// it: the menu is not there to sound it. The key comes three seconds in, past 10:00.
+TEST(KvAlarms, KvRingsWhileItWaitsForAKeyAfterAProgram) {
+  if (!fs::exists(KORVEX_KV_BINARY)) GTEST_SKIP() << "kv is not built";
+  TempDir tmp("kv_alarm_key");
+  const fs::path bin = tmp.path / "bin", data = tmp.path / "data";
+  fs::create_directories(bin);
+  fs::create_directories(data);
+  fs::copy_file(KORVEX_KV_BINARY, bin / "kv");
+  write_file(data / "KV_DATA.DAT", "");
+  write_file(data / "KV_SCHED.DAT", "*** Korvex schedule ***\n\n2026/12/20 10:00 stand-up*\n");
+  std::ofstream(bin / "korvex") << "#!/bin/sh\n"
+                                << "if [ -e once ]; then echo \"rung=$KORVEX_ALARM_RUNG\" > handed_over; exit 1; fi\n"
+                                << ": > once\n"
+                                << "printf 'ECHO OFF\\nPAUSE\\nKV\\n' > KV_EXE.BAT\n"
+                                << kHandOverLaunchFile;
+  std::ofstream(bin / "notify-send") << "#!/bin/sh\necho \"$@\" > '" << (tmp.path / "notified").string()
+                                     << "'\n";
+  fs::permissions(bin / "korvex", fs::perms::owner_all);
+  fs::permissions(bin / "notify-send", fs::perms::owner_all);
+  const HeadlessResult r = HeadlessRun(data)
+                               .program(bin / "kv")
+                               .not_headless()
+                               .path(bin.string() + ":/usr/bin:/bin")
+                               .clock("2026-12-20 09:59:59")
+                               .capture(tmp.path)
+                               .merge_output()
+                               .input_after(3, "x")
+                               .run();
+  EXPECT_EQ(r.exit_code, 1);
+  // The prompt, the bell once while it waits, and the line ended by the key.
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\a'), 1) << r.out;
+  EXPECT_TRUE(r.out.size() > 2 && r.out.compare(r.out.size() - 2, 2, "\a\n") == 0) << r.out;
+  EXPECT_EQ(read_file(tmp.path / "notified"), "Korvex 10:00 stand-up\n");
   EXPECT_EQ(read_file(data / "handed_over"), "rung=2026/12/20 10:00\n");
 }
 

@@ -118,6 +118,12 @@ class HeadlessRun {
     no_input_ = true;
     return *this;
   }
+  // The standard input from a pipe that stays silent for `seconds`, then gives `bytes` and ends:
+  // a key typed some time into the run.
+  HeadlessRun& input_after(int seconds, const std::string& bytes) {
+    input_ = "(sleep " + std::to_string(seconds) + "; printf %s " + shell_quoted(bytes) + ") | ";
+    return *this;
+  }
   // Each word of a line of arguments separated by spaces, as arg() gives it.
   HeadlessRun& args(const std::string& line) {
     std::string word;
@@ -131,7 +137,7 @@ class HeadlessRun {
 
   // The shell command line of the run.
   std::string command() const {
-    std::string line = "cd " + shell_quoted(dir_.string()) + " && ";
+    std::string line = "cd " + shell_quoted(dir_.string()) + " && " + input_;
     if (path_) line += "PATH=" + shell_quoted(*path_) + " ";
     line += environment_;
     if (time_limit_ > 0) line += "/usr/bin/timeout -s KILL " + std::to_string(time_limit_) + " ";
@@ -166,6 +172,7 @@ class HeadlessRun {
  private:
   std::filesystem::path dir_;
   std::filesystem::path program_ = KORVEX_BINARY;
+  std::string input_;  // a pipe into the standard input, from input_after
   bool headless_ = true, merge_ = false, no_input_ = false;
   int time_limit_ = 0;
   std::optional<std::string> clock_, keys_, path_ = std::string();

@@ -1,6 +1,7 @@
 #include "host/posix/batch_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -413,22 +414,32 @@ void batch_session_defaults(BatchSession& s) {
     };
   }
   if (!s.wait_key) {
-    s.wait_key = [] {
+    s.wait_key = [meanwhile = s.while_key_waits] {
       std::fflush(stdout);
-      unsigned char c = 0;
-      if (isatty(STDIN_FILENO)) {
-        termios saved{};
+      termios saved{};
+      const bool terminal = isatty(STDIN_FILENO) != 0;
+      if (terminal) {
         tcgetattr(STDIN_FILENO, &saved);
         termios raw = saved;
         raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
         tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-        if (read(STDIN_FILENO, &c, 1) < 0) c = 0;
-        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
-      } else if (read(STDIN_FILENO, &c, 1) < 0) {
-        c = 0;
       }
+      // One byte, or the end of the input (no key can come there: the wait is over).
+      for (;;) {
+        const int timeout_ms = meanwhile ? meanwhile() : -1;
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        const int ready = poll(&in, 1, timeout_ms);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) continue;
+        unsigned char c = 0;
+        ssize_t n;
+        while ((n = read(STDIN_FILENO, &c, 1)) < 0 && errno == EINTR) {
+        }
+        break;
+      }
+      if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
     };
   }
   if (!s.read_file) s.read_file = read_whole_file;

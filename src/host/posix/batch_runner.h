@@ -31,6 +31,10 @@ struct BatchSession {
   std::function<void(const std::string& sjis)> print;
   // Waits for one key (PAUSE); the default reads one byte of the terminal in raw mode.
   std::function<void()> wait_key;
+  // While the default wait_key waits: called before the first look for the key and each time
+  // the milliseconds it returns have passed without one (-1: no limit). kv rings the alarms
+  // that fall in the wait.
+  std::function<int()> while_key_waits;
   // Runs one command line (UTF-8) in a host directory and returns its exit status; the default is
   // run_batch_command with wait_child.
   std::function<int(const std::string& command, const std::string& host_dir)> run_command;
