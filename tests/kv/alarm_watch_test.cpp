@@ -139,7 +139,7 @@ TEST(KvAlarms, KvRingsWhileItWaitsForAKeyAfterAProgram) {
                                .merge_output()
                                .input_after(3, "x")
                                .run();
-  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.exit_code, 0);  // the menu is quit at last
   // The prompt, the bell once while it waits, and the line ended by the key.
   EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\a'), 1) << r.out;
   EXPECT_TRUE(r.out.size() > 2 && r.out.compare(r.out.size() - 2, 2, "\a\n") == 0) << r.out;
