@@ -82,41 +82,30 @@ int read_text_line(DosFile& file, char* line, int limit) {
   return static_cast<int>(n);
 }
 
-// The longest schedule file line kept whole; the rest of a longer one (no line anybody writes)
-// is dropped.
-constexpr std::size_t kLongestLine = std::size_t{1} << 20;
+// What the schedule table holds in memory besides its records: the rest of long lines and the
+// lines that are no records. A file that holds more (no file anybody writes) is taken in up to
+// there; the rest stays in the file, written back as it is by every rewrite.
+constexpr std::size_t kMostHeldBytes = std::size_t{256} << 20;
 
-// Reads one line of the file into line, without its line feed, however long it is (up to
-// kLongestLine bytes). False at the end of the file.
-bool read_whole_line(DosFile& file, std::string& line) {
+enum class LineRead { line, end, too_long };
+
+// Reads one line of the file into line, without its line feed, however long it is; too_long
+// once it passes limit bytes (the line is then read only in part).
+LineRead read_whole_line(DosFile& file, std::string& line, std::size_t limit = kMostHeldBytes) {
   line.clear();
   bool any = false;
   for (;;) {
     if (const std::string_view plain = file.read_plain_bytes(); !plain.empty()) {
-      line.append(plain.substr(0, kLongestLine - std::min(line.size(), kLongestLine)));
+      line.append(plain);
       any = true;
+      if (line.size() > limit) return LineRead::too_long;
       continue;
     }
     const int c = file.read_byte();
-    if (c < 0) return any;
-    if (c == '\n') return true;
-    if (line.size() < kLongestLine) line.push_back(static_cast<char>(c));
+    if (c < 0) return any ? LineRead::line : LineRead::end;
+    if (c == '\n') return LineRead::line;
+    line.push_back(static_cast<char>(c));
     any = true;
-  }
-}
-
-// The rest of the file after the lines a table takes, as read (up to kLongestUnread bytes).
-constexpr std::size_t kLongestUnread = std::size_t{64} << 20;
-void read_unread(DosFile& file, std::string& rest) {
-  rest.clear();
-  while (rest.size() < kLongestUnread) {
-    if (const std::string_view plain = file.read_plain_bytes(); !plain.empty()) {
-      rest.append(plain.substr(0, kLongestUnread - rest.size()));
-      continue;
-    }
-    const int c = file.read_byte();
-    if (c < 0) break;
-    rest.push_back(static_cast<char>(c));
   }
 }
 
@@ -376,6 +365,19 @@ void write_record(DosFile& file, const ScheduleTable& table, int i, int from = 0
   file.write("\n", 1);
 }
 
+void write_view(DosFile& file, std::string_view bytes) { file.write(bytes.data(), bytes.size()); }
+
+// Keeps a line that is no record after the record before it (or before the first record), as
+// it was read, with its line feed.
+void keep_line(ScheduleFileState& s, const std::string& line) {
+  if (s.table.count() == 0) {
+    s.leading.append(line).push_back('\n');
+    return;
+  }
+  s.table.add_after(s.table.count() - 1, line);
+  s.table.add_after(s.table.count() - 1, "\n");
+}
+
 }  // namespace
 
 void load_day_lists(DataContext& ctx) {
@@ -424,24 +426,51 @@ void load_day_lists(DataContext& ctx) {
 }
 
 bool load_schedule_records(DataContext& ctx) {
+  ctx.schedule.rest_from = -1;
+  ctx.schedule.records_left = false;
   if (!open_data_file(ctx, kScheduleFile, kDataRead)) return false;
   DosFile& file = ctx.files.a;
   ScheduleFileState& s = ctx.schedule;
   s.has_header = false;
   s.header.clear();
   s.header_tail.clear();
+  s.leading.clear();
+  s.records_left = false;
   s.table.reset();
   bool any_old = false;
+  bool after_header = false;
+  std::size_t held = 0;
   std::string line;
-  for (int n = 0; n < kScheduleTableSize && read_whole_line(file, line); ++n) {
+  for (;;) {
+    const uint64_t line_start = file.read_position();
+    const LineRead got = read_whole_line(file, line, kMostHeldBytes - held);
+    // Past what the table holds, the rest of the file from this line on stays as it is.
+    const bool full = is_digit(line[0]) && s.table.count() == kScheduleTableSize;
+    if (got == LineRead::too_long || full) {
+      s.rest_from = static_cast<int64_t>(line_start);
+      s.records_left = true;
+      break;
+    }
+    if (got == LineRead::end) {
+      // What follows a Ctrl-Z stays too.
+      if (!file.read_to_end()) s.rest_from = static_cast<int64_t>(file.read_position());
+      break;
+    }
+    held += line.size();
+    // The writer puts one empty line after the header; it is its own, not the user's.
+    const bool separator = after_header && line.empty();
+    after_header = false;
     if (!s.has_header && line[0] == '*') {
       take_header(s, line);
+      after_header = true;
     } else if (is_digit(line[0])) {
       add_line(s.table, line, kRecordBytes, true);
       if (older_than_cut(ctx, line.c_str())) any_old = true;
+    } else if (!separator) {
+      keep_line(s, line);
     }
   }
-  read_unread(file, s.unread);
+  s.rest_of = file.read_stamp();
   file.close();
   park_heads_if_on(ctx);
   return any_old;
@@ -450,7 +479,7 @@ bool load_schedule_records(DataContext& ctx) {
 bool save_schedule_records(DataContext& ctx, const ScheduleTable& table, int count) {
   if (count > table.count()) count = table.count();
   if (count < 0) count = 0;
-  const ScheduleFileState& s = ctx.schedule;
+  ScheduleFileState& s = ctx.schedule;
   const char* today = today_key(ctx);
   const ScheduleArchivePaths paths = archive_paths(ctx);
   // A move into the archive that a stopped run left half done is settled before this save
@@ -487,18 +516,30 @@ bool save_schedule_records(DataContext& ctx, const ScheduleTable& table, int cou
     out.write(s.header_tail.data(), s.header_tail.size());
     out.write("\n\n", 2);
   }
+  write_view(out, s.leading);
+  // The lines that are no records stay where their record was, also when it leaves.
   for (int i = 0; i < n; ++i) {
-    if (!carried_forward(table[i].c_str(), text_length(table[i].c_str()))) continue;
-    out.write(today, 10);
-    write_record(out, table, i, 10);
+    if (carried_forward(table[i].c_str(), text_length(table[i].c_str()))) {
+      out.write(today, 10);
+      write_record(out, table, i, 10);
+    }
+    write_view(out, table.after_lines(i));
   }
-  for (int i = n; i < count; ++i)
+  for (int i = n; i < count; ++i) {
     if (has_text(table, i)) write_record(out, table, i);
-  out.write(s.unread.data(), s.unread.size());
+    write_view(out, table.after_lines(i));
+  }
+  const uint64_t rest_at = out.bytes_written();
+  if (s.rest_from >= 0) out.write_rest_of_replaced(static_cast<uint64_t>(s.rest_from), s.rest_of);
   const bool written = out.close();
   // After a failed rewrite the settling finds KV_SCHED.DAT as it was and undoes the append.
   change.settle();
   if (!written) return false;
+  // The rest now follows what was written, in the file that replaced the one read.
+  if (s.rest_from >= 0) {
+    s.rest_from = static_cast<int64_t>(rest_at);
+    s.rest_of = out.written();
+  }
 
   mirror_data_file(ctx, kScheduleFile);
   if (!moved.empty()) mirror_archive(ctx, change);
@@ -510,9 +551,14 @@ void recover_schedule_archive(DataContext& ctx) { recover_schedule_archive(archi
 
 int load_matching_lines(DataContext& ctx, ScheduleTable& table, const char* text, int source) {
   ScheduleFileState& s = ctx.schedule;
+  if (source == kMatchScheduleList) {
+    // Past records go to the archive first, through the schedule table as at the change of
+    // day, so that the list shows what the file then holds.
+    if (load_schedule_records(ctx)) save_schedule_records(ctx, s.table, s.table.count());
+    s.table.release();
+  }
   s.has_header = false;
   s.header_tail.clear();
-  s.unread.clear();
   table.reset();
   const char* name = source == kMatchEventFile    ? kEventFile
                      : source == kMatchSearchFile ? ctx.model.settings.search_file.c_str()
@@ -520,51 +566,25 @@ int load_matching_lines(DataContext& ctx, ScheduleTable& table, const char* text
   if (name[0] == '\0' || !open_data_file(ctx, name, kDataRead)) return 0;
   DosFile& file = ctx.files.a;
   const int limit = source == kMatchEventFile ? kEventLineBytes : kRecordBytes;
-  // The schedule list writes the file back from its lines, so they keep the rest of long ones.
-  const bool keep_rest = source == kMatchScheduleList;
   bool after_header = false;
-  bool any_old = false;
   std::string line;
-  for (int n = 0; n < kScheduleTableSize && read_whole_line(file, line); ++n) {
+  for (int n = 0; n < kScheduleTableSize && read_whole_line(file, line) == LineRead::line; ++n) {
     if (source != kMatchSearchFile && !s.has_header && line[0] == '*') {
       take_header(s, line);
       after_header = true;
       continue;
     }
     // The writer leaves one empty line after the header; a record there (a file edited by
-    // hand) is kept, since the schedule list writes the file back from these lines.
+    // hand) is listed.
     const bool skip = after_header && !is_digit(line[0]);
     after_header = false;
     // The text is looked for in the first 79 bytes of a line.
     const int searched = static_cast<int>(std::min<std::size_t>(line.size(), 79));
     if (skip || !contains_text(line.c_str(), searched, text)) continue;
-    add_line(table, line, limit, keep_rest);
-    if (is_digit(line[0]) && older_than_cut(ctx, line.c_str())) any_old = true;
+    add_line(table, line, limit, false);
   }
-  if (keep_rest) read_unread(file, s.unread);
   file.close();
   park_heads_if_on(ctx);
-
-  if (source == kMatchScheduleList && any_old && save_schedule_records(ctx, table, table.count())) {
-    // Show what the file now holds: carried records under today's date, the archived ones gone.
-    int n = 0;
-    while (n < table.count() && older_than_cut(ctx, table[n].c_str())) ++n;
-    ScheduleTable kept;
-    kept.reset();
-    for (int i = 0; i < table.count(); ++i) {
-      ScheduleRecord r = table[i];
-      if (i < n) {
-        if (!carried_forward(r.c_str(), text_length(r.c_str()))) continue;
-        std::memcpy(r.data(), today_key(ctx), 10);
-      } else if (!has_text(table, i)) {
-        continue;
-      }
-      kept.lines.push_back(r);
-      if (!table.tail(i).empty()) kept.set_tail(kept.count() - 1, std::string(table.tail(i)));
-    }
-    table.lines.swap(kept.lines);
-    table.tails.swap(kept.tails);
-  }
   return table.count();
 }
 
@@ -599,21 +619,16 @@ int load_lines_in_range(DataContext& ctx, ScheduleTable& table, const char* from
 void sort_schedule_records(ScheduleTable& table, int count, const SortProgress& progress) {
   if (count > table.count()) count = table.count();
   if (count < 0) count = 0;
-  // The sort exchanges pointers; the records are then put into the order they point in.
+  // The sort exchanges pointers; the records are then put into the order they point in, each
+  // with the rest of its long line and the lines that follow it.
   std::vector<char*> order(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = table[i].data();
   sort_schedule_lines(count, order.data(), progress);
-  std::vector<ScheduleRecord> sorted(static_cast<std::size_t>(count));
-  // The rest of a long line goes with its record.
-  const bool with_rest = !table.tails.empty();
-  if (with_rest) table.tails.resize(table.lines.size());
-  std::vector<std::string> sorted_rest(with_rest ? static_cast<std::size_t>(count) : 0);
-  for (int i = 0; i < count; ++i) {
-    const std::size_t from = static_cast<std::size_t>(
-        reinterpret_cast<ScheduleRecord*>(order[static_cast<std::size_t>(i)]) - table.lines.data());
-    sorted[static_cast<std::size_t>(i)] = table.lines[from];
-    if (with_rest) sorted_rest[static_cast<std::size_t>(i)] = std::move(table.tails[from]);
-  }
-  std::copy(sorted.begin(), sorted.end(), table.lines.begin());
-  std::move(sorted_rest.begin(), sorted_rest.end(), table.tails.begin());
+  std::vector<int> from(static_cast<std::size_t>(table.count()));
+  for (int i = 0; i < table.count(); ++i)
+    from[static_cast<std::size_t>(i)] =
+        i < count ? static_cast<int>(reinterpret_cast<ScheduleRecord*>(order[static_cast<std::size_t>(i)]) -
+                                     table.lines.data())
+                  : i;
+  table.reorder(from);
 }

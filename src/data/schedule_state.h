@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/posix/dos.h"
 #include "platform/fixed_text.h"
 
 // One line of the schedule file without its line feed: "YYYY/MM/DD HH:MM text", at most 59
@@ -23,6 +24,10 @@ struct ScheduleTable {
   // read in pieces and kept so that the file is written back with the line whole: tails[i]
   // follows lines[i]. A line beyond the end of tails has no rest.
   std::vector<std::string> tails;
+  // The lines that follow lines[i] in the file and are no records (notes without a date, empty
+  // lines, bytes the reader does not understand), each with its line feed: written back after
+  // it, wherever the record goes, also when the record itself is deleted or archived.
+  std::vector<std::string> after;
 
   int count() const { return static_cast<int>(lines.size()); }
   ScheduleRecord& operator[](int i) { return lines[static_cast<std::size_t>(i)]; }
@@ -36,22 +41,34 @@ struct ScheduleTable {
     if (tails.size() < lines.size()) tails.resize(lines.size());
     tails[static_cast<std::size_t>(i)] = std::move(rest);
   }
+  std::string_view after_lines(int i) const {
+    if (i < 0 || static_cast<std::size_t>(i) >= after.size()) return {};
+    return after[static_cast<std::size_t>(i)];
+  }
+  void add_after(int i, std::string_view line) {
+    if (i < 0 || i >= count()) return;
+    if (after.size() < lines.size()) after.resize(lines.size());
+    after[static_cast<std::size_t>(i)].append(line);
+  }
   // Puts the lines in the order of order (the index of each line in its new place), each with
   // the rest of its long line.
   void reorder(const std::vector<int>& order) {
     std::vector<ScheduleRecord> moved_lines;
-    std::vector<std::string> moved_tails;
+    std::vector<std::string> moved_tails, moved_after;
     for (int from : order) {
       moved_lines.push_back(lines[static_cast<std::size_t>(from)]);
       moved_tails.emplace_back(tail(from));
+      moved_after.emplace_back(after_lines(from));
     }
     lines.swap(moved_lines);
     tails.swap(moved_tails);
+    after.swap(moved_after);
   }
   // Empties the table and reserves room for a full one.
   void reset() {
     lines.clear();
     tails.clear();
+    after.clear();
     lines.reserve(kScheduleTableSize);
   }
   void release() {
@@ -59,6 +76,8 @@ struct ScheduleTable {
     lines.shrink_to_fit();
     tails.clear();
     tails.shrink_to_fit();
+    after.clear();
+    after.shrink_to_fit();
   }
 };
 
@@ -137,7 +156,16 @@ struct ScheduleFileState {
   FixedText<81> header;     // the first line that begins with "*", with its line feed
   std::string header_tail;  // the rest of a header line longer than 80 bytes
   bool has_header = false;
-  // The lines after the 1500 the table takes, as they were read: a rewrite puts them back after
-  // the records, so that a longer file loses nothing.
-  std::string unread;
+  // The lines before the first record that are no records (the empty line after the header
+  // aside), each with its line feed: written back after the header.
+  std::string leading;
+  // Where the part of the file that the table does not take begins, as a byte offset of the
+  // file read (-1: nothing is left beyond what the table holds): the records after the 1500 the table holds and all that
+  // follows them, or what follows a Ctrl-Z. A rewrite copies that part back unchanged from the
+  // file it replaces, so that a file of any size loses nothing.
+  int64_t rest_from = -1;
+  FileStamp rest_of;  // the file rest_from belongs to
+  // The file holds more records than the table takes (or lines too long to hold): the rest
+  // stays in the file, unseen.
+  bool records_left = false;
 };

@@ -419,7 +419,22 @@ TEST(ScheduleArchive, LinesBeyondTheTableComeBackAfterItsRecords) {
     const char* what;
     std::function<void(ScheduleDir&)> save;
   } cases[] = {
-      {"the change of day", [](ScheduleDir& d) { archive_old_schedule(d.ctx); }},
+      {"the change of day",
+       [](ScheduleDir& d) {
+         // The records left in the file are told of on the message strip, once a run.
+         std::string shown;
+         d.host.keys.push_back(' ');
+         d.host.on_key = [&](uint8_t) {
+           for (int c = 15; c < 62; ++c)
+             shown += static_cast<char>(d.machine.text.code[TextVram::index(c, 2)] & 0xFF);
+         };
+         archive_old_schedule(d.ctx);
+         EXPECT_TRUE(d.host.keys.empty());
+         EXPECT_EQ(shown.find("KV_SCHED.DAT \xc9 1500"), 0u) << shown;
+         const std::string once = d.read("KV_SCHED.DAT");
+         archive_old_schedule(d.ctx);  // no second message waits for a key
+         EXPECT_EQ(d.read("KV_SCHED.DAT"), once);
+       }},
       {"the schedule list",
        [](ScheduleDir& d) {
          ScheduleTable list;

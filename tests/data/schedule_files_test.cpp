@@ -286,7 +286,8 @@ TEST(SaveScheduleRecords, ArchivesPastRecordsAndCarriesAtRecordsToToday) {
             "1992/05/03 09:00 today one\n"
             "1992/05/03 ***** today two**\n"
             "1992/05/04 12:** tomorrow\n"
-            "1992/05/06 ***** later\n");
+            "1992/05/06 ***** later\n"
+            "note without a date\n");
   EXPECT_EQ(d.read("KV_SCHED.OLD"), "1990/01/01 ***** ancient\n1992/04/30 11:00 past\n");
   EXPECT_FALSE(d.exists("KV_SCHED.TMP"));
 }

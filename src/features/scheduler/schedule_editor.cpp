@@ -13,6 +13,7 @@
 #include "features/context.h"
 #include "features/header/header.h"
 #include "features/loop_pass.h"
+#include "features/scheduler/archive.h"
 #include "features/scheduler/calendar.h"
 #include "features/scheduler/day_window.h"
 #include "data/kept_edits.h"
@@ -532,6 +533,7 @@ void edit_schedule(Context& ctx) {
   file.has_header = false;
   file.header.clear();
   load_schedule_records(ctx);
+  tell_records_left_once(ctx);
 
   const int16_t entry_year = v.calendar_year, entry_month = v.calendar_month;
   select_side_window(ctx, 0, tr(ctx, " 予定設定 "_tr));

@@ -23,4 +23,5 @@ struct ScheduleEditorState {
   std::array<DayItemRow, kRows> day_items;  // the rows of the selected day, as loaded
   std::array<ScheduleMemorySlot, kMemorySlots> memory;
   int selected_day = 1;  // day of the calendar month under the cursor
+  bool told_records_left = false;  // the schedule's records past the table were told of this run
 };

@@ -71,6 +71,10 @@ void tell_merged(Context& ctx, const char* name) {
   show(ctx, formatted(tr(ctx, "%s ﾎｶﾃﾞ ﾍﾝｺｳ → ｱﾜｾﾃ ｾｰﾌﾞ"_tr), file_name_of(name)));
 }
 
+void tell_records_left(Context& ctx, const char* name) {
+  show(ctx, formatted(tr(ctx, "%s ﾉ 1500ｹﾝｲｺｳﾊ ﾋｮｳｼﾞｾｽﾞ ﾌｧｲﾙﾆ ﾉｺｼﾏｽ"_tr), file_name_of(name)));
+}
+
 void tell_save_outcome(Context& ctx, SaveOutcome outcome, const char* name) {
   if (outcome == SaveOutcome::saved_beside)
     tell_saved_beside(ctx, name, ctx.files.last_side_name.c_str());

@@ -20,5 +20,8 @@ void tell_save_failure(Context& ctx, const char* fallback_name);
 // Tells that name had changed on disk since it was read, so that the user's text was saved in
 // side_name beside it instead.
 void tell_saved_beside(Context& ctx, const char* name, const char* side_name);
+// Tells that the schedule file name holds more records than the table takes (1500): the
+// others stay in the file as they are, unseen.
+void tell_records_left(Context& ctx, const char* name);
 // Tells that name had changed on disk and the user's change was added to what it now holds.
 void tell_merged(Context& ctx, const char* name);

@@ -137,8 +137,22 @@ class DosFile {
   // read_byte), straight from the buffer: they count as read. Empty when such a byte or the end
   // of the file comes next. The view lasts until the next read.
   std::string_view read_plain_bytes();
+  // The count of the file's bytes read so far (a CR LF counts two): where the next byte lies.
+  // A Ctrl-Z that ended the file stays unread, so this is then its place.
+  uint64_t read_position() const { return buffer_offset_ + next_; }
+  // True once every byte of the file was read (a Ctrl-Z ended the text short of that: false).
+  bool read_to_end() const { return eof_ && next_ >= end_; }
+  // The identity of the file opened for reading, as it was opened.
+  const FileStamp& read_stamp() const { return read_stamp_; }
   void write(const char* bytes, std::size_t n);
   void write(const char* text);
+  // The bytes written into this rewrite so far.
+  uint64_t bytes_written() const { return bytes_written_; }
+  // Writes the bytes from offset on of the file this rewrite replaces, as they stand, after
+  // what was written: the part of a file the program did not take in, given back whole. The
+  // file must still be the one that was read (stamp read), else the rewrite fails as changed
+  // on disk; a read error fails it too, so that it never replaces the file with less.
+  void write_rest_of_replaced(uint64_t offset, const FileStamp& read);
   void printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Closes the file; a rewrite is renamed over the old file only when every write succeeded
   // and (checked) the file is still as it was read. Returns false when it was not (the old
@@ -161,6 +175,8 @@ class DosFile {
   int read_fd_ = -1;           // a file opened for reading
   std::unique_ptr<char[]> buffer_;
   std::size_t next_ = 0, end_ = 0;  // the unread bytes of buffer_
+  uint64_t buffer_offset_ = 0;      // where in the file buffer_ begins
+  uint64_t bytes_written_ = 0;
   FileRecord* record_ = nullptr;
   Mode mode_ = Mode::read;
   FileCare care_ = FileCare::durable;
@@ -169,6 +185,7 @@ class DosFile {
   bool eof_ = false;
   FileError error_ = FileError::none;
   FileStamp written_;
+  FileStamp read_stamp_;
 };
 
 // The identity of the file at host_path now (the user's own links followed).

@@ -22,6 +22,8 @@ constexpr const char kTempPrefix[] = ".kvtmp";
 constexpr std::size_t kTempNameLength = 12;
 // What one read of a file takes in.
 constexpr std::size_t kReadBufferBytes = 16384;
+// What one step of a copy of a file's rest takes.
+constexpr std::size_t kCopyChunkBytes = std::size_t{1} << 20;
 FileStamp stamp_from(const struct stat& st) {
   FileStamp s;
   s.exists = true;
@@ -158,6 +160,7 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   eof_ = false;
   error_ = FileError::none;
   written_ = FileStamp{};
+  bytes_written_ = 0;
   if (mode == Mode::read) return open_for_reading();
   if (record_ != nullptr) record_->last_error = FileError::none;
   // A scratch file is made anew at its own name: a link standing there is replaced, not followed.
@@ -247,23 +250,27 @@ bool DosFile::open_for_reading() {
   int fd = open_own_regular_file(path_, O_RDONLY, &walk);
   target_ = walk.target;
   const int open_error = fd < 0 ? errno : 0;
+  read_stamp_ = FileStamp{};
+  struct stat st {};
+  if (fd >= 0 && fstat(fd, &st) == 0) read_stamp_ = stamp_from(st);
   if (record_ != nullptr) {
     // What was read is what a checked rewrite compares with; a file that is not there counts
     // too, so that one made elsewhere meanwhile is not replaced unseen.
-    struct stat st {};
-    if (fd >= 0 && fstat(fd, &st) == 0)
-      record_->set_stamp(target_, stamp_from(st));
-    else if (fd < 0 && open_error == ENOENT)
+    if (fd >= 0)
+      record_->set_stamp(target_, read_stamp_);
+    else if (open_error == ENOENT)
       record_->set_stamp(target_, FileStamp{});
   }
   if (fd < 0) return false;
   if (buffer_ == nullptr) buffer_.reset(new char[kReadBufferBytes]);
   read_fd_ = fd;
   next_ = end_ = 0;
+  buffer_offset_ = 0;
   return true;
 }
 
 bool DosFile::fill_buffer() {
+  buffer_offset_ += end_;
   next_ = end_ = 0;
   if (read_fd_ < 0) return false;
   ssize_t n;
@@ -283,8 +290,9 @@ int DosFile::read_byte_slowly() {
   }
   const int c = static_cast<unsigned char>(buffer_[next_++]);
   if (c == 0x1A) {
+    // The end of the text; the mark stays unread, so that read_position tells where it is.
     eof_ = true;
-    next_ = end_ = 0;
+    --next_;
     return -1;
   }
   // CR LF reads as LF; a lone CR stays and the byte after it is read next.
@@ -335,7 +343,43 @@ bool DosFile::read_line(char* buffer, int size) {
 void DosFile::write(const char* bytes, std::size_t n) {
   if (file_ == nullptr || mode_ == Mode::read || failed_) return;
   // Nothing to write is no call of the C library (whose fwrite takes no null pointer even then).
-  if (!next_call() || (n != 0 && std::fwrite(bytes, 1, n, file_) != n)) fail_errno(errno);
+  if (!next_call() || (n != 0 && std::fwrite(bytes, 1, n, file_) != n)) {
+    fail_errno(errno);
+    return;
+  }
+  bytes_written_ += n;
+}
+
+void DosFile::write_rest_of_replaced(uint64_t offset, const FileStamp& read) {
+  if (file_ == nullptr || mode_ == Mode::read || failed_) return;
+  const int in = ::open(target_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (in < 0) {
+    if (errno == ENOENT) fail(FileError::changed_on_disk);
+    else fail_errno(errno);
+    return;
+  }
+  struct stat st {};
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    fail(FileError::failed);
+  } else if (!(read == stamp_from(st))) {
+    fail(FileError::changed_on_disk);
+  } else if (offset < static_cast<uint64_t>(st.st_size)) {
+    std::unique_ptr<char[]> chunk(new char[kCopyChunkBytes]);
+    uint64_t at = offset;
+    while (!failed_ && at < static_cast<uint64_t>(st.st_size)) {
+      const ssize_t n = ::pread(in, chunk.get(), kCopyChunkBytes, static_cast<off_t>(at));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        // Shorter than it was when it was read: never written back with less.
+        if (n < 0) fail_errno(errno);
+        else fail(FileError::changed_on_disk);
+        break;
+      }
+      write(chunk.get(), static_cast<std::size_t>(n));
+      at += static_cast<uint64_t>(n);
+    }
+  }
+  ::close(in);
 }
 
 void DosFile::write(const char* text) { write(text, std::char_traits<char>::length(text)); }
@@ -344,7 +388,9 @@ void DosFile::printf(const char* format, ...) {
   if (file_ == nullptr || mode_ == Mode::read || failed_) return;
   va_list args;
   va_start(args, format);
-  if (!next_call() || std::vfprintf(file_, format, args) < 0) fail_errno(errno);
+  const int n = next_call() ? std::vfprintf(file_, format, args) : -1;
+  if (n < 0) fail_errno(errno);
+  else bytes_written_ += static_cast<uint64_t>(n);
   va_end(args);
 }
 
