@@ -19,7 +19,7 @@
 #include "screen/dialogs.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
-#include "screen/utilities.h"
+#include "features/system_info/cpu_speed.h"
 
 namespace {
 

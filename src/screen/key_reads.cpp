@@ -120,3 +120,17 @@ void fep_on(ScreenContext& ctx) {
 void fep_off(ScreenContext& ctx) {
   if (ctx.machine.fep.open) ctx.machine.fep.on = false;
 }
+
+void beep(ScreenContext& ctx, int frequency, int frames) {
+  Beeper& b = ctx.machine.beeper;
+  b.frequency_hz = frequency;
+  if (!b.on) ++b.starts;
+  b.on = true;
+  if (frames > 1) {
+    // Up to the start of the (frames - 1)th retrace from now.
+    const int64_t now = clock_now_us(ctx.machine.clock);
+    wait_until(ctx, (now / kRetraceMicros + frames - 1) * kRetraceMicros);
+  }
+  b.frequency_hz = 2000;
+  b.on = false;
+}

@@ -89,6 +89,8 @@ KeyCode wait_key(ScreenContext& ctx, bool with_tick);
 void wait_until(ScreenContext& ctx, int64_t until_us);
 // Discards up to 15 pending bytes; never waits for input.
 void flush_keys(ScreenContext& ctx);
+// Sounds the beeper for frames - 1 retraces (waiting meanwhile), then 2000 Hz and silence.
+void beep(ScreenContext& ctx, int frequency, int frames);
 // The function-key slot 1-20 whose code is key; 0 when key is no function key.
 int function_key_index(KeyCode key);
 // When a button is recorded as pressed (the left one with MOUSE ON, or the right one), waits

@@ -37,6 +37,6 @@ struct ScreenState {
   // The rectangle (text cells, 1-based, inclusive) of the framed dialog that is open.
   std::array<int, 4> dialog_rect = {16, 10, 78, 13};
 
-  // The shared scratch number buffer of number_text, number_at and the digit texts.
+  // The scratch buffer of the digit texts (digit_glyph).
   char number_scratch[32] = {};
 };

@@ -129,3 +129,19 @@ void pad_with_blanks(char* text, int width) {
   while (n < width) text[n++] = ' ';
   text[n] = 0;
 }
+
+const char* digit_glyph(ScreenContext& ctx, char character, int wide) {
+  // Single-cell glyphs 854Fh-8558h and the full-width digits 824Fh-8258h.
+  static constexpr const char* kGlyph[11][2] = {
+      {"\x85\x4f", "\x82\x4f"}, {"\x85\x50", "\x82\x50"}, {"\x85\x51", "\x82\x51"}, {"\x85\x52", "\x82\x52"},
+      {"\x85\x53", "\x82\x53"}, {"\x85\x54", "\x82\x54"}, {"\x85\x55", "\x82\x55"}, {"\x85\x56", "\x82\x56"},
+      {"\x85\x57", "\x82\x57"}, {"\x85\x58", "\x82\x58"}, {":", "\x81\x40"}};  // ":" and "　"
+  const int w = wide ? 1 : 0;
+  if (character >= '0' && character <= '9') return kGlyph[character - '0'][w];
+  if (character == ':') return kGlyph[10][w];
+  if (character == ' ' && wide) return "\x81\x40";  // "　"
+  char* out = ctx.screen.number_scratch;
+  out[0] = character;
+  out[1] = 0;
+  return out;
+}

@@ -39,3 +39,6 @@ void print_grouped_number(ScreenContext& ctx, long value);
 void group_number_text(long value, char* out);
 // Appends blanks to text until it is width bytes long.
 void pad_with_blanks(char* text, int width);
+
+// Digit glyph texts: single-cell (wide 0) or full-width (wide 1) for "0"-"9" and ":".
+const char* digit_glyph(ScreenContext& ctx, char character, int wide);

@@ -13,25 +13,21 @@
 #include "app/launch.h"
 #include "features/context.h"
 #include "support/files.h"
+#include "support/golden.h"
 #include "support/test_host.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Compares a written launch file with its checked-in expected file; on a mismatch the actual
-// file is written beside it for a person to look at.
+// Compares a written launch file with its checked-in expected file; a mismatch leaves
+// NAME.actual.BAT under the build directory (golden_actual_directory).
 void expect_matches_fixture(const fs::path& actual_file, const std::string& fixture) {
-  fs::path expected = fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/launch" / fixture;
-  ASSERT_TRUE(fs::exists(expected)) << "missing expected file " << expected;
   ASSERT_TRUE(fs::exists(actual_file)) << actual_file << " was not written";
-  std::string want = read_file(expected), got = read_file(actual_file);
-  if (want != got) {
-    fs::path out = expected;
-    out.replace_extension(".actual" + expected.extension().string());
-    write_file(out, got);
-  }
-  EXPECT_EQ(got, want) << "launch file differs from " << fixture;
+  fs::path actual_name = fs::path("launch") / fixture;
+  actual_name.replace_extension(".actual" + actual_name.extension().string());
+  expect_matches_golden(fs::path(KORVEX_SOURCE_DIR) / "tests/fixtures/launch" / fixture, actual_name.string(),
+                        read_file(actual_file), "launch file " + fixture);
 }
 
 // A machine whose drive A: is a fresh temporary directory: the data directory is A:\KV, the

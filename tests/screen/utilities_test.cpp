@@ -1,11 +1,13 @@
-#include "screen/utilities.h"
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/schedule_sort.h"
+#include "features/saver/screen_saver.h"
+#include "features/system_info/cpu_speed.h"
 #include "screen/console_ops.h"
+#include "screen/key_reads.h"
+#include "screen/sort_banner.h"
 #include "screen/text_screen.h"
 #include "screen_fixture.h"
 
@@ -108,18 +110,6 @@ TEST_F(UtilitiesTest, BeepSoundsForFramesMinusOneRetracesThenResets) {
   EXPECT_EQ(machine->beeper.starts, 2u);
 }
 
-TEST_F(UtilitiesTest, NumberTexts) {
-  EXPECT_STREQ(number_text(ctx, 5, 2), "05");
-  EXPECT_STREQ(number_text(ctx, 5, 1), " 5");
-  EXPECT_STREQ(number_text(ctx, 5, 0), "5");
-  EXPECT_STREQ(number_text(ctx, 12, 2), "12");
-  EXPECT_STREQ(number_text(ctx, 123456, 1), "123456");
-  char date[16] = "2024";
-  append_date_part(3, date);
-  append_date_part(12, date);
-  EXPECT_STREQ(date, "2024/03/12");
-}
-
 TEST_F(UtilitiesTest, DigitGlyphs) {
   EXPECT_STREQ(digit_glyph(ctx, '0', 0), "\x85\x4f");
   EXPECT_STREQ(digit_glyph(ctx, '9', 0), "\x85\x58");
@@ -131,12 +121,6 @@ TEST_F(UtilitiesTest, DigitGlyphs) {
   EXPECT_STREQ(digit_glyph(ctx, 'P', 1), "P");
 }
 
-TEST(PageNumberFromKey, Table) {
-  const std::pair<char, int> cases[] = {{'1', 1}, {'9', 9}, {'A', 10}, {'E', 14},
-                                        {'0', 0}, {'F', 0}, {'a', 0}};
-  for (auto [key, page] : cases) EXPECT_EQ(page_number_from_key(key), page) << key;
-}
-
 TEST(SaverTimeout, BothDirections) {
   const int seconds[] = {0, 60, 180, 300, 600, 1200, 1800};
   for (int i = 0; i < 7; ++i) {
@@ -146,72 +130,4 @@ TEST(SaverTimeout, BothDirections) {
   EXPECT_EQ(saver_timeout_seconds(45, 0), 7);
   EXPECT_EQ(saver_timeout_seconds(7, 1), 0);
   EXPECT_EQ(saver_timeout_seconds(99, 1), 0);  // out of the table
-}
-
-TEST(CopySubstring, CopiesFollowedByALineFeed) {
-  struct Case {
-    const char* text;
-    int start, count;
-    const char* expected;
-  } cases[] = {
-      {"12:345", 4, 2, "34\n"}, {"abc", 1, 3, "abc\n"}, {"abc", 0, 1, "\n"}, {"abc", 4, 1, "\n"},
-      {"abc", 2, 0, "\n"},      {"abc", 1, 4, "\n"},    {"abc", 2, 3, "\n"}, {"", 1, 1, "\n"},
-  };
-  for (const Case& c : cases) {
-    char out[16] = {};
-    copy_substring(out, c.text, c.start, c.count);
-    EXPECT_STREQ(out, c.expected) << c.text << " " << c.start << " " << c.count;
-  }
-}
-
-TEST_F(UtilitiesTest, NumberAtReadsAField) {
-  EXPECT_EQ(number_at(ctx, "2024/05/17", 6, 2), 5);
-  EXPECT_EQ(number_at(ctx, "2024/05/17", 1, 4), 2024);
-  EXPECT_EQ(number_at(ctx, "2024", 3, 5), 0);
-}
-
-TEST(ByteCopies, TrimmedWithoutSplitAndAfterCharacters) {
-  char trimmed[16] = {};
-  copy_trimmed(trimmed, "menu   ");
-  EXPECT_STREQ(trimmed, "menu");
-
-  // "ab" + kanji: the byte at limit 3 is the kanji's trail byte.
-  char split[16] = {};
-  copy_without_split(split,
-                     "ab\x8a\xbf"
-                     "cd\n",
-                     3);
-  EXPECT_STREQ(split, "ab");
-  char whole[16] = {};
-  copy_without_split(whole,
-                     "ab\x8a\xbf"
-                     "cd\n",
-                     4);
-  EXPECT_STREQ(whole, "ab\x8a\xbf");
-  char shorter[16] = {};
-  copy_without_split(shorter, "abc\n", 10);
-  EXPECT_STREQ(shorter, "abc");
-  char kanji_lead[16] = {};
-  copy_without_split(kanji_lead, "\x8a\xbf\x8a\xbf\n", 2);  // limit at a lead byte: nothing cut
-  EXPECT_STREQ(kanji_lead, "\x8a\xbf");
-
-  char after[16] = {};
-  copy_after_char(':', after, "name:value\n", 10);
-  EXPECT_STREQ(after, "value");
-  char limited[16] = {};
-  copy_after_char(':', limited, "name:value\n", 3);
-  EXPECT_STREQ(limited, "val");
-  char last_line[16] = {};
-  copy_after_char(':', last_line, "name:value", 10);  // the last line of a file may lack its line feed
-  EXPECT_STREQ(last_line, "value");
-  char missing[16] = {};
-  copy_after_char(':', missing, "no colon\n", 10);
-  EXPECT_STREQ(missing, "");
-
-  char value[16] = {};
-  copy_value_after_equals(value, "MOUSE= 1\n", 10);
-  EXPECT_STREQ(value, "1");
-  char empty[16] = {};
-  copy_value_after_equals(empty, "MOUSE=", 10);
-  EXPECT_STREQ(empty, "");
 }

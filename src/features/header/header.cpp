@@ -13,7 +13,7 @@
 #include "screen/drawing.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
-#include "screen/utilities.h"
+#include "features/system_info/cpu_speed.h"
 
 namespace {
 
@@ -180,7 +180,7 @@ void show_system_info(Context& ctx) {
   put_in_box(ctx, 5, 2, attr, b);
 
   put_in_box(ctx, 4, 3, attr, "CPU");
-  const int code = detect_cpu_type(ctx);
+  const int code = detect_cpu_type();
   const char* name = " V30  ";
   switch (code) {
     case 4:

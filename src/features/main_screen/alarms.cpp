@@ -12,7 +12,6 @@
 #include "screen/key_reads.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
-#include "screen/utilities.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "features/main_screen/alarms.h"
 #include "features/main_screen/day_cycle.h"
 #include "features/main_screen/main_screen.h"
-#include "screen/utilities.h"
+#include "screen/key_reads.h"
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
-#include "screen/utilities.h"
 
 namespace {
 

@@ -210,3 +210,11 @@ SaverEnd run_screen_saver(Context& ctx) {
   builtin_saver(ctx);
   return SaverEnd::woken;
 }
+
+int saver_timeout_seconds(int value, int direction) {
+  static constexpr int kTable[8] = {0, 60, 180, 300, 600, 1200, 1800, 0};
+  if (direction) return value >= 0 && value < 8 ? kTable[value] : 0;
+  for (int i = 0; i < 7; ++i)
+    if (kTable[i] == value) return i;
+  return 7;
+}

@@ -34,3 +34,7 @@ long saver_time_left(Context& ctx);
 // Mode 4: how long the child may run, as the timer's intervals add up from the armed state
 // until saver_timer_tick tells it to stop.
 long saver_run_time(Context& ctx);
+
+// The saver's delays as the settings list them: with direction set, the seconds of list index
+// value; clear, the index of value seconds in the list, 7 when absent.
+int saver_timeout_seconds(int value, int direction);

@@ -27,7 +27,7 @@
 #include "screen/line_editor.h"
 #include "screen/panels.h"
 #include "screen/text_screen.h"
-#include "screen/utilities.h"
+#include "screen/sort_banner.h"
 
 namespace {
 
