@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -338,6 +339,31 @@ TEST_F(WindowUnderXvfb, APausingEntryRunsOnceAndItsPauseWaitsInTheWindow) {
   ASSERT_TRUE(screenshot(&menu));
   EXPECT_GT(lit_share(menu, 3 * row, menu.height), 0.5) << "the menu screen is back";
   EXPECT_EQ(runs(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WindowUnderXvfb, SigtermKeepsTheOpenMemosTextBesideIt) {
+  start_window();
+  if (!window_up()) return;
+  xdotool("type --delay 150 w");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  xdotool("key Return");
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  xdotool("type --delay 100 Kept");
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  kill(korvex_, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(korvex_, &status, 0), korvex_);
+  korvex_ = -1;
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal, without keeping the memo";
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  char name[32];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(name, sizeof name, "QD%y%m%d.NEW", std::localtime(&now));
+  EXPECT_EQ(read_file(root_ / "window" / name).substr(0, 5), "Kept\n") << read_file(root_ / "korvex.log");
 }
 
 }  // namespace

@@ -3,8 +3,11 @@
 // that talks to SDL.
 #include <SDL.h>
 
+#include <signal.h>
+
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +25,21 @@
 #include "platform/machine.h"
 
 namespace {
+
+// SIGTERM or SIGHUP that came to the window program. A signal handler can reach nothing else, so
+// this one flag is process-wide; the waits hand it to the machine (end_signal).
+volatile sig_atomic_t g_end_signal = 0;
+
+// Only noted: the program ends in its own time, after keeping what is being edited. A second
+// signal ends the process at once.
+void on_end_signal(int sig) {
+  if (g_end_signal) {
+    signal(sig, SIG_DFL);
+    raise(sig);
+    return;
+  }
+  g_end_signal = sig;
+}
 
 constexpr char kWindowTitle[] = "Korvex";
 // A beep switched on and off between two looks of the window still sounds this long.
@@ -158,6 +176,8 @@ class WindowHost : public Host {
   ~WindowHost() override { close(); }
 
   void wait_for_input(Machine& m) override {
+    // A request to end that the program did not take (no part of it handles one) ends it here.
+    if (m.end_signal) exit_process(m, 128 + m.end_signal);
     present(m);
     wait_and_read(m, idle_wait_us(m.clock, frame_deferred_));
   }
@@ -167,7 +187,7 @@ class WindowHost : public Host {
     begin_explicit_wait(m.clock, until_us);
     for (;;) {
       const int64_t now = clock_now_us(m.clock);
-      if (now >= until_us) break;
+      if (now >= until_us || m.end_signal) break;
       int64_t wait_us = until_us - now;
       if (frame_deferred_) wait_us = std::min<int64_t>(wait_us, kRetraceMicros);
       wait_and_read(m, wait_us);
@@ -354,6 +374,8 @@ class WindowHost : public Host {
 
   // Sleeps until an event or the time-out, then feeds every pending event into the machine.
   void wait_and_read(Machine& m, int64_t timeout_us) {
+    if (g_end_signal && !m.end_signal) m.end_signal = g_end_signal;
+    if (m.end_signal) return;
     buttons_.apply_deferred(m.mouse);
     if (tone_.remaining_samples.load() > 0 || audio_running_) update_tone(m);
     const int ms = static_cast<int>((std::max<int64_t>(timeout_us, 0) + 999) / 1000);
@@ -370,13 +392,16 @@ class WindowHost : public Host {
     }
     do handle(m, ev);
     while (SDL_PollEvent(&ev));
+    if (g_end_signal && !m.end_signal) m.end_signal = g_end_signal;
   }
 
   void handle(Machine& m, const SDL_Event& ev) {
     switch (ev.type) {
       case SDL_QUIT:
-        // Closing the window is the terminal going away: nobody can answer any more.
-        exit_process(m, 1);
+        // Closing the window (or SIGTERM, which comes as the same event) is the terminal going
+        // away: the program ends at its next wait for a key, after keeping what is being edited.
+        if (!m.end_signal) m.end_signal = SIGHUP;
+        return;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         m.keys.shift_held = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
@@ -465,6 +490,10 @@ std::unique_ptr<Host> make_window_host(Machine& machine, const DumpPaths& final_
                                        const std::vector<std::string>&, std::string* error) {
   // Ctrl-C in the terminal keeps its meaning, and a resident child gets it, not the window.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  struct sigaction end {};
+  sigemptyset(&end.sa_mask);
+  end.sa_handler = on_end_signal;
+  for (int sig : {SIGTERM, SIGHUP}) sigaction(sig, &end, nullptr);
   // The window surface goes straight to the display: a changed corner costs a copy of that
   // corner, not a frame of a 3D pipeline (which without a graphics card is drawn by the CPU).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
