@@ -164,6 +164,18 @@ TEST_F(HeaderFixture, BoxTextRunsTopToBottomAndRightToLeft) {
   EXPECT_EQ(t.code[TextVram::index(8, 17)], 0x20);
 }
 
+TEST_F(HeaderFixture, InEnglishBoxTextRunsAcrossBrokenAtBlanks) {
+  ctx.language = Language::english;
+  // "extraordinary" is longer than a row and is cut; 漢 would take the eighth and a ninth cell
+  // after "abcdefg", so it is not split but left for a row the box does not have.
+  ctx.side.maxim = "Look over the day's plan extraordinary abcdefg\x8a\xbf";
+  show_box_text(ctx, 0);
+  const char* rows[] = {"Look    ", "over the", "day's   ", "plan    ", "extraord", "inary   ", "abcdefg "};
+  for (int r = 0; r < 7; ++r) EXPECT_EQ(screen_cells(machine.text, 4, 15 + r, 8), rows[r]) << "row " << r + 1;
+  // Nothing past the seventh row: the rest does not show.
+  EXPECT_EQ(screen_cells(machine.text, 4, 22, 8), "        ");
+}
+
 TEST_F(HeaderFixture, DateBlockInJapaneseAndEnglish) {
   at("2026-05-03 10:00:00");
   start_of_day(ctx);

@@ -234,6 +234,18 @@ TEST_F(MemoTest, DateAndTodaysItemsGoInAboveTheCursorLine) {
                                            "09:00 first", "10:30 second", "18:00 third", "below"}));
 }
 
+TEST_F(MemoTest, TheDateLineIsWrittenInTheProgramsLanguage) {
+  Today& t = ctx.today;
+  t.month = 3;
+  t.day = 5;
+  t.weekday = 4;  // Thursday
+  ctx.language = Language::english;
+  write("QD920305.DAY", file_of({"top"}));
+  keys({kKeyReturn, kKeyF1, kKeyF5, kKeyEscape});
+  show_memo(ctx, 0);
+  EXPECT_EQ(read("QD920305.DAY"), file_of({" Thu, Mar 5", "top"}));
+}
+
 TEST_F(MemoTest, TitlesOfANumberedMemoAndOfTheDailyMemo) {
   draw_memo_title(ctx, 0);
   EXPECT_EQ(screen_cells(machine.text, 17, 4, 22), std::string(22, ' '));
