@@ -528,7 +528,9 @@ TermCell narrow_stand_in(const TermCell& c) {
 
 }  // namespace
 
-TermCell TerminalWriter::shown_form(const TermCell& c) const {
+TermCell TerminalWriter::shown_form(int i, const TermCell& c) const {
+  if (i >= 0 && picture_box_ && picture_box_->contains(i % kTextColumns + 1, i / kTextColumns + 1))
+    return TermCell{U' ', c.bg, c.bg, 0};
   if (mode_ != ColourMode::monochrome) {
     if (ambiguous_wide_ && is_mosaic(c) && !surely_narrow(c.ch)) return narrow_stand_in(c);
     return c;
@@ -721,7 +723,7 @@ void TerminalWriter::paint_margin(const TermFrame& frame, TerminalBytes* out) {
   margin_known_ = true;
   valid_ = false;
   pen_known_ = false;
-  const TermCell blank = shown_form(TermCell{U' ', colour, colour, 0});
+  const TermCell blank = shown_form(-1, TermCell{U' ', colour, colour, 0});
   set_pen(blank, out);
   // Blanks rather than an erase: an erase takes the background colour only in terminals that
   // have it so (and never reverse video).
@@ -752,6 +754,12 @@ void TerminalWriter::set_palette(const TerminalPalette& palette) {
   valid_ = false;
 }
 
+void TerminalWriter::set_picture_box(std::optional<CellBox> box) {
+  if (box == picture_box_) return;
+  picture_box_ = box;
+  valid_ = false;
+}
+
 void TerminalWriter::set_bright_backgrounds(bool bright) {
   if (bright == bright_backgrounds_) return;
   bright_backgrounds_ = bright;
@@ -765,7 +773,7 @@ void TerminalWriter::set_ambiguous_wide(bool wide) {
 }
 
 void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
-  const bool transformed = mode_ == ColourMode::monochrome || ambiguous_wide_;
+  const bool transformed = mode_ == ColourMode::monochrome || ambiguous_wide_ || picture_box_;
   // After the composition that followed the one last written, only its rows can differ.
   uint32_t rows = valid_ && last_frame_ == &frame && frame.composition == last_composition_ + 1
                       ? frame.composed_rows
@@ -807,18 +815,19 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
   }
   // A new share-out of the colours or a new margin colour repaints everything.
   if (!valid_) rows = kAllTextRows;
+  repainted_all_ = !valid_;
   bool write_next = false;
   for (int i = 0; i < kTextCells; ++i) {
     if (i % kTextColumns == 0 && !(rows >> (i / kTextColumns) & 1)) {
       i += kTextColumns - 1;  // a row as the terminal shows it
       continue;
     }
-    const TermCell c = transformed ? shown_form(frame.cells[i]) : frame.cells[i];
+    const TermCell c = transformed ? shown_form(i, frame.cells[i]) : frame.cells[i];
     if (c.flags & kCellContinuation) continue;
     const bool wide = c.flags & kCellWide;
     const bool changed =
         !valid_ || write_next || c != shown_[i] ||
-        (wide && (transformed ? shown_form(frame.cells[i + 1]) : frame.cells[i + 1]) != shown_[i + 1]);
+        (wide && (transformed ? shown_form(i + 1, frame.cells[i + 1]) : frame.cells[i + 1]) != shown_[i + 1]);
     write_next = false;
     if (!changed) continue;
     hide_cursor();
@@ -867,7 +876,7 @@ void TerminalWriter::update(const TermFrame& frame, std::string* out_string) {
     if (!(rows >> row & 1)) continue;
     const int at = row * kTextColumns;
     for (int i = at; i < at + kTextColumns; ++i)
-      shown_[i] = transformed ? shown_form(frame.cells[i]) : frame.cells[i];
+      shown_[i] = transformed ? shown_form(i, frame.cells[i]) : frame.cells[i];
   }
   valid_ = true;
 }

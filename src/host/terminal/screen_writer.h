@@ -10,6 +10,7 @@
 // of a colour only the part that changed.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,6 +21,15 @@
 #include "platform/text_vram.h"
 
 struct Machine;
+
+// A box of cells, 1-based, both corners included.
+struct CellBox {
+  int column1 = 1, row1 = 1, column2 = 1, row2 = 1;
+  bool contains(int column, int row) const {
+    return column >= column1 && column <= column2 && row >= row1 && row <= row2;
+  }
+  bool operator==(const CellBox&) const = default;
+};
 
 struct TermCell {
   char32_t ch = U' ';
@@ -109,6 +119,14 @@ class TerminalWriter {
   // set up for CJK text does). Then the mosaics avoid them: the block elements and box-drawing
   // lines would be lost under the cell after them. A change repaints everything.
   void set_ambiguous_wide(bool wide);
+  // The cells a picture covers (none: no picture): they are written as blanks of their
+  // background, the picture is drawn over them. A change repaints everything.
+  void set_picture_box(std::optional<CellBox> box);
+  // True when the last update painted everything (a picture drawn over the cells must be drawn
+  // again).
+  bool repainted_all() const { return repainted_all_; }
+  // Forgets where the terminal's cursor is and how it looks (something else moved it).
+  void forget_cursor() { cursor_column_ = cursor_row_ = -1, cursor_state_ = -1; }
   // Forgets what the terminal shows: the next update repaints everything (after a resize, a
   // suspend or a child program).
   void invalidate() { valid_ = false; }
@@ -119,7 +137,8 @@ class TerminalWriter {
     uint8_t attrs = 0;
   };
 
-  TermCell shown_form(const TermCell& c) const;
+  // Cell i as the terminal is given it (-1: a cell of the margin).
+  TermCell shown_form(int i, const TermCell& c) const;
   void plan_colours(const TermFrame& frame, uint32_t rows);
   Pen pen_of(const TermCell& c, bool mosaic) const;
   void paint_margin(const TermFrame& frame, TerminalBytes* out);
@@ -137,6 +156,8 @@ class TerminalWriter {
   ColourMode mode_;
   TerminalCapabilities caps_;  // the cursor's visibility and shape, column moves
   bool ambiguous_wide_ = false;
+  std::optional<CellBox> picture_box_;
+  bool repainted_all_ = false;
   bool bright_backgrounds_ = false;
   ColourShare share_;
   bool valid_ = false;

@@ -20,6 +20,7 @@
 #include "host/passthrough.h"
 #include "host/terminal/key_decoder.h"
 #include "host/terminal/screen_writer.h"
+#include "host/terminal/terminal_pictures.h"
 #include "host/terminal/terminal_capabilities.h"
 #include "platform/machine.h"
 
@@ -350,8 +351,46 @@ class TerminalHost : public Host {
     }
     compose_terminal_frame(m, &frame_);
     out_.clear();
+    const PictureProtocol pictures = picture_protocol();
+    std::optional<CellBox> box;
+    if (pictures != PictureProtocol::none) box = picture_box(frame_, m.text, last_box_);
+    last_box_ = box;
+    writer_.set_picture_box(box);
     writer_.update(frame_, &out_);
+    add_picture(m, pictures, box);
     if (!out_.empty()) write_all(1, out_.data(), out_.size());
+  }
+
+  // The protocol pictures go by: kitty's where the environment names it, sixels where the
+  // terminal said it has them and the size of its cells is known.
+  PictureProtocol picture_protocol() const {
+    if (environment_pictures_ == PictureProtocol::kitty) return PictureProtocol::kitty;
+    if (sixels_ && cell_width_ > 0 && cell_height_ > 0) return PictureProtocol::sixel;
+    return PictureProtocol::none;
+  }
+
+  // Draws the picture over its cells when it changed or its cells were painted over; takes the
+  // kitty picture away when the box is gone.
+  void add_picture(const Machine& m, PictureProtocol pictures, const std::optional<CellBox>& box) {
+    if (!box) {
+      if (kitty_shown_) out_ += kitty_picture_removal(), kitty_shown_ = false;
+      picture_shown_ = false;
+      return;
+    }
+    const uint64_t hash = picture_hash(m.graphics, *box);
+    if (picture_shown_ && hash == picture_hash_ && !writer_.repainted_all()) return;
+    picture_hash_ = hash;
+    picture_shown_ = true;
+    if (pictures == PictureProtocol::kitty) {
+      out_ += kitty_picture(m.graphics, *box, writer_.column_offset(), writer_.row_offset());
+      kitty_shown_ = true;
+    } else {
+      out_ += sixel_picture(m.graphics, *box, cell_width_, cell_height_, writer_.column_offset(),
+                            writer_.row_offset());
+    }
+    // The cursor is elsewhere now: put back where the screen wants it.
+    writer_.forget_cursor();
+    writer_.update(frame_, &out_);
   }
 
   int run_child(Machine& m, const std::string& command, const std::string& dir) override {
@@ -436,6 +475,10 @@ class TerminalHost : public Host {
     const char* term = std::getenv("TERM");
     if (!(term && std::strcmp(term, "linux") == 0))
       for (int n = 0; n < 16; ++n) ask += "\x1b]4;" + std::to_string(n) + ";?\x1b\\";
+    // What the terminal is (sixels among its features) and, where the size of a cell is not
+    // known, that size.
+    ask += "\x1b[c";
+    if (cell_width_ <= 0) ask += "\x1b[16t";
     write_all(1, ask.data(), ask.size());
   }
 
@@ -444,6 +487,11 @@ class TerminalHost : public Host {
       probe_answered_ = true;
       writer_.set_ambiguous_wide(r.b >= 3);
       frame_deferred_ = true;
+    } else if (r.kind == ReplyKind::device_attributes) {
+      sixels_ = std::find(r.values.begin() + (r.values.empty() ? 0 : 1), r.values.end(), 4) != r.values.end();
+      frame_deferred_ = true;
+    } else if (r.kind == ReplyKind::cell_size && r.a > 0 && r.b > 0) {
+      cell_height_ = r.a, cell_width_ = r.b;
     } else if (r.kind == ReplyKind::palette_colour && r.a >= 0 && r.a < 16) {
       // The terminal's own palette, once all 16 colours are known.
       palette_[static_cast<std::size_t>(r.a)] = r.rgb;
@@ -480,6 +528,10 @@ class TerminalHost : public Host {
     if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0) {
       columns_ = ws.ws_col;
       rows_ = ws.ws_row;
+      if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0 && ws.ws_row > 0) {
+        cell_width_ = ws.ws_xpixel / ws.ws_col;
+        cell_height_ = ws.ws_ypixel / ws.ws_row;
+      }
     }
     writer_.set_terminal_size(columns_, rows_);
   }
@@ -602,6 +654,13 @@ class TerminalHost : public Host {
   bool in_screen_ = false;
   bool asked_ = false, probe_answered_ = false;
   TerminalPalette palette_{};
+  PictureProtocol environment_pictures_ = picture_protocol_from_environment(
+      std::getenv("TERM"), std::getenv("TERM_PROGRAM"), std::getenv("KITTY_WINDOW_ID"));
+  bool sixels_ = false;                     // the terminal said it has them
+  int cell_width_ = 0, cell_height_ = 0;    // in pixels; 0 unknown
+  bool picture_shown_ = false, kitty_shown_ = false;
+  uint64_t picture_hash_ = 0;
+  std::optional<CellBox> last_box_;
   unsigned palette_known_ = 0;  // bit n: colour n answered
   bool small_message_shown_ = false;
   bool frame_deferred_ = false;
