@@ -54,12 +54,8 @@ TEST(SpecialFiles, ADirectoryOrADeviceUnderADataFileNameReadsAsAFileThatIsNotThe
     temp.copy_from(fs::path(KORVEX_SOURCE_DIR) / "demo");
     fs::remove(temp / name);
     fs::create_directory(temp / name);
-    const HeadlessResult r = HeadlessRun(temp.path)
-                                 .clock("2026-12-20 10:00:00")
-                                 .keys("")
-                                 .arg("KV_DATA.DAT")
-                                 .time_limit(20)
-                                 .run();
+    const HeadlessResult r =
+        HeadlessRun(temp.path).clock("2026-12-20 10:00:00").keys("").arg("KV_DATA.DAT").time_limit(20).run();
     EXPECT_EQ(r.exit_code, 3);
     EXPECT_TRUE(fs::is_directory(temp / name));
   }

@@ -59,12 +59,12 @@ TEST(ScheduleKeeping, LinesTheReaderDoesNotUnderstandComeBackAsTheyWere) {
     for (const std::string& j : junk) {
       SCOPED_TRACE(std::string(r.what) + ": [" + j.substr(0, 40) + "]");
       ScheduleDir d;
-      d.write("KV_SCHED.DAT", "* head\n\n" + j + "\n1992/05/01 ***** gone\n" + j + "\n1992/05/03 ***** today\n" +
-                                  j + "\n1992/05/06 ***** later\n");
+      d.write("KV_SCHED.DAT", "* head\n\n" + j + "\n1992/05/01 ***** gone\n" + j +
+                                  "\n1992/05/03 ***** today\n" + j + "\n1992/05/06 ***** later\n");
       r.run(d);
       // The archived record's lines stay in the schedule, before the records.
-      const std::string kept = "* head\n\n" + j + "\n" + j + "\n1992/05/03 ***** today\n" + j +
-                               "\n1992/05/06 ***** later\n";
+      const std::string kept =
+          "* head\n\n" + j + "\n" + j + "\n1992/05/03 ***** today\n" + j + "\n1992/05/06 ***** later\n";
       EXPECT_EQ(d.read("KV_SCHED.DAT"), rewritten(r.what, kept));
       EXPECT_EQ(d.read("KV_SCHED.OLD"), "1992/05/01 ***** gone\n");
       // Read and written again, nothing changes.
@@ -103,14 +103,18 @@ TEST(ScheduleKeeping, RecordsWithBytesTheScreenCannotShowComeBackWhole) {
 
 TEST(ScheduleKeeping, WhatFollowsACtrlZStaysAfterTheRecords) {
   ScheduleDir d;
-  d.write("KV_SCHED.DAT", "1992/05/06 ***** later\r\n\x1a" "after the mark\r\n");
+  d.write("KV_SCHED.DAT",
+          "1992/05/06 ***** later\r\n\x1a"
+          "after the mark\r\n");
   load_schedule_records(d.ctx);
   ScheduleTable& t = d.ctx.schedule.table;
   ASSERT_EQ(t.count(), 1);
   t.lines.emplace_back();
   t.lines.back() = "1992/05/07 ***** added";
   ASSERT_TRUE(save_schedule_records(d.ctx, t, t.count()));
-  EXPECT_EQ(d.read("KV_SCHED.DAT"), "1992/05/06 ***** later\n1992/05/07 ***** added\n\x1a" "after the mark\r\n");
+  EXPECT_EQ(d.read("KV_SCHED.DAT"),
+            "1992/05/06 ***** later\n1992/05/07 ***** added\n\x1a"
+            "after the mark\r\n");
 }
 
 // Sizes --------------------------------------------------------------------------------------
@@ -163,8 +167,8 @@ TEST(ScheduleKeeping, ALineOfTwoMegabytesComesBackWhole) {
   for (const Rewrite& r : kRewrites) {
     SCOPED_TRACE(r.what);
     ScheduleDir d;
-    d.write("KV_SCHED.DAT", "1992/05/01 ***** gone\n1992/05/03 ***** today\n" + long_note + "\n" + long_record +
-                                "\n1992/05/07 ***** later\n");
+    d.write("KV_SCHED.DAT", "1992/05/01 ***** gone\n1992/05/03 ***** today\n" + long_note + "\n" +
+                                long_record + "\n1992/05/07 ***** later\n");
     r.run(d);
     const std::string kept =
         "1992/05/03 ***** today\n" + long_note + "\n" + long_record + "\n1992/05/07 ***** later\n";

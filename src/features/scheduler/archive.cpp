@@ -10,7 +10,8 @@ void archive_old_schedule(Context& ctx) {
   const bool any_old = load_schedule_records(ctx);
   tell_records_left_once(ctx);
   // A move that cannot be made keeps every record in KV_SCHED.DAT; the user is told why.
-  if (any_old && !save_schedule_records(ctx, s.table, s.table.count())) tell_save_failure(ctx, "KV_SCHED.DAT");
+  if (any_old && !save_schedule_records(ctx, s.table, s.table.count()))
+    tell_save_failure(ctx, "KV_SCHED.DAT");
   s.table.release();
 }
 

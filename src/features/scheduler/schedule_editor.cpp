@@ -257,8 +257,8 @@ void merge_day(ScheduleTable& table, const std::vector<std::string>& loaded,
     for (int k = kTextStart; k <= static_cast<int>(ScheduleRecord::capacity); ++k) r[k] = 0;
     table.set_tail(i, {});  // the rest of a long line goes with it
   }
+  // A full table still takes the user's new rows: the file then holds more than the table reads.
   for (const std::string& line : added) {
-    if (table.count() >= kScheduleTableSize) break;
     table.lines.emplace_back();
     table.lines.back() = line.c_str();
   }
@@ -322,7 +322,8 @@ void save_form(Context& ctx, const FormRows& form) {
     if (!row.text.empty()) lines.emplace_back(line);
     if (row.record >= 0 && row.record < table.count()) {
       table[row.record] = line;
-    } else if (table.count() < kScheduleTableSize) {
+    } else {
+      // Also past the 1500 records a read takes: a typed row is never dropped.
       table.lines.emplace_back();
       table.lines.back() = line;
     }

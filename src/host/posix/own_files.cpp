@@ -74,5 +74,6 @@ int open_own_regular_file(const std::string& host_path, int access, LinkWalk* wa
 }
 
 int create_own_file(const std::string& host_path, int access, unsigned mode) {
-  return ::open(host_path.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+  return ::open(host_path.c_str(), access | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                static_cast<mode_t>(mode));
 }

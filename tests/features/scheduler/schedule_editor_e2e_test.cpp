@@ -2,6 +2,7 @@
 // calendar cursor picks the day, ESC and the limits keep the file as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -216,6 +217,42 @@ TEST(ScheduleMouseCode, RegionsOfTheDaySelection) {
       {550, 325, kEditorPageToggle},  {512, 325, kEditorClickNone},     {300, 200, kEditorClickNone},
   };
   for (const Case& c : cases) EXPECT_EQ(schedule_mouse_code_at(c.x, c.y), c.code) << c.x << "," << c.y;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScheduleEditorEndToEnd, AScheduleBeyondTheTableIsToldOfAndATypedRowStillSaved) {
+  // 1500 records fill the table; the 1501st and a note stay in the file.
+  std::string file = "2026/05/03 10:00 Meeting\n";
+  for (int i = 1; i < 1500; ++i) file += "2026/06/01 10:00 record " + std::to_string(i) + "\n";
+  const std::string rest = "2026/07/01 10:00 the 1501st\r\na note\r\n";
+  write("KV_SCHED.DAT", file + rest);
+  ASSERT_EQ(run("2026-05-03 08:00:00",
+                "S{WAIT 0.3}{DUMP told} {ENTER}{DOWN}Lunch{TAB}9:30{F5}{WAIT 0.3}{ESC}{WAIT 0.2}"
+                "S{WAIT 0.3}{DUMP again}"),
+            3);
+  EXPECT_NE(row("told", 2).find("KV_SCHED.DAT ﾉ 1500ｹﾝｲｺｳﾊ"), std::string::npos) << row("told", 2);
+  EXPECT_EQ(row("again", 2).find("1500"), std::string::npos) << row("again", 2);  // once a run
+  // Every record is there once (the sort may change the order of records of one minute), and
+  // the rest follows as it was.
+  const std::string saved = schedule();
+  ASSERT_GT(saved.size(), rest.size());
+  EXPECT_TRUE(saved.compare(saved.size() - rest.size(), rest.size(), rest) == 0);
+  EXPECT_EQ(saved.rfind("2026/05/03 10:00 Meeting\n2026/05/03 9:30* Lunch\n", 0), 0u);
+  auto sorted_lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t end = text.find('\n', at);
+      out.push_back(text.substr(at, end - at));
+      at = end + 1;
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_TRUE(sorted_lines(saved.substr(0, saved.size() - rest.size())) ==
+              sorted_lines(file + "2026/05/03 9:30* Lunch\n"));
 }
 
 }  // namespace
