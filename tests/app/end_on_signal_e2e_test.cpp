@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/files.h"
@@ -31,7 +32,9 @@ std::string today(const char* format) {
 
 struct Editor {
   const char* what;
-  std::vector<std::string> keys;  // from the menu to the editor's field, one key at a time
+  // From the menu to the editor's field, one key at a time, each with what shows once it is
+  // taken (nothing to wait for when empty).
+  std::vector<std::pair<std::string, std::string>> keys;
   std::string side;  // the side file that keeps the text
   std::string kept;  // what the side file holds (a part of it)
   bool typed = true;  // the change is kTyped typed into the field the keys lead to
@@ -52,9 +55,12 @@ struct EndOnSignal : ::testing::Test {
   }
   // Types the editor's keys, a piece at a time, until its text shows.
   void open_and_type(PtyRun& pty, const Editor& e) {
-    for (const std::string& key : e.keys) {
+    for (const auto& [key, shown] : e.keys) {
       pty.send(key);
-      pty.read_for(400);
+      if (shown.empty())
+        pty.read_for(200);
+      else
+        ASSERT_TRUE(pty.wait_for_text(shown)) << pty.screen_text();
     }
     if (!e.typed) return;
     pty.send(kTyped);
@@ -62,12 +68,14 @@ struct EndOnSignal : ::testing::Test {
   }
   std::vector<Editor> editors() const {
     return {
-        {"the schedule editor's day form", {"S", "\r"}, "KV_SCHED.NEW", today("%Y/%m/%d") + " ***** " + kTyped + "\n"},
-        {"the daily memo", {"w", "\r"}, "QD" + today("%y%m%d") + ".NEW", kTyped + "\n"},
+        {"the schedule editor's day form", {{"S", "予定設定"}, {"\r", "f･5:Save  f･6:DEL"}}, "KV_SCHED.NEW",
+         today("%Y/%m/%d") + " ***** " + kTyped + "\n"},
+        {"the daily memo", {{"w", "Ｄaily Ｍemo"}, {"\r", "f･1:Date"}}, "QD" + today("%y%m%d") + ".NEW", kTyped + "\n"},
         // The program field of entry 1 ("ls -l").
-        {"the registration form", {"D", "\x1b[B", "\x1b[B", "\x1b[B"}, "KV_DATA.NEW", "\n/ls -l" + kTyped + "\n"},
+        {"the registration form", {{"D", "起動データ設定"}, {"\x1b[B", ""}, {"\x1b[B", ""}, {"\x1b[B", ""}},
+         "KV_DATA.NEW", "\n/ls -l" + kTyped + "\n"},
         // The time signal switched on with the space bar.
-        {"the environment settings", {"E", " "}, "KV_DATA.NEW", "\nSIGNAL   = ON\n", false},
+        {"the environment settings", {{"E", "環境データ設定"}, {" ", ""}}, "KV_DATA.NEW", "\nSIGNAL   = ON\n", false},
     };
   }
 
@@ -140,9 +148,9 @@ TEST_F(EndOnSignal, ASecondEndTakesTheNextSideNameAndAnUnchangedEditorKeepsNothi
     PtyRun pty;
     start(pty);
     pty.send("w");
-    pty.read_for(400);
+    ASSERT_TRUE(pty.wait_for_text("Ｄaily Ｍemo")) << pty.screen_text();
     pty.send("\r");
-    pty.read_for(400);
+    ASSERT_TRUE(pty.wait_for_text("f･1:Date")) << pty.screen_text();
     kill(pty.pid(), SIGHUP);
     EXPECT_EQ(pty.wait_exit(), 128 + SIGHUP);
   }
