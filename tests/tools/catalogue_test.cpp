@@ -122,6 +122,34 @@ TEST(Catalogue, NoJapaneseTextIsOutsideTheCatalogue) {
     EXPECT_FALSE(has_japanese(t.text)) << t.where << ": \"" << t.text << "\" has no English form";
 }
 
+// Nor as Shift-JIS bytes spelled out in escapes ("\x94\xe4").
+TEST(Catalogue, NoJapaneseTextIsWrittenAsEscapedBytes) {
+  int escaped = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(kSource)) {
+    const std::string ext = entry.path().extension().string();
+    if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+    const std::string text = read_file(entry.path());
+    static const std::regex literal("\"((?:[^\"\\\\\\n]|\\\\.)*)\"");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
+      const std::string body = (*it)[1].str();
+      if (body.find("\\x") == std::string::npos) continue;
+      std::string bytes;
+      for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] == '\\' && i + 3 < body.size() + 1 && body[i + 1] == 'x') {
+          bytes += static_cast<char>(std::stoi(body.substr(i + 2, 2), nullptr, 16));
+          i += 3;
+        } else {
+          bytes += body[i];
+        }
+      }
+      ++escaped;
+      EXPECT_FALSE(has_japanese(sjis_to_utf8(bytes)))
+          << fs::relative(entry.path(), kSource).string() << ": \"" << body << "\" is a Japanese text in escapes";
+    }
+  }
+  EXPECT_GT(escaped, 0) << "the walk found no escaped bytes at all";
+}
+
 TEST(Catalogue, ConversionsAndWidthsAreCountedAsTheScreenDoes) {
   EXPECT_EQ(cells("予定 ab"), 7u);
   EXPECT_EQ(cells("ｾｰﾌﾞ"), 4u);  // half-width katakana take one cell each
