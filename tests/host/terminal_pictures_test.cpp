@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -105,6 +106,49 @@ TEST(TerminalPictures, TheClockFaceIsThePictureInBothProtocols) {
   TermFrame g;
   compose_terminal_frame(plain, &g);
   EXPECT_FALSE(picture_box(g, plain.text));
+}
+
+TEST(TerminalPictures, WithoutPicturesTheFaceIsDotsAtTheirFinestAndTheSecondHandHasItsOwnColour) {
+  TempDir dir("korvex-pictures-dots-");
+  const auto m = demo_main_screen(&dir);
+  ASSERT_TRUE(m);
+  TermFrame f;
+  compose_terminal_frame(*m, &f);
+  std::optional<CellBox> found = picture_box(f, m->text);
+  ASSERT_TRUE(found);
+  const CellBox box = without_frame(m->graphics, *found);
+  EXPECT_TRUE(box.contains(8, 10));
+  dot_picture_cells(m->graphics, box, &f);
+  const auto rgb_at = [&](int x, int y) {
+    const Rgb8 c = graphics_rgb(m->graphics, x, y);
+    return uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  };
+  const uint32_t face = f.cells[TextVram::index(box.column1, box.row1)].bg;
+  std::vector<uint32_t> window_colours;
+  for (int y = (box.row1 - 1) * 16; y < box.row2 * 16; ++y)
+    for (int x = (box.column1 - 1) * 8; x < box.column2 * 8; ++x)
+      if (std::find(window_colours.begin(), window_colours.end(), rgb_at(x, y)) == window_colours.end())
+        window_colours.push_back(rgb_at(x, y));
+  bool own_colour = false;
+  for (int row = box.row1; row <= box.row2; ++row)
+    for (int column = box.column1; column <= box.column2; ++column) {
+      const TermCell& c = f.cells[TextVram::index(column, row)];
+      EXPECT_EQ(c.bg, face);
+      own_colour = own_colour || (c.ch != U' ' && std::find(window_colours.begin(), window_colours.end(), c.fg) ==
+                                                      window_colours.end());
+      // Every block of 4 x 4 pixels with something on the face is a dot.
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          bool any = false;
+          for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+              any = any || rgb_at((column - 1) * 8 + dx * 4 + x, (row - 1) * 16 + dy * 4 + y) != face;
+          static constexpr uint8_t kBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+          const bool dot = c.ch >= 0x2800 && c.ch <= 0x28FF && ((c.ch - 0x2800) & kBit[dy][dx]);
+          EXPECT_EQ(dot, any) << column << "," << row << " dot " << dx << "," << dy;
+        }
+    }
+  EXPECT_TRUE(own_colour) << "the second hand, yellow as the marks in the window, is told apart";
 }
 
 namespace {

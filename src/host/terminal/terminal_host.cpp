@@ -352,9 +352,16 @@ class TerminalHost : public Host {
     compose_terminal_frame(m, &frame_);
     out_.clear();
     const PictureProtocol pictures = picture_protocol();
-    std::optional<CellBox> box;
-    if (pictures != PictureProtocol::none) box = picture_box(frame_, m.text, last_box_);
+    std::optional<CellBox> box = picture_box(frame_, m.text, last_box_);
+    if (box && box != last_box_) box = without_frame(m.graphics, *box);
     last_box_ = box;
+    if (pictures == PictureProtocol::none) {
+      // No pictures: the clock face in dots at their finest, its second hand in its own colour.
+      if (box) dot_picture_cells(m.graphics, *box, &frame_);
+      writer_.update(frame_, &out_);
+      if (!out_.empty()) write_all(1, out_.data(), out_.size());
+      return;
+    }
     writer_.set_picture_box(box);
     writer_.update(frame_, &out_);
     add_picture(m, pictures, box);

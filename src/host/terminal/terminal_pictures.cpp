@@ -141,6 +141,39 @@ std::optional<CellBox> picture_box(const TermFrame& f, const TextVram& text, con
   return b;
 }
 
+CellBox without_frame(const GraphicsPlanes& g, CellBox b) {
+  // The face: the colour most of the box's pixels have.
+  int count[16] = {};
+  for (int y = (b.row1 - 1) * 16; y < b.row2 * 16; ++y)
+    for (int x = (b.column1 - 1) * 8; x < b.column2 * 8; ++x) ++count[g.at(x, y) & 15];
+  const int face = static_cast<int>(std::max_element(count, count + 16) - count);
+  // A cell column (row) at the box's edge with a line of another colour right through the box
+  // is the face's frame, no part of the picture.
+  const auto line_down = [&](int column) {
+    for (int x = (column - 1) * 8; x < column * 8; ++x) {
+      const int c = g.at(x, (b.row1 - 1) * 16);
+      bool line = c != face;
+      for (int y = (b.row1 - 1) * 16; y < b.row2 * 16 && line; ++y) line = g.at(x, y) == c;
+      if (line) return true;
+    }
+    return false;
+  };
+  const auto line_across = [&](int row) {
+    for (int y = (row - 1) * 16; y < row * 16; ++y) {
+      const int c = g.at((b.column1 - 1) * 8, y);
+      bool line = c != face;
+      for (int x = (b.column1 - 1) * 8; x < b.column2 * 8 && line; ++x) line = g.at(x, y) == c;
+      if (line) return true;
+    }
+    return false;
+  };
+  while (b.column2 > b.column1 && line_down(b.column1)) ++b.column1;
+  while (b.column2 > b.column1 && line_down(b.column2)) --b.column2;
+  while (b.row2 > b.row1 && line_across(b.row1)) ++b.row1;
+  while (b.row2 > b.row1 && line_across(b.row2)) --b.row2;
+  return b;
+}
+
 uint64_t picture_hash(const GraphicsPlanes& g, const CellBox& b) {
   uint64_t h = 1469598103934665603ull;
   for (int y = (b.row1 - 1) * 16; y < b.row2 * 16; ++y)
@@ -241,4 +274,87 @@ std::string sixel_picture(const GraphicsPlanes& g, const CellBox& b, int cell_wi
   }
   out += "\x1b\\";
   return out;
+}
+
+void dot_picture_cells(const GraphicsPlanes& g, const CellBox& b, TermFrame* frame) {
+  int width = 0, height = 0;
+  const std::vector<uint8_t> rgb = box_pixels(g, b, &width, &height);
+  std::vector<uint32_t> px(static_cast<std::size_t>(width * height));
+  for (std::size_t i = 0; i < px.size(); ++i)
+    px[i] = uint32_t{rgb[3 * i]} << 16 | uint32_t{rgb[3 * i + 1]} << 8 | rgb[3 * i + 2];
+  // The face: the colour most pixels have.
+  std::vector<std::pair<uint32_t, int>> counts;
+  for (uint32_t c : px) {
+    auto it = std::find_if(counts.begin(), counts.end(), [c](const auto& e) { return e.first == c; });
+    if (it == counts.end()) counts.emplace_back(c, 1);
+    else ++it->second;
+  }
+  const uint32_t face = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                          return a.second < b.second;
+                        })->first;
+  // The groups of touching pixels that are not the face.
+  std::vector<int> group(px.size(), -1);
+  std::vector<int> size;
+  for (std::size_t start = 0; start < px.size(); ++start) {
+    if (px[start] == face || group[start] >= 0) continue;
+    const int id = static_cast<int>(size.size());
+    size.push_back(0);
+    std::vector<std::size_t> todo = {start};
+    group[start] = id;
+    while (!todo.empty()) {
+      const std::size_t i = todo.back();
+      todo.pop_back();
+      ++size[static_cast<std::size_t>(id)];
+      const int x = static_cast<int>(i) % width, y = static_cast<int>(i) / width;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+          const std::size_t n = static_cast<std::size_t>(ny * width + nx);
+          if (px[n] != face && group[n] < 0) group[n] = id, todo.push_back(n);
+        }
+    }
+  }
+  if (size.empty()) return;
+  const int hands = static_cast<int>(std::max_element(size.begin(), size.end()) - size.begin());
+  // The colours of the pixels outside the hands (the marks), and a colour of its own for a
+  // hand that shares one of them.
+  std::vector<uint32_t> apart, present;
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    if (px[i] == face) continue;
+    if (std::find(present.begin(), present.end(), px[i]) == present.end()) present.push_back(px[i]);
+    if (group[i] != hands && std::find(apart.begin(), apart.end(), px[i]) == apart.end()) apart.push_back(px[i]);
+  }
+  uint32_t own = 0xFFFFFF;
+  for (uint32_t candidate : {0xFFFFFFu, 0xFF5555u, 0x55FFFFu, 0xFF55FFu})
+    if (std::find(present.begin(), present.end(), candidate) == present.end() && candidate != face) {
+      own = candidate;
+      break;
+    }
+  const auto shown = [&](std::size_t i) {
+    return group[i] == hands && std::find(apart.begin(), apart.end(), px[i]) != apart.end() ? own : px[i];
+  };
+  for (int row = b.row1; row <= b.row2; ++row)
+    for (int column = b.column1; column <= b.column2; ++column) {
+      const int x0 = (column - b.column1) * 8, y0 = (row - b.row1) * 16;
+      uint8_t dots = 0;
+      // The colour of the cell's dots: the own colour of a hand first, then the hands', then
+      // the marks'.
+      uint32_t fg = face;
+      int rank = -1;
+      for (int dy = 0; dy < 4; ++dy)
+        for (int dx = 0; dx < 2; ++dx)
+          for (int y = y0 + dy * 4; y < y0 + dy * 4 + 4; ++y)
+            for (int x = x0 + dx * 4; x < x0 + dx * 4 + 4; ++x) {
+              const std::size_t i = static_cast<std::size_t>(y * width + x);
+              if (px[i] == face) continue;
+              static constexpr uint8_t kDotBit[4][2] = {{0x01, 0x08}, {0x02, 0x10}, {0x04, 0x20}, {0x40, 0x80}};
+              dots |= kDotBit[dy][dx];
+              const uint32_t c = shown(i);
+              const int r = c == own ? 2 : group[i] == hands ? 1 : 0;
+              if (r > rank) rank = r, fg = c;
+            }
+      TermCell& cell = frame->cells[static_cast<std::size_t>((row - 1) * kTextColumns + column - 1)];
+      cell = dots ? TermCell{braille_char(dots), fg, face, kCellGraphicsFg} : TermCell{U' ', face, face, 0};
+    }
 }

@@ -26,6 +26,10 @@ PictureProtocol picture_protocol_from_environment(const char* term, const char* 
 std::optional<CellBox> picture_box(const TermFrame& frame, const TextVram& text,
                                    const std::optional<CellBox>& last = std::nullopt);
 
+// The box less the cell columns and rows at its edges that hold a frame line of the face (a
+// line of another colour right through the box).
+CellBox without_frame(const GraphicsPlanes& g, CellBox box);
+
 // A number that changes when the pixels of the box change.
 uint64_t picture_hash(const GraphicsPlanes& g, const CellBox& box);
 
@@ -40,3 +44,10 @@ std::string kitty_picture_removal();
 // the box's first cell (the cursor's place afterwards is the terminal's business).
 std::string sixel_picture(const GraphicsPlanes& g, const CellBox& box, int cell_width, int cell_height,
                           int column_offset, int row_offset);
+
+// Where no picture can be shown: the box's cells as Braille dots at their finest (a dot for
+// every block of 4 x 4 pixels with anything on the face), so that the hands read as lines to
+// the nearest mark, and a hand that has the colour of the marks around it (the second hand)
+// in a colour of its own. The hands are the largest group of touching pixels (they meet at the
+// centre); the marks lie apart.
+void dot_picture_cells(const GraphicsPlanes& g, const CellBox& box, TermFrame* frame);
