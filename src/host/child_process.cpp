@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "host/posix/child_signals.h"
+
 namespace {
 
 // waitpid that sends SIGTERM once when the child outlives its time limit (0 = none).
@@ -44,13 +46,7 @@ int run_host_command(const std::string& command, const std::string& dir, bool st
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return -1;
 
-  // The child owns the terminal's signals; the parent waits as system() does.
-  struct sigaction ignore {
-  }, old_int{}, old_quit{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
+  const TerminalSignalsIgnored child_owns_the_signals;
 
   const pid_t pid = fork();
   if (pid == 0) {
@@ -98,7 +94,5 @@ int run_host_command(const std::string& command, const std::string& dir, bool st
       status = 128 + WTERMSIG(wstatus);
   }
   close(report[0]);
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
   return status;
 }

@@ -13,11 +13,12 @@
 #include <cstring>
 #include <memory>
 
-#include "features/context.h"
 #include "app/one_shot.h"
 #include "data/schedule_files.h"
+#include "features/context.h"
 #include "host/encoding.h"
 #include "host/null_host.h"
+#include "host/posix/dos.h"
 #include "platform/clock.h"
 #include "platform/machine.h"
 
@@ -69,27 +70,11 @@ void load_day(AlarmWatch& w, int64_t midnight_us) {
   w.loaded_midnight_us = midnight_us;
 }
 
-// The path of a program along PATH, or empty.
-std::string on_path(const char* name) {
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return {};
-  std::string all = path;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t colon = all.find(':', start);
-    std::string dir = all.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    std::string candidate = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (colon == std::string::npos) return {};
-    start = colon + 1;
-  }
-}
-
 // The bell, and the item's text as a desktop notification where the system has one. The
 // notification's own output goes nowhere: the child's screen stays as it is.
 void ring(const AlarmMoment& m, std::vector<pid_t>* notifications) {
   (void)!write(STDOUT_FILENO, "\a", 1);
-  const std::string notify = on_path("notify-send");
+  const std::string notify = program_on_path("notify-send");
   if (notify.empty()) return;
   const std::string text = sjis_to_utf8(m.text);
   posix_spawn_file_actions_t actions;

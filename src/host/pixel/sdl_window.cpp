@@ -17,6 +17,7 @@
 #include "host/child_process.h"
 #include "host/encoding.h"
 #include "host/idle_wait.h"
+#include "host/interactive_host.h"
 #include "host/mouse_buttons.h"
 #include "host/passthrough.h"
 #include "host/pixel/compositor.h"
@@ -166,7 +167,7 @@ void fill_tone(void* user, Uint8* stream, int len) {
   tone->remaining_samples.store(std::max(blip, 0));
 }
 
-class WindowHost : public Host {
+class WindowHost : public InteractiveHost {
  public:
   WindowHost(SDL_Window* window, DumpPaths dumps) : window_(window), dumps_(std::move(dumps)) {
     SDL_ShowCursor(SDL_DISABLE);  // the program draws its own arrow
@@ -174,26 +175,6 @@ class WindowHost : public Host {
   }
 
   ~WindowHost() override { close(); }
-
-  void wait_for_input(Machine& m) override {
-    // A request to end that the program did not take (no part of it handles one) ends it here.
-    if (m.end_signal) exit_process(m, 128 + m.end_signal);
-    present(m);
-    wait_and_read(m, idle_wait_us(m.clock, frame_deferred_));
-  }
-
-  void sleep_until(Machine& m, int64_t until_us) override {
-    present(m);
-    begin_explicit_wait(m.clock, until_us);
-    for (;;) {
-      const int64_t now = clock_now_us(m.clock);
-      if (now >= until_us || m.end_signal) break;
-      int64_t wait_us = until_us - now;
-      if (frame_deferred_) wait_us = std::min<int64_t>(wait_us, kRetraceMicros);
-      wait_and_read(m, wait_us);
-      if (frame_deferred_) present(m);
-    }
-  }
 
   void present(Machine& m) override {
     update_tone(m);
@@ -373,7 +354,7 @@ class WindowHost : public Host {
   }
 
   // Sleeps until an event or the time-out, then feeds every pending event into the machine.
-  void wait_and_read(Machine& m, int64_t timeout_us) {
+  void wait_and_read(Machine& m, int64_t timeout_us) override {
     if (g_end_signal && !m.end_signal) m.end_signal = g_end_signal;
     if (m.end_signal) return;
     buttons_.apply_deferred(m.mouse);
@@ -469,7 +450,6 @@ class WindowHost : public Host {
   uint64_t beeps_seen_ = 0;
   bool text_input_on_ = false;
   bool composed_ = false;
-  bool frame_deferred_ = false;
   bool full_screen_seen_ = false;
   uint64_t text_seen_ = 0, graphics_seen_ = 0;
   uint64_t last_frame_ms_ = 0;

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "host/encoding.h"
+#include "host/posix/child_signals.h"
 #include "host/posix/dos.h"
 #include "platform/screen_text.h"
 
@@ -248,17 +249,12 @@ template <typename Start>
 int start_and_wait(const ChildWaiter& wait, Start start) {
   std::fflush(stdout);
   std::fflush(stderr);
-  struct sigaction ignore {
-  }, old_int{}, old_quit{};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGINT, &ignore, &old_int);
-  sigaction(SIGQUIT, &ignore, &old_quit);
   pid_t pid = -1;
   int status = 0;
-  if (start(&pid) == 0) status = wait ? wait(pid) : blocking_wait(pid);
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGQUIT, &old_quit, nullptr);
+  {
+    const TerminalSignalsIgnored child_owns_the_signals;
+    if (start(&pid) == 0) status = wait ? wait(pid) : blocking_wait(pid);
+  }
   if (pid < 0) return -1;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -290,17 +286,8 @@ bool interpreter_splits_plainly(const std::string& shell) {
 std::vector<std::string> candidates(const std::string& name) {
   if (name.find('/') != std::string::npos) return {name};
   std::vector<std::string> out;
-  const char* path = std::getenv("PATH");
-  if (path == nullptr) return out;
-  std::string all = path;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t colon = all.find(':', start);
-    std::string dir = all.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-    out.push_back((dir.empty() ? std::string(".") : dir) + "/" + name);
-    if (colon == std::string::npos) break;
-    start = colon + 1;
-  }
+  for (const std::string& dir : path_directories(PathEntry::empty_is_current))
+    out.push_back(dir + "/" + name);
   return out;
 }
 

@@ -49,8 +49,14 @@ std::string host_directory_of(const std::string& path);
 std::string host_absolute_directory_of(const std::string& host_path);
 // The host's working directory (empty when it cannot be told).
 std::string dos_host_working_directory();
-// The directories of the host PATH in order (empty entries left out).
-std::vector<std::string> path_directories();
+// What an empty entry of PATH stands for: nothing (the DOS searches), or the current directory
+// (as the command interpreter reads it).
+enum class PathEntry { empty_is_nothing, empty_is_current };
+// The directories of the host PATH in order, read in this one place.
+std::vector<std::string> path_directories(PathEntry empty = PathEntry::empty_is_nothing);
+// The first program called name along PATH that may be run, as the interpreter finds it; empty
+// when there is none.
+std::string program_on_path(const std::string& name);
 
 // Why a rewrite did not happen.
 enum class FileError {
@@ -216,8 +222,8 @@ DosFileStamp dos_file_stamp(const std::string& host_path);
 // The last n bytes of a file (fewer when it is shorter; none when it is missing or unreadable).
 std::string dos_read_end(const std::string& host_path, std::size_t n);
 // Appends n bytes to a regular file (creating it at its own name when nothing holds the name;
-// *created then says so) and syncs the file, and its directory when the file is new. False on any failure: some of the bytes may then be in
-// the file, so the caller that must undo them records the size first.
+// *created then says so) and syncs the file, and its directory when the file is new. False on any failure:
+// some of the bytes may then be in the file, so the caller that must undo them records the size first.
 bool dos_append_synced(const std::string& host_path, const char* bytes, std::size_t n, bool* created,
                        FileRecord* record = nullptr);
 // Cuts a file to size bytes (never lengthens it) and syncs it.

@@ -303,7 +303,7 @@ bool dos_drive_space(const DosDrives& dos, int drive, uint64_t* free_bytes, uint
   return true;
 }
 
-std::vector<std::string> path_directories() {
+std::vector<std::string> path_directories(PathEntry empty) {
   std::vector<std::string> dirs;
   const char* path = std::getenv("PATH");
   if (path == nullptr) return dirs;
@@ -312,10 +312,21 @@ std::vector<std::string> path_directories() {
   while (start <= all.size()) {
     std::size_t end = all.find(':', start);
     if (end == std::string::npos) end = all.size();
-    if (end > start) dirs.push_back(all.substr(start, end - start));
+    if (end > start)
+      dirs.push_back(all.substr(start, end - start));
+    else if (empty == PathEntry::empty_is_current)
+      dirs.push_back(".");
     start = end + 1;
   }
   return dirs;
+}
+
+std::string program_on_path(const std::string& name) {
+  for (const std::string& dir : path_directories(PathEntry::empty_is_current)) {
+    const std::string candidate = dir + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return std::string();
 }
 
 std::string dos_search_path(const std::string& name) {

@@ -16,6 +16,7 @@
 
 #include "host/child_process.h"
 #include "host/idle_wait.h"
+#include "host/interactive_host.h"
 #include "host/mouse_buttons.h"
 #include "host/passthrough.h"
 #include "host/terminal/key_decoder.h"
@@ -79,7 +80,7 @@ struct SignalShared {
   volatile sig_atomic_t in_screen = 0;
   volatile sig_atomic_t mouse_on = 0;
   volatile sig_atomic_t end_signal = 0;  // SIGHUP or SIGTERM came: the program is to end
-  int wake_fd = -1;  // write end of the self-pipe that wakes the input wait
+  int wake_fd = -1;                      // write end of the self-pipe that wakes the input wait
   termios cooked{};
   termios raw_mode{};
   FixedSequence enter, leave;  // the terminal's own sequences, made at the start
@@ -245,13 +246,14 @@ void on_resize_signal(int) {
 
 void restore_at_exit() { restore_from_signal(); }
 
-class TerminalHost : public Host {
+class TerminalHost : public InteractiveHost {
  public:
   TerminalHost(Machine& m, DumpPaths dumps, const TerminalCapabilities& caps)
       : dumps_(std::move(dumps)),
         caps_(caps),
         decoder_(terminal_family(std::getenv("TERM"))),
-        writer_(colour_mode_of(caps, std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR")), caps),
+        writer_(colour_mode_of(caps, std::getenv("TERM"), std::getenv("COLORTERM"), std::getenv("NO_COLOR")),
+                caps),
         esc_delay_us_(escape_delay_us(std::getenv("ESCDELAY"))) {
     (void)m;
     decoder_.set_terminal_keys(caps.keys);
@@ -291,28 +293,6 @@ class TerminalHost : public Host {
     restore();
     g_signal.active = 0;
     if (wake_read_ >= 0) close(wake_read_), close(wake_write_);
-  }
-
-  void wait_for_input(Machine& m) override {
-    // A request to end that the program did not take (no part of it handles one) ends it here.
-    if (m.end_signal) exit_process(m, 128 + m.end_signal);
-    present(m);
-    wait_and_read(m, idle_wait_us(m.clock, frame_deferred_));
-  }
-
-  void sleep_until(Machine& m, int64_t until_us) override {
-    present(m);
-    begin_explicit_wait(m.clock, until_us);
-    for (;;) {
-      const int64_t now = clock_now_us(m.clock);
-      if (now >= until_us || m.end_signal) break;
-      if (frame_deferred_) {
-        wait_and_read(m, std::min<int64_t>(until_us - now, kRetraceMicros));
-        present(m);
-        continue;
-      }
-      wait_and_read(m, until_us - now);
-    }
   }
 
   void present(Machine& m) override {
@@ -558,7 +538,7 @@ class TerminalHost : public Host {
   }
 
   // Waits up to timeout_us for input or a signal, then feeds whatever came into the machine.
-  void wait_and_read(Machine& m, int64_t timeout_us) {
+  void wait_and_read(Machine& m, int64_t timeout_us) override {
     if (decoder_.pending()) timeout_us = std::min(timeout_us, esc_delay_us_);
     if (continued_until_us_ > 0) {
       keep_modes_after_continue();
@@ -670,7 +650,6 @@ class TerminalHost : public Host {
   std::optional<CellBox> last_box_;
   unsigned palette_known_ = 0;  // bit n: colour n answered
   bool small_message_shown_ = false;
-  bool frame_deferred_ = false;
   int64_t last_frame_us_ = -1000000;
   int64_t continued_until_us_ = 0;  // while set, the terminal modes are watched (see above)
   int columns_ = 80, rows_ = 25;
