@@ -133,15 +133,14 @@ TEST(Terminfo, BothFormatsReadWithTheirExtendedCapabilities) {
     ASSERT_TRUE(parse_terminfo(b.build(), &e));
     EXPECT_EQ(e.names, "test|a terminal of the tests");
     EXPECT_EQ(e.number(TerminfoNumber::colors), wide ? 0x1000000 : 256);
-    ASSERT_NE(e.string(TerminfoString::cnorm), nullptr);
-    EXPECT_EQ(*e.string(TerminfoString::cnorm), "\x1b[?12l\x1b[?25h");
-    EXPECT_EQ(e.string(TerminfoString::hpa), nullptr);
-    EXPECT_EQ(e.string(TerminfoString::kmous), nullptr);  // beyond the entry's strings
+    EXPECT_EQ(e.string(TerminfoString::cnorm), "\x1b[?12l\x1b[?25h");
+    EXPECT_EQ(e.string(TerminfoString::hpa), std::nullopt);
+    EXPECT_EQ(e.string(TerminfoString::kmous), std::nullopt);  // beyond the entry's strings
     EXPECT_TRUE(e.has_extended("Ss"));
     EXPECT_TRUE(e.has_extended("AX"));
     EXPECT_FALSE(e.has_extended("Ms"));
     ASSERT_EQ(e.extended_strings.size(), 2u);
-    EXPECT_EQ(e.extended_strings[1], (std::pair<std::string, std::string>{"Se", "\x1b[2 q"}));
+    EXPECT_EQ(e.extended_strings[1], (std::pair<std::string_view, std::string_view>{"Se", "\x1b[2 q"}));
     ASSERT_EQ(e.extended_numbers.size(), 1u);
     EXPECT_EQ(e.extended_numbers[0].second, 1);
   }
@@ -164,8 +163,8 @@ TEST(Terminfo, BrokenEntriesAreRefused) {
     EXPECT_FALSE(parse_terminfo(good.substr(0, cut), &e)) << "cut at " << cut;
   // A string outside the table is no string; the rest of the entry stays readable.
   ASSERT_TRUE(parse_terminfo(offset_past_table, &e));
-  EXPECT_EQ(e.string(TerminfoString::cup), nullptr);
-  EXPECT_NE(e.string(TerminfoString::civis), nullptr);
+  EXPECT_EQ(e.string(TerminfoString::cup), std::nullopt);
+  EXPECT_NE(e.string(TerminfoString::civis), std::nullopt);
 }
 
 TEST(Terminfo, DirectoriesAreSearchedInOrderAndNamesStayInsideThem) {

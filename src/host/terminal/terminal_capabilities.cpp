@@ -12,7 +12,7 @@ constexpr int kFlagGeneric = 6, kFlagHardcopy = 7;
 bool contains(const char* text, const char* part) { return text && std::strstr(text, part) != nullptr; }
 
 std::string string_of(const TerminfoEntry& e, TerminfoString s) {
-  const std::string* v = e.string(s);
+  const std::optional<std::string_view> v = e.string(s);
   return v ? without_padding(*v) : std::string();
 }
 
@@ -77,7 +77,7 @@ bool capabilities_from_entry(const TerminfoEntry& e, const std::string& term, Te
   const int32_t colours = e.number(TerminfoNumber::colors);
   c.colours = colours > 0 && e.string(TerminfoString::setaf) ? colours : 0;
   c.column_address = !string_of(e, TerminfoString::hpa).empty();
-  c.mouse = e.string(TerminfoString::kmous) != nullptr;
+  c.mouse = e.string(TerminfoString::kmous).has_value();
   // The cursor's shape where the description names it (Ss), or on a terminal that behaves as
   // xterm does (its mouse reports and alternate screen); the Linux console would take the
   // sequence for a change of its keyboard lights, and a vt100 would show its last letter.

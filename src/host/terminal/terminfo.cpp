@@ -60,11 +60,11 @@ class Reader {
 };
 
 // The NUL-terminated string at offset in a string table; nullopt past the table or unterminated.
-std::optional<std::string> table_string(std::string_view table, int offset) {
+std::optional<std::string_view> table_string(std::string_view table, int offset) {
   if (offset < 0 || static_cast<std::size_t>(offset) >= table.size()) return std::nullopt;
   const std::size_t end = table.find('\0', static_cast<std::size_t>(offset));
   if (end == std::string_view::npos) return std::nullopt;
-  return std::string(table.substr(static_cast<std::size_t>(offset), end - static_cast<std::size_t>(offset)));
+  return table.substr(static_cast<std::size_t>(offset), end - static_cast<std::size_t>(offset));
 }
 
 bool count_ok(int n) { return n >= 0 && n <= 4096; }
@@ -87,7 +87,7 @@ bool parse_extended(Reader& in, bool wide, TerminfoEntry* e) {
   if (!in.ok()) return false;
   // The names follow the values that are there.
   std::size_t names_at = 0;
-  std::vector<std::optional<std::string>> values;
+  std::vector<std::optional<std::string_view>> values;
   for (int offset : value_offsets) {
     values.push_back(table_string(table, offset));
     if (values.back()) names_at += values.back()->size() + 1;
@@ -121,9 +121,9 @@ int32_t TerminfoEntry::number(TerminfoNumber n) const {
   return i < numbers.size() && numbers[i] >= 0 ? numbers[i] : -1;
 }
 
-const std::string* TerminfoEntry::string(TerminfoString s) const {
+std::optional<std::string_view> TerminfoEntry::string(TerminfoString s) const {
   const auto i = static_cast<std::size_t>(s);
-  return i < strings.size() && strings[i] ? &*strings[i] : nullptr;
+  return i < strings.size() ? strings[i] : std::nullopt;
 }
 
 bool TerminfoEntry::has_extended(std::string_view name) const {
@@ -136,9 +136,16 @@ bool TerminfoEntry::has_extended(std::string_view name) const {
   return false;
 }
 
-bool parse_terminfo(std::string_view bytes, TerminfoEntry* e) {
-  *e = TerminfoEntry{};
-  Reader in(bytes);
+bool parse_terminfo(std::string bytes, TerminfoEntry* e) {
+  e->bytes = std::move(bytes);
+  e->names = {};
+  e->flags.clear();
+  e->numbers.clear();
+  e->strings.clear();
+  e->extended_flags.clear();
+  e->extended_numbers.clear();
+  e->extended_strings.clear();
+  Reader in(e->bytes);
   const int magic = in.short_value();
   if (magic != kMagicShortNumbers && magic != kMagicWideNumbers) return false;
   const bool wide = magic == kMagicWideNumbers;
@@ -147,15 +154,17 @@ bool parse_terminfo(std::string_view bytes, TerminfoEntry* e) {
   if (!in.ok() || names_size < 0 || !count_ok(bools) || !count_ok(nums) || !count_ok(strs) || table_size < 0)
     return false;
   const std::string_view names = in.take(static_cast<std::size_t>(names_size));
-  e->names = std::string(names.substr(0, names.find('\0')));
+  e->names = names.substr(0, names.find('\0'));
   for (int i = 0; i < bools; ++i) e->flags.push_back(in.take(1) == std::string_view("\1", 1));
   in.align();
   for (int i = 0; i < nums; ++i) e->numbers.push_back(wide ? in.int_value() : in.short_value());
-  std::vector<int> offsets;
-  for (int i = 0; i < strs; ++i) offsets.push_back(in.short_value());
+  const std::size_t offsets_at = in.at();
+  in.take(2 * static_cast<std::size_t>(strs));
   const std::string_view table = in.take(static_cast<std::size_t>(table_size));
   if (!in.ok()) return false;
-  for (int offset : offsets) e->strings.push_back(table_string(table, offset));
+  Reader offsets(std::string_view(e->bytes).substr(offsets_at));
+  e->strings.reserve(static_cast<std::size_t>(strs));
+  for (int i = 0; i < strs; ++i) e->strings.push_back(table_string(table, offsets.short_value()));
   // An extended section may follow.
   in.align();
   if (in.left() >= 10) return parse_extended(in, wide, e);
@@ -217,7 +226,7 @@ TerminfoLookup find_terminfo(std::string_view term, const std::vector<std::strin
         bytes.resize(got);
       }
       ::close(fd);
-      return parse_terminfo(bytes, entry) ? TerminfoLookup::found : TerminfoLookup::malformed;
+      return parse_terminfo(std::move(bytes), entry) ? TerminfoLookup::found : TerminfoLookup::malformed;
     }
   }
   return TerminfoLookup::not_found;

@@ -41,25 +41,32 @@ enum class TerminfoString : int {
   setaf = 359,
 };
 
+// A parsed entry: its texts are views into the entry's own copy of the bytes, so that reading one
+// at each start allocates next to nothing; it is neither copied nor moved.
 struct TerminfoEntry {
-  std::string names;  // "xterm-256color|xterm with 256 colors"
+  TerminfoEntry() = default;
+  TerminfoEntry(const TerminfoEntry&) = delete;
+  TerminfoEntry& operator=(const TerminfoEntry&) = delete;
+
+  std::string bytes;        // the compiled entry
+  std::string_view names;   // "xterm-256color|xterm with 256 colors"
   std::vector<bool> flags;
-  std::vector<int32_t> numbers;                 // -1 absent, -2 cancelled
-  std::vector<std::optional<std::string>> strings;  // nullopt absent or cancelled
-  std::vector<std::pair<std::string, bool>> extended_flags;
-  std::vector<std::pair<std::string, int32_t>> extended_numbers;
-  std::vector<std::pair<std::string, std::string>> extended_strings;
+  std::vector<int32_t> numbers;                            // -1 absent, -2 cancelled
+  std::vector<std::optional<std::string_view>> strings;  // nullopt absent or cancelled
+  std::vector<std::pair<std::string_view, bool>> extended_flags;
+  std::vector<std::pair<std::string_view, int32_t>> extended_numbers;
+  std::vector<std::pair<std::string_view, std::string_view>> extended_strings;
 
   // -1 when the entry lacks it.
   int32_t number(TerminfoNumber n) const;
-  // Null when the entry lacks it.
-  const std::string* string(TerminfoString s) const;
+  // nullopt when the entry lacks it.
+  std::optional<std::string_view> string(TerminfoString s) const;
   bool has_extended(std::string_view name) const;
 };
 
-// Parses a compiled entry; false for anything that is not one (a wrong magic number, counts or
-// offsets beyond the bytes).
-bool parse_terminfo(std::string_view bytes, TerminfoEntry* entry);
+// Parses a compiled entry (kept in entry->bytes); false for anything that is not one (a wrong
+// magic number, counts or offsets beyond the bytes).
+bool parse_terminfo(std::string bytes, TerminfoEntry* entry);
 
 // The directories searched, in order: $TERMINFO, ~/.terminfo, then each of $TERMINFO_DIRS (an
 // empty member stands for the system's directories) or, without it, the system's directories
