@@ -248,6 +248,11 @@ TEST_F(SyncMachines, BadItemsAreReportedAndLeftAndNothingIsLost) {
 // another. After each kill both sides are whole, and the next sync ends where an unbroken one
 // ends: the same schedule, the same items, nothing doubled.
 TEST_F(SyncMachines, ASyncKilledAnywhereLeavesBothSidesWholeAndTheNextOneFinishes) {
+#ifdef __SANITIZE_ADDRESS__
+  // A sanitized program makes thousands of system calls of its own before its first one, and
+  // each stop here runs two syncs again: the kill points are walked in the plain build.
+  GTEST_SKIP() << "kill points are walked in the build without sanitizers";
+#endif
   set_schedule(m1, "2026/12/21 10:00 Stays\n2026/12/22 10:00 Deleted here\n2026/12/23 10:00 Changed there\n");
   write_file(vdir / "series.ics",
              calendar("BEGIN:VEVENT\r\nUID:series\r\nDTSTART;VALUE=DATE:20261228\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
