@@ -13,6 +13,7 @@
 #include "features/context.h"
 #include "host/command_line.h"
 #include "host/frontend.h"
+#include "host/posix/exit_notice.h"
 #include "host/posix/locale_language.h"
 #include "host/posix/standard_output.h"
 #include "platform/machine.h"
@@ -48,6 +49,12 @@ int main(int argc, char** argv) {
   if (const char* rung = std::getenv("KORVEX_ALARM_RUNG")) {
     ctx->header.alarm_rung_by_kv.assign(rung);
     unsetenv("KORVEX_ALARM_RUNG");
+  }
+  // Likewise the minute of the program reference whose launch ended the menu's last run.
+  if (const char* ran = std::getenv(kReferenceRunVariable)) {
+    ctx->header.reference_run_minute.assign(ran);
+    machine->handed.reference_minute = ctx->header.reference_run_minute.c_str();  // and handed on
+    unsetenv(kReferenceRunVariable);
   }
   program_main(*ctx);
 }

@@ -172,6 +172,8 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> program = line.operands;
   AlarmWatch alarms;
+  // The minute of the schedule's program reference whose launch ended the menu's last run.
+  std::string reference_minute;
   // kv --clock (passed on to korvex too): kv's own clock starts there and runs on in real time.
   if (line.host.has_clock) alarms.clock_offset_us = line.host.clock_us - clock_now_us(Clock{});
   for (bool first_start = true;; first_start = false) {
@@ -180,6 +182,7 @@ int main(int argc, char** argv) {
     std::string batch = (data_dir.empty() ? std::string(".") : data_dir) + "/KV_EXE.BAT";
     // The alarm kv rang during the last launch is not sounded again by the menu.
     if (!alarms.last_rung.empty()) setenv(kAlarmRungVariable, alarms.last_rung.c_str(), 1);
+    if (!reference_minute.empty()) setenv(kReferenceRunVariable, reference_minute.c_str(), 1);
     // The chosen program starts as soon as the menu has said it is done, while the system may
     // still be tearing the menu's process down; that process is reaped before the menu starts
     // again.
@@ -187,6 +190,8 @@ int main(int argc, char** argv) {
     HandedFiles handed;
     int code = run_menu(korvex, run_args, &menu_ending, &handed);
     unsetenv(kAlarmRungVariable);
+    unsetenv(kReferenceRunVariable);
+    reference_minute = handed.reference_minute;
     const ReapAtScopeEnd reap{menu_ending};
     // The menu ends with 1 when the user quits it: for the shell that started kv, that is
     // success. Its other codes (2, a command line or terminal it refuses) are kv's own.

@@ -37,6 +37,9 @@ struct FileStamp {
 // kv, which runs no other file.
 struct HandedFiles {
   std::vector<std::pair<std::string, FileStamp>> files;
+  // "YYYY/MM/DD HH:MM" of the last schedule program reference this run ran: the menu kv starts
+  // again in that minute does not run it a second time.
+  std::string reference_minute;
 
   const FileStamp* find(const std::string& name) const;
   void set(const std::string& name, const FileStamp& stamp);

@@ -79,18 +79,23 @@ TEST(ExitNotice, TheWordHandsOverTheLaunchFilesWritten) {
   handed.set("KV_EXE.BAT", FileStamp{true, 2049, 1234567, 0, 0});
   handed.set("KV_EXE2.BAT", FileStamp{true, 18446744073709551615ull, 7, 0, 0});
   handed.set("GONE.BAT", FileStamp{});  // never written: not named
+  handed.reference_minute = "2026/12/20 10:00";
   give_exit_notice(notice, 0, handed);
   char word[256];
   const ssize_t n = read(ends[0], word, sizeof word);
   close(ends[0]);
   ASSERT_GT(n, 0);
   EXPECT_EQ(std::string(word, static_cast<std::size_t>(n)),
-            std::string(1, '\0') + "KV_EXE.BAT 2049 1234567\nKV_EXE2.BAT 18446744073709551615 7\n");
+            std::string(1, '\0') +
+                "KV_EXE.BAT 2049 1234567\nKV_EXE2.BAT 18446744073709551615 7\nREFERENCE 2026/12/20 10:00\n");
   const HandedFiles back = parse_handed_files(std::string(word + 1, static_cast<std::size_t>(n - 1)));
   ASSERT_NE(back.find("KV_EXE2.BAT"), nullptr);
   EXPECT_EQ(back.find("KV_EXE2.BAT")->device, 18446744073709551615ull);
   EXPECT_EQ(back.find("KV_EXE.BAT")->inode, 1234567u);
   EXPECT_EQ(back.find("GONE.BAT"), nullptr);
+  EXPECT_EQ(back.reference_minute, "2026/12/20 10:00");
+  for (const char* bad : {"REFERENCE 2026/1/20 10:00\n", "REFERENCE 2026/12/20 10:00 x\n", "REFERENCE\n"})
+    EXPECT_EQ(parse_handed_files(bad).reference_minute, "") << bad;
 
   for (const char* bad : {"KV_EXE.BAT 1\n", "KV_EXE.BAT 1 2 3\n", "KV_EXE.BAT -1 2\n", "KV_EXE.BAT 1 0x2\n",
                           "../KV_EXE.BAT 1 2\n", "KV_EXE.BAT 1 99999999999999999999999\n"})

@@ -300,4 +300,21 @@ TEST_F(KvWrapper, RunsNoSecondLaunchFileButTheOneTheMenuWrote) {
   }
 }
 
+// The minute of a schedule program reference that the menu ran, named in its word, goes to the
+// next start of the menu, and from it to the one after (the menu passes it on in its own word).
+TEST_F(KvWrapper, TellsTheNextMenuTheMinuteOfTheProgramReferenceRun) {
+  std::ofstream(root_ / "bin" / "korvex")
+      << "#!/bin/sh\n"
+      << "n=$(cat count 2>/dev/null || echo 0); n=$((n + 1)); echo $n > count\n"
+      << "echo \"$n:$KORVEX_REFERENCE_RUN\" >> seen\n"
+      << "[ $n -le 2 ] || exit 1\n"
+      << "printf 'ECHO OFF\\nKV\\n' > KV_EXE.BAT; chmod go-w KV_EXE.BAT\n"
+      << "printf '\\000KV_EXE.BAT %s %s\\nREFERENCE 2026/12/20 10:00\\n' $(stat -c '%d %i' KV_EXE.BAT) "
+         ">&\"$KORVEX_DONE_FD\"\nexit 0\n";
+  fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
+  std::string out;
+  run_kv("", &out);
+  EXPECT_EQ(read_file(root_ / "data" / "seen"), "1:\n2:2026/12/20 10:00\n3:2026/12/20 10:00\n") << out;
+}
+
 }  // namespace

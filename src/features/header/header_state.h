@@ -22,6 +22,9 @@ struct HeaderState {
   bool alarm_active = false;        // an alarm is sounding this minute
   bool alarm_started = false;       // the alarm of this minute has been shown
   bool reference_started = false;   // a schedule program reference has run this minute
+  // "YYYY/MM/DD HH:MM" of a program reference that has run, here or in the run before kv started
+  // the menu again: not run again in that minute.
+  FixedText<16> reference_run_minute;
   bool signal_on = false;           // the hourly tone is on
   bool alarm_display_open = false;  // the message strip shows an alarm and waits for a key
   // "YYYY/MM/DD HH:MM" of an alarm that kv rang while a launched program ran: not sounded again.

@@ -32,6 +32,18 @@ void sound_alarm(Context& ctx) { alarm_tones(ctx, true); }
 
 namespace {
 
+// A program reference of today's list runs once in its minute, also when its launch has ended
+// the menu and kv has started it again within that minute; kv is told which minute it was.
+void run_reference_once(Context& ctx, const char* time_text, const char* text) {
+  HeaderState& h = ctx.header;
+  char minute[20];
+  std::snprintf(minute, sizeof minute, "%.10s %.5s", ctx.today.today_key.c_str(), time_text);
+  if (h.reference_run_minute == minute) return;
+  h.reference_run_minute.assign(minute);
+  ctx.machine.handed.reference_minute = minute;
+  if (ctx.run_reference != nullptr) ctx.run_reference(ctx, text);
+}
+
 // The first item of today's list whose alarm falls at time_text ("HH:MM:SS", the minute
 // compared) or, with FIRST_B, at early_text for a "**" item; -1 for none, and for an alarm kv
 // (or the pause after a program) has rung in that minute. With references, a "[" item of that
@@ -53,7 +65,7 @@ int alarm_item_at(Context& ctx, const char* time_text, const char* early_text, b
         alarm = true;
       } else if (references && text[0] == '[' && !h.reference_started) {
         h.reference_started = true;
-        if (ctx.run_reference != nullptr) ctx.run_reference(ctx, text);
+        run_reference_once(ctx, time_text, text);
       }
     }
     if (!alarm) continue;

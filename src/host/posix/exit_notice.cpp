@@ -43,6 +43,15 @@ bool plain_name(const std::string& name) {
   return true;
 }
 
+// "YYYY/MM/DD HH:MM", digits where the digits go.
+bool minute_key(const std::string& key) {
+  static constexpr char kShape[] = "9999/99/99 99:99";
+  if (key.size() != sizeof kShape - 1) return false;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    if (kShape[i] == '9' ? (key[i] < '0' || key[i] > '9') : key[i] != kShape[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 std::string handed_files_text(const HandedFiles& handed) {
@@ -50,6 +59,7 @@ std::string handed_files_text(const HandedFiles& handed) {
   for (const auto& [name, stamp] : handed.files)
     if (stamp.exists && plain_name(name))
       text += name + " " + std::to_string(stamp.device) + " " + std::to_string(stamp.inode) + "\n";
+  if (minute_key(handed.reference_minute)) text += "REFERENCE " + handed.reference_minute + "\n";
   return text;
 }
 
@@ -58,6 +68,10 @@ HandedFiles parse_handed_files(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
   while (std::getline(lines, line)) {
+    if (line.rfind("REFERENCE ", 0) == 0 && minute_key(line.substr(10))) {
+      handed.reference_minute = line.substr(10);
+      continue;
+    }
     std::istringstream words(line);
     std::string name, device, inode, rest;
     if (!(words >> name >> device >> inode) || (words >> rest) || !plain_name(name)) continue;

@@ -5,13 +5,17 @@
 // without writing it closes the pipe by dying, and kv then takes the process's status.
 //
 // The word is one write of at most a few hundred bytes (so it arrives whole): the exit code as
-// one byte, then a line "NAME DEVICE INODE" for each launch file the menu wrote in this run.
+// one byte, then a line "NAME DEVICE INODE" for each launch file the menu wrote in this run, and
+// "REFERENCE YYYY/MM/DD HH:MM" when it ran a schedule program reference.
 #include <string>
 
 #include "platform/dos_state.h"
 
 // The environment variable that carries the pipe's write end (a descriptor number).
 constexpr const char* kExitNoticeVariable = "KORVEX_DONE_FD";
+// The variable through which kv tells the next start of the menu the minute of the program
+// reference that the last run ran ("YYYY/MM/DD HH:MM").
+constexpr const char* kReferenceRunVariable = "KORVEX_REFERENCE_RUN";
 
 struct ExitNotice {
   int fd = -1;  // the pipe's write end, or -1 when no one waits for the notice

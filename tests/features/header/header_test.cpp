@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "features/context.h"
 #include "features/main_screen/alarms.h"
@@ -208,6 +209,47 @@ TEST_F(HeaderFixture, ChangeOfDayWaitsUntilNoWindowCoversTheScreen) {
   EXPECT_STREQ(ctx.today.today_key.c_str(), "2026/05/04");
   EXPECT_EQ(ctx.today.weekday, 1);
   EXPECT_FALSE(run_idle_tick(ctx, TickMode::poll));
+}
+
+// A program reference of today's list runs once in its minute: the menu that kv starts again
+// within that minute (its launch ended the last run) is told the minute and does not run it a
+// second time, and passes the minute on; the next minute's reference runs.
+TEST_F(HeaderFixture, AProgramReferenceRunsOnceInItsMinuteAlsoAcrossRestarts) {
+  const auto record = [](Context& c, const char* text) { static_cast<TestHost&>(c.host).children.push_back(text); };
+  const auto add = [](Context& c, const char* time, const char* text) {
+    DayList& list = c.days.today;
+    list.items[list.count].time.assign(time);
+    list.items[list.count].text.assign(text);
+    ++list.count;
+  };
+  ctx.today.today_key.assign("2026/05/03");
+  add(ctx, "10:00", "[1-8]");
+  add(ctx, "10:01", "[1-7]");
+  ctx.run_reference = record;
+  at("2026-05-03 10:00:00");
+  run_idle_tick(ctx, TickMode::poll);
+  run_idle_tick(ctx, TickMode::poll);
+  EXPECT_EQ(host.children, std::vector<std::string>{"[1-8]"});
+  EXPECT_EQ(machine.handed.reference_minute, "2026/05/03 10:00");
+
+  Machine again;
+  TestHost again_host;
+  Context next{again, again_host};
+  next.today.today_key.assign("2026/05/03");
+  add(next, "10:00", "[1-8]");
+  add(next, "10:01", "[1-7]");
+  next.run_reference = record;
+  next.header.reference_run_minute.assign(machine.handed.reference_minute.c_str());
+  set_test_clock(again, machine.clock.virtual_us + 400000);
+  run_idle_tick(next, TickMode::poll);
+  EXPECT_TRUE(again_host.children.empty()) << again_host.children.front();
+  for (const char* when : {"2026-05-03 10:00:30", "2026-05-03 10:01:00"}) {
+    int64_t us = 0;
+    ASSERT_TRUE(parse_clock_text(when, &us));
+    set_test_clock(again, us);
+    run_idle_tick(next, TickMode::poll);
+  }
+  EXPECT_EQ(again_host.children, std::vector<std::string>{"[1-7]"});
 }
 
 // A host whose one key comes once the clock has reached key_at_us: the user answers the pause
