@@ -48,7 +48,7 @@ bool contains(const char* s, const char* part) { return s && std::strstr(s, part
 // How far apart two text colours look: their distance plus the distance of their hues (each
 // colour brightened until its largest channel is full), so that a red text rather turns a
 // lighter red or magenta than a dark yellow.
-int64_t text_distance(uint32_t a, uint32_t b) {
+int64_t look_distance(uint32_t a, uint32_t b) {
   const auto hue = [](uint32_t c) {
     const uint32_t top = std::max({c >> 16, (c >> 8) & 0xFF, c & 0xFF});
     if (top == 0) return uint32_t{0};
@@ -57,6 +57,17 @@ int64_t text_distance(uint32_t a, uint32_t b) {
     return out;
   };
   return distance(a, b) + distance(hue(a), hue(b));
+}
+
+bool greyish(uint32_t c) {
+  const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
+  return std::max({r, g, b}) - std::min({r, g, b}) < 0x30;
+}
+
+// How far a background is from a terminal colour: a grey one (the screen's) stays a grey, never
+// the nearest colourful one (the magenta of a palette whose greys lie far).
+int64_t background_distance(uint32_t a, uint32_t b) {
+  return distance(a, b) + (greyish(a) && !greyish(b) ? 600000 : 0);
 }
 
 uint32_t mix(uint32_t from, uint32_t to, double t) {
@@ -140,7 +151,7 @@ int64_t ColourShare::text_cost(uint32_t text, int under) const {
   int64_t best = kUnreadableCost;
   for (int n = 0; n < text_colours_; ++n) {
     if ((n & 7) == (under & 7) || contrast(palette_[n], palette_[under]) < kMinTextContrast) continue;
-    best = std::min(best, text_distance(text, palette_[n]));
+    best = std::min(best, look_distance(text, palette_[n]));
   }
   return best;
 }
@@ -169,7 +180,7 @@ bool ColourShare::plan(const Use& use, int text_colours, int background_colours)
   for (std::size_t k = 0; k < use.backgrounds.size(); ++k) {
     int64_t nearest = -1;
     for (int n = 0; n < background_colours; ++n) {
-      const int64_t d = distance(use.backgrounds[k], palette_[n]);
+      const int64_t d = background_distance(use.backgrounds[k], palette_[n]);
       if (nearest < 0 || d < nearest) nearest = d;
     }
     order.emplace_back(nearest, k);
@@ -185,7 +196,7 @@ bool ColourShare::plan(const Use& use, int text_colours, int background_colours)
     // A large area (a panel) holds its colour more than the few cells where it meets another.
     const int64_t cells = k < use.cells.size() ? use.cells[k] : 1;
     for (int n = 0; n < background_colours; ++n) {
-      int64_t cost = distance(c, palette_[n]) * (1 + cells / 200);
+      int64_t cost = background_distance(c, palette_[n]) * (1 + cells / 200);
       for (const auto& [other, number] : background_) {
         if (number != n) continue;
         const auto pair = c < other ? std::pair{c, other} : std::pair{other, c};
@@ -227,7 +238,7 @@ bool ColourShare::plan(const Use& use, int text_colours, int background_colours)
         any_left = true;
         for (int n = 0; n < text_colours; ++n) {
           if (taken[static_cast<std::size_t>(n)] || !reads(n)) continue;
-          const int64_t cost = text_distance(on_[i].first, palette_[n]);
+          const int64_t cost = look_distance(on_[i].first, palette_[n]);
           if (pick_cost < 0 || cost < pick_cost) pick = i, pick_n = n, pick_cost = cost;
         }
       }
@@ -239,7 +250,7 @@ bool ColourShare::plan(const Use& use, int text_colours, int background_colours)
           int64_t best_cost = -1;
           for (int n = 0; n < text_colours; ++n) {
             if (!reads(n)) continue;
-            const int64_t cost = text_distance(on_[i].first, palette_[n]);
+            const int64_t cost = look_distance(on_[i].first, palette_[n]);
             if (best_cost < 0 || cost < best_cost) text_[i] = n, best_cost = cost;
           }
           if (text_[i] < 0) {
