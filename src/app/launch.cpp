@@ -35,17 +35,17 @@ struct LaunchSlot {
   LaunchFlags flags;
 };
 
-bool make_slot(Context& ctx, int kind, LaunchSlot* slot) {
+bool make_slot(Context& ctx, Launch launch, LaunchSlot* slot) {
   const MenuData& m = ctx.model;
-  if (kind == 0) {
+  if (launch.kind == LaunchKind::entry) {
     const int page = m.view.page, entry = m.view.entry;
     if (page < 1 || page > 14 || entry < 1 || entry > 9) return false;
     const MenuEntry& e = m.page(page).entry(entry);
     *slot = {e.command.c_str(), e.directory.c_str(), e.flags};
-  } else if (kind >= 1 && kind <= 20) {
-    const FunctionKeyEntry& k = m.function_key(kind);
+  } else if (launch.kind == LaunchKind::function_key && launch.key >= 1 && launch.key <= 20) {
+    const FunctionKeyEntry& k = m.function_key(launch.key);
     *slot = {k.command.c_str(), k.directory.c_str(), k.flags};
-  } else if (kind == kLaunchColourTool) {
+  } else if (launch.kind == LaunchKind::colour_tool) {
     slot->command = m.settings.mouse ? "ZOZAR 1 " : "ZOZAR ";
     const auto& tool_dir = m.settings.colour_tool_directory;
     if (!tool_dir.empty()) {
@@ -56,7 +56,7 @@ bool make_slot(Context& ctx, int kind, LaunchSlot* slot) {
     }
     slot->flags = LaunchFlags{};
     slot->flags.resident = true;
-  } else if (kind == kLaunchDosShell) {
+  } else if (launch.kind == LaunchKind::dos_shell) {
     slot->flags = LaunchFlags{};
     slot->flags.resident = slot->flags.pause = slot->flags.ask_options = true;
   } else {
@@ -82,16 +82,17 @@ void take_colour_files(Context& ctx) {
   mirror_data_file(ctx, "KV_W_COL.DAT");
 }
 
-bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
+bool resident_launch(Context& ctx, Launch launch, const LaunchSlot& slot) {
+  const bool shell = launch.kind == LaunchKind::dos_shell;
   MenuData& m = ctx.model;
   DosDrives& dos = ctx.machine.dos;
   // The option dialog edits a working copy of up to 79 bytes; the command holds 99.
   char command[128] = {};
   std::snprintf(command, 100, "%s", slot.command.c_str());
   if (slot.flags.ask_options) {
-    if (kind != kLaunchDosShell) std::strcat(command, " ");
+    if (!shell) std::strcat(command, " ");
     const std::size_t typed_from = std::strlen(command);
-    if (ask_line(ctx, command, kind == kLaunchDosShell ? kLaunchExecute : 0) == 0) return false;
+    if (ask_line(ctx, command, shell ? LineUse::execute : LineUse::options) == 0) return false;
     command[99] = '\0';
     record_recent_text(m, std::strlen(command) > typed_from ? command + typed_from : "");
   }
@@ -112,15 +113,17 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
   std::string host_dir = dos_to_host_path(dos, dos_current_directory(dos));
   ctx.host.run_child(ctx.machine, sjis_to_utf8(command), host_dir);
 
-  if (kind == kLaunchColourTool) take_colour_files(ctx);
+  if (launch.kind == LaunchKind::colour_tool) take_colour_files(ctx);
   console_write(ctx, "\x1b[>5h");
-  write_launch_batch(ctx, kind >= 1 ? kind : kLaunchCurrentEntry, false);
+  // The next start comes back where the user left: the state with a function key's pause, or
+  // the current entry's.
+  write_resume_state(ctx, launch.kind == LaunchKind::function_key ? launch : Launch::entry());
   if (slot.flags.pause) {
     console_write(ctx, tr(ctx, kPressAKey));
     wait_key(ctx, false);
     console_write(ctx, "\n");  // the key ends the line, as DOS's own pause does
   }
-  if (kind <= 0) load_colours(ctx);
+  if (launch.kind != LaunchKind::function_key) load_colours(ctx);
 
   reopen_main_screen(ctx);
   flush_keys(ctx);
@@ -137,9 +140,9 @@ bool resident_launch(Context& ctx, int kind, const LaunchSlot& slot) {
 
 // Writes the launch files for a launch that the menu then ends for; one that could not be
 // written is told (the menu stays), a cancelled option dialog is not.
-bool launch_batch_written(Context& ctx, int kind, bool with_command, const char* asked = nullptr) {
+bool launch_batch_written(Context& ctx, const LaunchPlan& plan) {
   ctx.files.record.last_error = FileError::none;
-  if (write_launch_batch(ctx, kind, with_command, asked)) return true;
+  if (write_launch_batch(ctx, plan)) return true;
   if (ctx.files.record.last_error != FileError::none) tell_save_failure(ctx, "KV_EXE.BAT");
   return false;
 }
@@ -153,33 +156,36 @@ int page_of_character(char c) {
 
 }  // namespace
 
-bool batch_launch(Context& ctx, int kind) {
-  if (launch_refused(ctx, kind)) {
+bool batch_launch(Context& ctx, Launch launch) {
+  LaunchPlan plan = plan_launch(ctx, launch);
+  if (plan.refused) {
     show_launch_refused(ctx);
     return false;
   }
-  if (!launch_asks_options(ctx, kind)) return launch_batch_written(ctx, kind, true);
+  if (!plan.asks_options) return launch_batch_written(ctx, plan);
   // The command as typed may grow in the option dialog up to its 79-byte working copy.
   char command[128] = {};
-  launch_question_text(ctx, kind, command);
+  std::snprintf(command, sizeof command, "%s", plan.question.c_str());
   const std::size_t typed_from = std::strlen(command);
-  if (ask_line(ctx, command, kind == kLaunchExecute ? 25 : 0) == 0) return false;
+  const LineUse use = launch.kind == LaunchKind::execute_line ? LineUse::execute : LineUse::options;
+  if (ask_line(ctx, command, use) == 0) return false;
   command[99] = '\0';
   record_recent_text(ctx.model, std::strlen(command) > typed_from ? command + typed_from : "");
-  return launch_batch_written(ctx, kind, true, command);
+  answer_launch_question(plan, command);
+  return launch_batch_written(ctx, plan);
 }
 
-bool launch_entry(Context& ctx, int kind) {
+bool launch_entry(Context& ctx, Launch launch) {
   LaunchSlot slot;
-  if (!make_slot(ctx, kind, &slot)) return false;
+  if (!make_slot(ctx, launch, &slot)) return false;
   if (slot.flags.password && !check_password(ctx)) return false;
-  if (!slot.flags.resident) return batch_launch(ctx, kind >= 1 ? kind : kLaunchCurrentEntry);
-  return resident_launch(ctx, kind, slot);
+  if (!slot.flags.resident) return batch_launch(ctx, launch);
+  return resident_launch(ctx, launch, slot);
 }
 
 bool check_password(Context& ctx) {
   char text[80] = {};
-  if (ask_line(ctx, text, 2) == 0) return false;
+  if (ask_line(ctx, text, LineUse::password) == 0) return false;
   text[7] = '\0';
   return std::strcmp(text, ctx.model.settings.password.c_str()) == 0;
 }
@@ -205,7 +211,7 @@ void run_program_reference(Context& ctx, const char* text) {
     ctx.shell.pending_start_reference = 1;
     return;
   }
-  if (launch_entry(ctx, kLaunchCurrentEntry)) quit_program(ctx, 0);
+  if (launch_entry(ctx, Launch::entry())) quit_program(ctx, 0);
 }
 
 namespace {
@@ -214,15 +220,15 @@ namespace {
 void credits_row(Context& ctx, LoopPass& pass) { show_credits(ctx, pass.key == '?' ? 0 : pass.key - 0x20); }
 
 void colour_tool_row(Context& ctx, LoopPass&) {
-  if (launch_entry(ctx, kLaunchColourTool)) quit_program(ctx, 0);
+  if (launch_entry(ctx, Launch::colour_tool())) quit_program(ctx, 0);
 }
 
 void execute_row(Context& ctx, LoopPass&) {
-  if (batch_launch(ctx, kLaunchExecute)) quit_program(ctx, 0);
+  if (batch_launch(ctx, Launch::execute_line())) quit_program(ctx, 0);
 }
 
 void dos_shell_row(Context& ctx, LoopPass&) {
-  if (launch_entry(ctx, kLaunchDosShell)) quit_program(ctx, 0);
+  if (launch_entry(ctx, Launch::dos_shell())) quit_program(ctx, 0);
 }
 
 constexpr DispatchRow kLaunchRows[] = {

@@ -3,22 +3,21 @@
 // shell. A batch launch writes KV_EXE.BAT and lets the caller end the process with exit code 0;
 // a resident launch runs the command itself with the terminal handed over and rebuilds the
 // whole screen afterwards.
+#include "model/launch.h"
+
 struct Context;
 struct LoopPass;
 
-// Launch kinds of launch_entry besides 0 (the current entry) and 1-20 (function keys).
-constexpr int kLaunchColourTool = -1;
-constexpr int kLaunchDosShell = -2;
+// Password check, then the batch or the resident launch. True when the launch file was written
+// and the process should end with exit code 0; false after a resident run, a refused password
+// or a cancelled dialog.
+bool launch_entry(Context& ctx, Launch launch);
 
-// Password check, then the batch or the resident launch of kind. True when the launch file
-// was written and the process should end with exit code 0; false after a resident run, a
-// refused password or a cancelled dialog.
-bool launch_entry(Context& ctx, int kind);
-
-// The batch launch of kind (0 the current entry, 1-20 a function key, kLaunchExecute): the
-// option question first when the source asks for it (the typed text joins the recent texts),
-// then KV_EXE.BAT. False when the question was cancelled or the file could not be written.
-bool batch_launch(Context& ctx, int kind);
+// The batch launch of an entry, a function key, the saver or the execute dialog, planned once:
+// refused with a message when its lines would carry a control byte, then the option question
+// when the source asks for it (the typed text joins the recent texts), then KV_EXE.BAT. False when the
+// question was cancelled or the file could not be written.
+bool batch_launch(Context& ctx, Launch launch);
 
 // The "Ｐassword" dialog: true when the confirmed text equals P_WORD byte for byte.
 bool check_password(Context& ctx);

@@ -15,11 +15,11 @@
 #include "features/settings/copy_delete.h"
 #include "features/settings/environment_settings.h"
 #include "features/settings/registration_editor.h"
+#include "features/system_info/cpu_speed.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
 #include "screen/key_reads.h"
 #include "screen/panels.h"
-#include "features/system_info/cpu_speed.h"
 
 namespace {
 
@@ -34,21 +34,21 @@ int page_of_argument(int argument) {
   return 0;
 }
 
-// Launches what kind names; a written launch batch ends the program with exit code 0.
-void launch_or_stay(Context& ctx, int kind) {
-  if (launch_entry(ctx, kind)) quit_program(ctx, 0);
+// Launches; a written launch batch ends the program with exit code 0.
+void launch_or_stay(Context& ctx, Launch launch) {
+  if (launch_entry(ctx, launch)) quit_program(ctx, 0);
 }
 
 // An entry or function-key command: a key macro sets the key and argument of the pass,
 // anything else is launched.
-void run_command(Context& ctx, const char* command, int kind, LoopPass& pass) {
+void run_command(Context& ctx, const char* command, Launch launch, LoopPass& pass) {
   int key = 0;
   int argument = 0;
   if (parse_key_macro(command, key, argument)) {
     pass.key = key;
     pass.argument = argument;
   } else {
-    launch_or_stay(ctx, kind);
+    launch_or_stay(ctx, launch);
   }
 }
 
@@ -95,14 +95,14 @@ void handle_key(Context& ctx, LoopPass& pass) {
       pass.argument = 0;
     } else {
       if (pending == 1) show_menu_page(ctx, view.page, view.entry, false, menu_colour(ctx));
-      run_command(ctx, ctx.model.page(view.page).entry(view.entry).command.c_str(), kLaunchCurrentEntry,
-                  pass);
+      run_command(ctx, ctx.model.page(view.page).entry(view.entry).command.c_str(), Launch::entry(), pass);
     }
     pending = 0;
     ctx.shell.pending_key = 0;
   }
 
-  if (slot != 0) run_command(ctx, ctx.model.function_key(slot).command.c_str(), slot, pass);
+  if (slot != 0)
+    run_command(ctx, ctx.model.function_key(slot).command.c_str(), Launch::function_key(slot), pass);
   run_help_pages(ctx, pass);
 
   view.entry = static_cast<int16_t>(step_entry(ctx, pass.key, view.entry, view.page, 0, menu_colour(ctx)));

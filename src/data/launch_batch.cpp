@@ -18,17 +18,10 @@ namespace {
 // Hides the echoed lines: the cursor goes up two lines and the screen is cleared below it.
 constexpr const char* kHideEcho = "ECHO \x1b[2A\x1b[0J\n";
 
-// What one launch kind starts: the command, its directory and its flags.
-struct LaunchSource {
-  const char* command = "";
-  const char* directory = "";
-  LaunchFlags flags;
-};
-
-LaunchSource source_of(const DataContext& ctx, int kind) {
+LaunchSource source_of(const DataContext& ctx, Launch launch) {
   LaunchSource s;
   const MenuData& m = ctx.model;
-  if (kind == 0) {
+  if (launch.kind == LaunchKind::entry) {
     int page = m.view.page, entry = m.view.entry;
     if (page >= 1 && page <= 14 && entry >= 1 && entry <= 9) {
       const MenuEntry& e = m.page(page).entry(entry);
@@ -36,12 +29,12 @@ LaunchSource source_of(const DataContext& ctx, int kind) {
       s.directory = e.directory.c_str();
       s.flags = e.flags;
     }
-  } else if (kind >= 1 && kind <= 20) {
-    const FunctionKeyEntry& k = m.function_key(kind);
+  } else if (launch.kind == LaunchKind::function_key && launch.key >= 1 && launch.key <= 20) {
+    const FunctionKeyEntry& k = m.function_key(launch.key);
     s.command = k.command.c_str();
     s.directory = k.directory.c_str();
     s.flags = k.flags;
-  } else if (kind == kLaunchSaver) {
+  } else if (launch.kind == LaunchKind::saver) {
     s.command = m.settings.saver_command.c_str();
   }
   return s;
@@ -100,7 +93,8 @@ bool open_launch_file(DataContext& ctx, const char* name, DosFile::Mode mode) {
   // that a link planted at its name is replaced, never written through.
   // A new KV_EXE.BAT begins a new launch: a KV_EXE2.BAT of an earlier one is not handed over.
   if (mode != DosFile::Mode::read) ctx.machine.handed.forget(name);
-  if (mode != DosFile::Mode::read && std::strcmp(name, "KV_EXE.BAT") == 0) ctx.machine.handed.forget("KV_EXE2.BAT");
+  if (mode != DosFile::Mode::read && std::strcmp(name, "KV_EXE.BAT") == 0)
+    ctx.machine.handed.forget("KV_EXE2.BAT");
   return file.open(path, mode, FileCare::scratch);
 }
 
@@ -198,82 +192,17 @@ void delete_launch_file(DataContext& ctx, const char* name) {
   if (!path.empty()) dos_delete_file(path);
 }
 
-bool launch_refused(const DataContext& ctx, int kind) {
-  const LaunchSource src = source_of(ctx, kind);
-  const char* directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : src.directory;
-  // Where the menu stands now; the launch returns there.
-  const std::string here = dos_current_directory(ctx.machine.dos);
-  // Every text that becomes part of a line of the launch file beside the command the user chose:
-  // the directory to go to, the one to come back to and the restart line's configuration name.
-  const bool goes_to_directory = kind <= 20 && has_drive(directory);
-  const bool comes_back = kind == kLaunchSaver || ctx.model.settings.cd_back;
-  return (goes_to_directory && has_control_byte(directory)) ||
-         (comes_back && has_control_byte(here.c_str())) ||
-         has_control_byte(ctx.process.configuration_name.c_str());
-}
-
-bool launch_asks_options(const DataContext& ctx, int kind) {
-  return (kind <= 20 && source_of(ctx, kind).flags.ask_options) || kind == kLaunchExecute;
-}
-
-void launch_question_text(const DataContext& ctx, int kind, char* text) {
-  std::snprintf(text, 100, "%s", kind == kLaunchExecute ? "" : source_of(ctx, kind).command);
-  if (kind != kLaunchExecute) std::strcat(text, " ");
-}
-
 namespace {
 
-// How the command of a launch is run: started as a program, a batch file copied into the
-// launch file, or a block of KV_BAT.DAT ("#name") copied into it.
-enum class CommandKind { program, batch_file, named_block };
-
-// Everything a launch file is written from, worked out before anything is written.
-struct LaunchPlan {
-  int kind = kLaunchCurrentEntry;
-  LaunchSource src;
-  int pause_code = 2;
-  // The command as typed may grow in the option dialog up to its 79-byte working copy.
-  char command[128] = {};
-  std::string arguments;  // from the first blank of the command on, the blank included
-  CommandKind command_kind = CommandKind::program;
-  const char* directory = "";
-  // Where the menu stands now; the launch returns there. Host directories run deeper than the
-  // 48 bytes a DOS path could have, so the whole path is kept.
-  std::string here;
-  std::string cd_line;
-  bool goes_to_directory = false;
-  char start_drive_line[4] = {};
-  int standard_fep_mode = 0;
-  int fep_mode = 0;
-  bool fep_switch = false;
-  // The command runs from KV_EXE2.BAT, which gets the arguments as its batch parameters.
-  bool second_batch = false;
-};
-
-int pause_code_of_launch(const LaunchSource& src, int kind) {
-  return src.flags.pause || kind == kLaunchExecute ? 3 : 2;
+int pause_code_of_launch(const LaunchSource& src, Launch launch) {
+  return src.flags.pause || launch.kind == LaunchKind::execute_line ? 3 : 2;
 }
 
-LaunchPlan plan_launch(DataContext& ctx, int kind, const char* asked) {
-  const Settings& set = ctx.model.settings;
-  LaunchPlan p;
-  p.kind = kind;
-  p.src = source_of(ctx, kind);
-  p.pause_code = pause_code_of_launch(p.src, kind);
-  std::snprintf(p.command, 100, "%s", asked != nullptr ? asked : kind == kLaunchExecute ? "" : p.src.command);
-  p.directory = kind == kLaunchSaver || kind == kLaunchExecute ? "" : p.src.directory;
-  p.here = dos_current_directory(ctx.machine.dos);
-  p.cd_line = "CD " + percent_doubled(p.here);
-  p.goes_to_directory = kind <= 20 && has_drive(p.directory);
-  p.start_drive_line[0] = static_cast<char>('A' + ctx.process.current_drive);
-  p.start_drive_line[1] = ':';
-  p.start_drive_line[2] = '\n';
-
-  p.standard_fep_mode = set.default_fep_mode;
-  p.fep_mode = p.standard_fep_mode;
-  if (set.fep && kind <= 20 && p.src.flags.fep_mode != -1) p.fep_mode = p.src.flags.fep_mode;
-  p.fep_switch = set.fep && p.fep_mode != p.standard_fep_mode;
-
+// The command line of the plan (the source's, or the answer to the option question): the
+// command, its arguments and how it runs.
+void set_command_line(LaunchPlan& p, const char* line) {
+  std::snprintf(p.command, 100, "%s", line);
+  p.arguments.clear();
   if (char* blank = std::strchr(p.command, ' ')) {
     p.arguments = blank;
     *blank = '\0';
@@ -283,8 +212,50 @@ LaunchPlan plan_launch(DataContext& ctx, int kind, const char* asked) {
                        ? CommandKind::batch_file
                        : CommandKind::program;
   p.second_batch = p.fep_switch || (!p.arguments.empty() && p.command_kind != CommandKind::program);
+}
+
+}  // namespace
+
+LaunchPlan plan_launch(const DataContext& ctx, Launch launch) {
+  const Settings& set = ctx.model.settings;
+  LaunchPlan p;
+  p.launch = launch;
+  p.src = source_of(ctx, launch);
+  p.pause_code = pause_code_of_launch(p.src, launch);
+  const bool execute = launch.kind == LaunchKind::execute_line;
+  p.directory = launch.is_menu_item() ? p.src.directory : "";
+  p.here = dos_current_directory(ctx.machine.dos);
+  p.cd_line = "CD " + percent_doubled(p.here);
+  p.goes_to_directory = launch.is_menu_item() && has_drive(p.directory);
+  p.start_drive_line[0] = static_cast<char>('A' + ctx.process.current_drive);
+  p.start_drive_line[1] = ':';
+  p.start_drive_line[2] = '\n';
+
+  p.standard_fep_mode = set.default_fep_mode;
+  p.fep_mode = p.standard_fep_mode;
+  if (set.fep && launch.is_menu_item() && p.src.flags.fep_mode != -1) p.fep_mode = p.src.flags.fep_mode;
+  p.fep_switch = set.fep && p.fep_mode != p.standard_fep_mode;
+  set_command_line(p, execute ? "" : p.src.command);
+
+  // Every text that becomes part of a line of the launch file beside the command the user chose:
+  // the directory to go to, the one to come back to and the restart line's configuration name.
+  const bool comes_back = launch.kind == LaunchKind::saver || set.cd_back;
+  p.refused = (p.goes_to_directory && has_control_byte(p.directory)) ||
+              (comes_back && has_control_byte(p.here.c_str())) ||
+              has_control_byte(ctx.process.configuration_name.c_str());
+
+  p.asks_options = (launch.is_menu_item() && p.src.flags.ask_options) || execute;
+  if (!execute) {
+    char text[128];
+    std::snprintf(text, 100, "%s", p.src.command);
+    p.question = std::string(text) + " ";
+  }
   return p;
 }
+
+void answer_launch_question(LaunchPlan& plan, const char* typed) { set_command_line(plan, typed); }
+
+namespace {
 
 // KV_EXE.BAT hands over to KV_EXE2.BAT (after the FEP's standard mode is left): the call with
 // the arguments, then the second file opened with its ECHO lines. False when it cannot be opened.
@@ -308,7 +279,7 @@ void write_directory_lines(DataContext& ctx, DosFile& out, const LaunchPlan& p) 
     out.write(p.directory, 2);
     out.write("\n");
     out.printf("CD %s\n", percent_doubled(p.directory).c_str());
-  } else if (p.kind == kLaunchSaver) {
+  } else if (p.launch.kind == LaunchKind::saver) {
     out.write(p.start_drive_line);
     out.write(p.cd_line.c_str());
     out.write("\n");
@@ -320,8 +291,8 @@ void write_directory_lines(DataContext& ctx, DosFile& out, const LaunchPlan& p) 
 // The menu follows the launch to its directory, so that the batch-file search looks where the
 // command will run. True when the menu's directory was changed.
 bool follow_launch_directory(DataContext& ctx, const LaunchPlan& p) {
-  if (p.kind == kLaunchSaver) return false;
-  if (p.kind < kLaunchSaver && has_drive(p.directory)) {
+  if (p.launch.kind == LaunchKind::saver) return false;
+  if (p.launch.is_menu_item() && has_drive(p.directory)) {
     if (select_drive(ctx, drive_of(p.directory))) return dos_change_directory(ctx.machine.dos, p.directory);
   } else {
     select_drive(ctx, ctx.model.view.drive_shown);
@@ -362,24 +333,27 @@ void write_return_lines(DataContext& ctx, DosFile& out, const LaunchPlan& p) {
 
 // The menu goes back to the drive and directory it started the launch from.
 void return_from_launch_directory(DataContext& ctx, const LaunchPlan& p, bool moved) {
-  if (p.kind == kLaunchSaver) return;
+  if (p.launch.kind == LaunchKind::saver) return;
   select_drive(ctx, ctx.process.current_drive);
   if (moved) dos_change_directory(ctx.machine.dos, p.here);
 }
 
 }  // namespace
 
-bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const char* asked) {
-  if (!with_command) {
-    const int pause_code = pause_code_of_launch(source_of(ctx, kind), kind);
-    if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
-    write_state(ctx, data_file_slot(ctx, kDataRewrite), pause_code);
-    return close_launch_file(ctx, "KV_EXE.BAT");
-  }
+bool write_resume_state(DataContext& ctx, Launch launch) {
+  const int pause_code = pause_code_of_launch(source_of(ctx, launch), launch);
+  if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
+  write_state(ctx, data_file_slot(ctx, kDataRewrite), pause_code);
+  return close_launch_file(ctx, "KV_EXE.BAT");
+}
 
-  const LaunchPlan plan = plan_launch(ctx, kind, asked);
+bool write_launch_batch(DataContext& ctx, Launch launch) {
+  return write_launch_batch(ctx, plan_launch(ctx, launch));
+}
+
+bool write_launch_batch(DataContext& ctx, const LaunchPlan& plan) {
   // A refused launch writes nothing (the launch flow has said why).
-  if (launch_refused(ctx, kind)) return false;
+  if (plan.refused) return false;
 
   if (!open_launch_file(ctx, "KV_EXE.BAT", DosFile::Mode::write)) return false;
   bool written = true;

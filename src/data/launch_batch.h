@@ -6,12 +6,58 @@
 #include <cstdint>
 #include <string>
 
+#include "model/launch.h"
+#include "model/model.h"
+
 struct DataContext;
 
-// Launch kinds: the current entry, the function keys 1-20 (their slot numbers), and beyond them.
-constexpr int kLaunchCurrentEntry = 0;
-constexpr int kLaunchSaver = 21;    // the external screen saver CRT_PRG, no directory
-constexpr int kLaunchExecute = 25;  // a command line typed in the execute dialog, no directory
+// What one launch starts: the command, its directory and its flags (pointers into the model,
+// valid while it stays as it is).
+struct LaunchSource {
+  const char* command = "";
+  const char* directory = "";
+  LaunchFlags flags;
+};
+
+// How the command of a launch is run: started as a program, a batch file copied into the
+// launch file, or a block of KV_BAT.DAT ("#name") copied into it.
+enum class CommandKind { program, batch_file, named_block };
+
+// Everything a launch is decided and written from, worked out once: whether it is refused,
+// whether it asks for options first and with which text, and every line of the launch file.
+struct LaunchPlan {
+  Launch launch;
+  LaunchSource src;
+  // A directory line of the launch file would carry a control byte (a line feed in a directory
+  // name splits the "CD" line, and kv would run the rest as a command): the launch flow says so
+  // in the message strip and writes nothing.
+  bool refused = false;
+  bool asks_options = false;  // the option question comes first (and the execute dialog)
+  std::string question;       // the text it starts from: the command and a blank
+  int pause_code = 2;
+  // The command as typed may grow in the option dialog up to its 79-byte working copy.
+  char command[128] = {};
+  std::string arguments;  // from the first blank of the command on, the blank included
+  CommandKind command_kind = CommandKind::program;
+  const char* directory = "";
+  // Where the menu stands now; the launch returns there. Host directories run deeper than the
+  // 48 bytes a DOS path could have, so the whole path is kept.
+  std::string here;
+  std::string cd_line;
+  bool goes_to_directory = false;
+  char start_drive_line[4] = {};
+  int standard_fep_mode = 0;
+  int fep_mode = 0;
+  bool fep_switch = false;
+  // The command runs from KV_EXE2.BAT, which gets the arguments as its batch parameters.
+  bool second_batch = false;
+};
+
+// Plans a batch launch (an entry, a function key, the saver's command or the execute dialog's
+// line) as the model and the menu's directory stand now.
+LaunchPlan plan_launch(const DataContext& ctx, Launch launch);
+// The command line the option question gave replaces the source's command.
+void answer_launch_question(LaunchPlan& plan, const char* typed);
 
 // The host path of a launch file (KV_EXE.BAT, KV_EXE2.BAT): in the host directory that holds
 // the configuration, under exactly that name, whatever the drive table maps; the data
@@ -21,23 +67,17 @@ std::string launch_file_path(const DataContext& ctx, const char* name);
 // Deletes a launch file at launch_file_path.
 void delete_launch_file(DataContext& ctx, const char* name);
 
-// kind 0 = the current entry, 1-20 = function key, 21 = CRT_PRG, 25 = the execute dialog.
-// with_command false writes only the ECHO lines, the ":C" lines and the ":S>" line and returns
-// true. With with_command true writes the whole launch file for the source's command, or for
-// asked, the command line the option question gave (launch_asks_options); false when the file
-// could not be written. A launch_refused launch writes nothing and is false.
-bool write_launch_batch(DataContext& ctx, int kind, bool with_command, const char* asked = nullptr);
+// Writes the whole launch file for the plan (KV_EXE.BAT, and KV_EXE2.BAT when the command
+// needs its own batch parameters or a FEP switch): the resume state, then the command's lines.
+// False when the file could not be written; a refused plan writes nothing and is false.
+bool write_launch_batch(DataContext& ctx, const LaunchPlan& plan);
+// The same for a launch planned as it stands (no option question).
+bool write_launch_batch(DataContext& ctx, Launch launch);
 
-// True when a launch of kind asks for options (the execute dialog: the command line) first.
-bool launch_asks_options(const DataContext& ctx, int kind);
-// The text the option question starts from, into text (at least 128 bytes): the source's
-// command and a blank; empty for the execute dialog.
-void launch_question_text(const DataContext& ctx, int kind, char* text);
-
-// True when the launch of kind must be refused: a directory line of the launch file would carry
-// a control byte (a line feed in a directory name splits the "CD" line, and kv would run the
-// rest as a command). The launch flow then says so in the message strip.
-bool launch_refused(const DataContext& ctx, int kind);
+// Writes a KV_EXE.BAT that holds only the resume state: the ECHO lines, the ":C" lines and the
+// ":S>" line, with the pause code of launch. After a resident run, so that the next start comes
+// back where the user left. False when it could not be written.
+bool write_resume_state(DataContext& ctx, Launch launch);
 
 // Reads the recent texts and the view state back from KV_EXE.BAT. 0 when the file is missing
 // or its ":S>" line is missing, short or holds values the menu never writes (nothing of the

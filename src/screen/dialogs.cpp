@@ -214,10 +214,10 @@ int input_line(ScreenContext& ctx, char* text, int column, int row, int capacity
   return 0;
 }
 
-int ask_line(ScreenContext& ctx, char* text, int use) {
+int ask_line(ScreenContext& ctx, char* text, LineUse use) {
   ctx.screen.main_screen_clear = 0;
   settle_mouse_click(ctx);
-  const bool password = use == 2;
+  const bool password = use == LineUse::password;
   const int right = password ? 30 : 78;
   ctx.screen.dialog_rect = {16, 10, right, 13};
 
@@ -232,7 +232,7 @@ int ask_line(ScreenContext& ctx, char* text, int use) {
   const int title = role(ctx, kRoleWindowTitle);
   if (password)
     put_text_in_window(ctx, 3, 1, title, "Ｐassword"_sjis);
-  else if (use == 25)
+  else if (use == LineUse::execute)
     put_text_in_window(ctx, 28, 1, title, "Ｅxecute"_sjis);
   else
     put_text_in_window(ctx, 28, 1, title, "Ｏption"_sjis);

@@ -23,10 +23,13 @@ int ask_yes_no(ScreenContext& ctx, int column, int row, int initial);
 int input_line(ScreenContext& ctx, char* text, int column, int row, int capacity, int mode, int colour,
                int fep_allowed);
 
-// The framed line-input dialog: use 2 is the password (at most 7 bytes, shown as one asterisk
-// per byte), 25 executes a command line, any other value asks for options. The screen under it
-// is put back. Returns 1 accepted, 0 cancelled (text unchanged). text holds 80 bytes.
-int ask_line(ScreenContext& ctx, char* text, int use);
+// What the line-input dialog asks for: options to add to a command, the password (at most 7
+// bytes, shown as one asterisk per byte), or a command line to execute.
+enum class LineUse { options, password, execute };
+
+// The framed line-input dialog for use. The screen under it is put back. Returns 1 accepted, 0
+// cancelled (text unchanged). text holds 80 bytes.
+int ask_line(ScreenContext& ctx, char* text, LineUse use);
 
 // The "Ｃommand  Ｓelect" list over the open dialog: appends the chosen command (and, for the
 // stored commands 1-9, a blank) while text stays within limit bytes. Returns text.

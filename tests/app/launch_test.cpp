@@ -63,7 +63,7 @@ TEST_F(Launch, ResidentEntryWithPauseRunsTheChildAndRebuildsTheMenu) {
   entry().flags.resident = true;
   entry().flags.pause = true;
   host_.type("x");  // the key after the pause message
-  EXPECT_FALSE(launch_entry(ctx_, 0));
+  EXPECT_FALSE(launch_entry(ctx_, ::Launch::entry()));
   ASSERT_EQ(host_.children.size(), 1u);
   EXPECT_EQ(host_.children[0], (root_ / "prog").string() + " $ echo hi");
   EXPECT_NE(host_.passthrough_bytes.find(kPressAKey + "\n"), std::string::npos)
@@ -81,7 +81,7 @@ TEST_F(Launch, FailingChildComesBackToTheMenu) {
   entry().command = "no_such_program";
   entry().flags.resident = true;
   host_.child_status = 127;
-  EXPECT_FALSE(launch_entry(ctx_, 0));
+  EXPECT_FALSE(launch_entry(ctx_, ::Launch::entry()));
   EXPECT_EQ(host_.children.size(), 1u);
   EXPECT_TRUE(machine_.console.full_screen);
 }
@@ -91,7 +91,7 @@ TEST_F(Launch, DosShellWithNothingTypedStartsAnInteractiveShell) {
   host_.type("k");   // the pause key
   const char* before = "older";
   ctx_.model.command(14) = before;
-  EXPECT_FALSE(launch_entry(ctx_, kLaunchDosShell));
+  EXPECT_FALSE(launch_entry(ctx_, ::Launch::dos_shell()));
   ASSERT_EQ(host_.children.size(), 1u);
   EXPECT_EQ(host_.children[0].substr(host_.children[0].size() - 3), " $ ");
   EXPECT_NE(host_.passthrough_bytes.find(kExitToReturn), std::string::npos);
@@ -100,7 +100,7 @@ TEST_F(Launch, DosShellWithNothingTypedStartsAnInteractiveShell) {
 }
 
 TEST_F(Launch, ColourToolRunsInTheDataDirectoryWhenKvPalIsEmpty) {
-  EXPECT_FALSE(launch_entry(ctx_, kLaunchColourTool));
+  EXPECT_FALSE(launch_entry(ctx_, ::Launch::colour_tool()));
   ASSERT_EQ(host_.children.size(), 1u);
   EXPECT_EQ(host_.children[0], (root_ / "kv").string() + " $ ZOZAR ");
 }
@@ -109,7 +109,7 @@ TEST_F(Launch, OptionTextIsAddedToTheCommandAndRecorded) {
   entry().command = "ls";
   entry().flags.ask_options = true;
   host_.type("-la\r");
-  ASSERT_TRUE(launch_entry(ctx_, 0));
+  ASSERT_TRUE(launch_entry(ctx_, ::Launch::entry()));
   EXPECT_NE(read_file(launch_file()).find("\nls -la\n"), std::string::npos);
   EXPECT_STREQ(ctx_.model.command(14).c_str(), "-la");
 }
@@ -119,7 +119,7 @@ TEST_F(Launch, CancelledOptionDialogWritesNothingAndKeepsTheRecentTexts) {
   entry().flags.ask_options = true;
   ctx_.model.command(14) = "kept";
   host_.type("-x\x1b");
-  EXPECT_FALSE(launch_entry(ctx_, 0));
+  EXPECT_FALSE(launch_entry(ctx_, ::Launch::entry()));
   EXPECT_FALSE(fs::exists(launch_file()));
   EXPECT_STREQ(ctx_.model.command(14).c_str(), "kept");
 }
@@ -133,7 +133,7 @@ TEST_F(Launch, ALaunchFileThatCannotBeWrittenIsToldAndTheMenuStays) {
       message += static_cast<char>(machine_.text.code[TextVram::index(c, 2)] & 0xFF);
   };
   host_.type(" ");  // takes the message away
-  EXPECT_FALSE(launch_entry(ctx_, 0)) << "no launch: the menu stays";
+  EXPECT_FALSE(launch_entry(ctx_, ::Launch::entry())) << "no launch: the menu stays";
   chmod((root_ / "kv").c_str(), 0755);
   EXPECT_FALSE(fs::exists(launch_file()));
   // KV_EXE.BAT ﾊ ﾗｲﾄﾌﾟﾛﾃｸﾄｻﾚﾃｲﾏｽ
@@ -142,7 +142,7 @@ TEST_F(Launch, ALaunchFileThatCannotBeWrittenIsToldAndTheMenuStays) {
   ctx_.process.data_directory = "C:\\KV\\";
   message.clear();
   host_.type(" ");
-  EXPECT_FALSE(launch_entry(ctx_, 0));
+  EXPECT_FALSE(launch_entry(ctx_, ::Launch::entry()));
   // ﾃﾞｨﾚｸﾄﾘｶﾞ ｱﾘﾏｾﾝ: KV_EXE.BAT …
   EXPECT_EQ(message.substr(0, 24), "\xc3\xde\xa8\xda\xb8\xc4\xd8\xb6\xde \xb1\xd8\xcf\xbe\xdd: KV_EXE.")
       << message;
@@ -152,7 +152,7 @@ TEST_F(Launch, ALaunchFileThatCannotBeWrittenIsToldAndTheMenuStays) {
   entry().flags.ask_options = true;
   host_.on_key = nullptr;
   host_.type("\x1b ");
-  EXPECT_FALSE(launch_entry(ctx_, 0));
+  EXPECT_FALSE(launch_entry(ctx_, ::Launch::entry()));
   EXPECT_EQ(host_.keys.size(), 1u);
 }
 
@@ -171,14 +171,14 @@ TEST_F(Launch, PasswordDecidesTheLaunch) {
     fs::remove(launch_file());
     ctx_.model.settings.password = c.password;
     host_.type(c.typed);
-    EXPECT_EQ(launch_entry(ctx_, 0), c.launched) << c.password << " / " << c.typed;
+    EXPECT_EQ(launch_entry(ctx_, ::Launch::entry()), c.launched) << c.password << " / " << c.typed;
     EXPECT_EQ(fs::exists(launch_file()), c.launched) << c.typed;
   }
 }
 
 TEST_F(Launch, FunctionKeyLaunchesItsOwnCommand) {
   ctx_.model.function_key(4).command = "f4.sh";
-  ASSERT_TRUE(launch_entry(ctx_, 4));
+  ASSERT_TRUE(launch_entry(ctx_, ::Launch::function_key(4)));
   EXPECT_NE(read_file(launch_file()).find("\nf4.sh\n"), std::string::npos);
 }
 

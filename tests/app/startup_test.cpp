@@ -260,7 +260,7 @@ TEST_F(DataDirectoryTest, FirstWriteMakesTheUserDataDirectory) {
 
 TEST_F(DataDirectoryTest, ALaunchAsTheFirstWriteMakesTheUserDataDirectoryToo) {
   find_data_directory(ctx);
-  EXPECT_TRUE(write_launch_batch(ctx, kLaunchExecute, false));
+  EXPECT_TRUE(write_resume_state(ctx, Launch::execute_line()));
   EXPECT_TRUE(fs::is_regular_file(xdg / "korvex" / "KV_EXE.BAT"));
 }
 

@@ -71,10 +71,63 @@ class LaunchBatch : public ::testing::Test {
   Context ctx_{machine_, host_};
 };
 
+// One plan per launch, read by the refusal, the option question and the writer alike.
+TEST_F(LaunchBatch, ALaunchIsPlannedOnceWithEverythingItsReadersAsk) {
+  entry().command = "build.bat release";
+  entry().directory = "A:\\PROG";
+  entry().flags.ask_options = true;
+  FunctionKeyEntry& key = ctx_.model.function_key(13);
+  key.command = "vi";
+  key.directory = "B:\\";
+  key.flags.pause = true;
+  ctx_.model.settings.saver_command = "saver.sh";
+  struct Case {
+    const char* what;
+    Launch launch;
+    bool asks_options;
+    const char* question;
+    int pause_code;
+    const char* directory;
+    const char* command;
+  } cases[] = {
+      {"the entry asks and goes to its directory", Launch::entry(), true, "build.bat release ", 2, "A:\\PROG",
+       "build.bat"},
+      {"a function key with a pause", Launch::function_key(13), false, "vi ", 3, "B:\\", "vi"},
+      {"the saver has no directory of its own", Launch::saver(), false, "saver.sh ", 2, "", "saver.sh"},
+      {"the execute dialog starts empty and pauses", Launch::execute_line(), true, "", 3, "", ""},
+  };
+  for (const Case& c : cases) {
+    const LaunchPlan plan = plan_launch(ctx_, c.launch);
+    EXPECT_EQ(plan.launch, c.launch) << c.what;
+    EXPECT_FALSE(plan.refused) << c.what;
+    EXPECT_EQ(plan.asks_options, c.asks_options) << c.what;
+    EXPECT_EQ(plan.question, c.question) << c.what;
+    EXPECT_EQ(plan.pause_code, c.pause_code) << c.what;
+    EXPECT_STREQ(plan.directory, c.directory) << c.what;
+    EXPECT_STREQ(plan.command, c.command) << c.what;
+  }
+  // The answer to the option question replaces the command line: a batch file with arguments
+  // runs from the second launch file, which gets them as its parameters.
+  LaunchPlan plan = plan_launch(ctx_, Launch::entry());
+  EXPECT_TRUE(plan.second_batch);
+  answer_launch_question(plan, "tool.exe -v");
+  EXPECT_STREQ(plan.command, "tool.exe");
+  EXPECT_EQ(plan.arguments, " -v");
+  EXPECT_EQ(plan.command_kind, CommandKind::program);
+  EXPECT_FALSE(plan.second_batch);
+  // A refused plan writes nothing.
+  entry().directory = "A:\\PR\nOG";
+  write_file(data("KV_EXE.BAT"), "old\n");
+  const LaunchPlan refused = plan_launch(ctx_, Launch::entry());
+  EXPECT_TRUE(refused.refused);
+  EXPECT_FALSE(write_launch_batch(ctx_, refused));
+  EXPECT_EQ(read_file(data("KV_EXE.BAT")), "old\n");
+}
+
 TEST_F(LaunchBatch, EntryWithDirectoryChangesThereAndComesBack) {
   entry().directory = "A:\\PROG";
   entry().command = "hello.sh -v";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "plain.KV_EXE.BAT");
   EXPECT_FALSE(fs::exists(data("KV_EXE2.BAT")));
   // The menu's own place is back where it was.
@@ -85,7 +138,7 @@ TEST_F(LaunchBatch, EntryWithDirectoryChangesThereAndComesBack) {
 TEST_F(LaunchBatch, EntryWithoutDirectoryRunsOnTheDriveShown) {
   entry().command = "hello.sh";
   ctx_.model.view.drive_shown = 1;
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "no_directory.KV_EXE.BAT");
   EXPECT_EQ(machine_.dos.current_drive, 0);
 }
@@ -94,7 +147,7 @@ TEST_F(LaunchBatch, CdBackOffKeepsTheStartDriveLineOnly) {
   entry().directory = "A:\\PROG";
   entry().command = "hello.sh -v";
   ctx_.model.settings.cd_back = false;
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "cd_back_off.KV_EXE.BAT");
 }
 
@@ -102,7 +155,7 @@ TEST_F(LaunchBatch, BatchFileWithArgumentsIsCopiedIntoTheChainedFile) {
   write_file(root_ / "prog" / "build.bat", "echo building %1\r\nmake %2\r\n\x1a");
   entry().directory = "A:\\PROG";
   entry().command = "build.bat fast quiet";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "batch_args.KV_EXE.BAT");
   expect_matches_fixture(data("KV_EXE2.BAT"), "batch_args.KV_EXE2.BAT");
   EXPECT_EQ(dos_current_directory(machine_.dos), "A:\\work");
@@ -114,7 +167,7 @@ TEST_F(LaunchBatch, BatchFileIsFoundAlongPath) {
   std::string saved = old ? old : "";
   setenv("PATH", (root_ / "b").c_str(), 1);
   entry().command = "TOOL.BAT";
-  bool ok = write_launch_batch(ctx_, 0, true);
+  bool ok = write_launch_batch(ctx_, Launch::entry());
   setenv("PATH", saved.c_str(), 1);
   ASSERT_TRUE(ok);
   std::string text = read_file(data("KV_EXE.BAT"));
@@ -123,23 +176,23 @@ TEST_F(LaunchBatch, BatchFileIsFoundAlongPath) {
 
 TEST_F(LaunchBatch, BatchFileThatIsNotFoundIsWrittenAsACommand) {
   entry().command = "absent.bat";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   EXPECT_NE(read_file(data("KV_EXE.BAT")).find("A:\n\nabsent.bat\n\n"), std::string::npos);
 }
 
 TEST_F(LaunchBatch, NamedBlockOfKvBatIsCopiedIgnoringCase) {
   write_file(data("KV_BAT.DAT"), "#other\necho other\n//\n#Build\necho one\necho two\n//\necho after\n");
   entry().command = "#BUILD";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "named_block.KV_EXE.BAT");
 }
 
 TEST_F(LaunchBatch, MissingBlockOrFileLeavesNoCommandButTheRestartLine) {
   entry().command = "#NONE";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));  // no KV_BAT.DAT at all
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));  // no KV_BAT.DAT at all
   expect_matches_fixture(data("KV_EXE.BAT"), "missing_block.KV_EXE.BAT");
   write_file(data("KV_BAT.DAT"), "#other\necho other\n");
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "missing_block.KV_EXE.BAT");
 }
 
@@ -150,7 +203,7 @@ TEST_F(LaunchBatch, FepModeSwitchChainsThroughKvExe2) {
   ctx_.model.settings.default_fep_mode = 1;
   entry().command = "edit";
   entry().flags.fep_mode = 2;
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "fep.KV_EXE.BAT");
   expect_matches_fixture(data("KV_EXE2.BAT"), "fep.KV_EXE2.BAT");
 }
@@ -166,7 +219,7 @@ TEST_F(LaunchBatch, LinksAtTheLaunchFilesAreReplacedAndTheNewFilesHandedToKv) {
     write_file(root_ / (std::string("victim_") + name), "theirs\n");
     fs::create_symlink(root_ / (std::string("victim_") + name), data(name));
   }
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "batch_args.KV_EXE.BAT");
   for (const char* name : {"KV_EXE.BAT", "KV_EXE2.BAT"}) {
     EXPECT_EQ(read_file(root_ / (std::string("victim_") + name)), "theirs\n") << name;
@@ -182,7 +235,7 @@ TEST_F(LaunchBatch, LinksAtTheLaunchFilesAreReplacedAndTheNewFilesHandedToKv) {
   // A launch that writes no second file hands none over, and a deleted file is no longer handed.
   entry().directory = "";
   entry().command = "hello.sh";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   EXPECT_EQ(machine_.handed.find("KV_EXE2.BAT"), nullptr);
   delete_launch_file(ctx_, "KV_EXE.BAT");
   EXPECT_EQ(machine_.handed.find("KV_EXE.BAT"), nullptr);
@@ -196,7 +249,7 @@ TEST_F(LaunchBatch, FepOffOrDefaultModeWritesNoFepLinesAndNoChain) {
     ctx_.model.settings.fep = setting == 1;
     ctx_.model.settings.default_fep_mode = 1;
     entry().flags.fep_mode = setting == 1 ? -1 : 1;  // -1: ST_FEP applies
-    ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+    ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
     expect_matches_fixture(data("KV_EXE.BAT"), "no_directory.KV_EXE.BAT");
     EXPECT_FALSE(fs::exists(data("KV_EXE2.BAT")));
   }
@@ -205,13 +258,13 @@ TEST_F(LaunchBatch, FepOffOrDefaultModeWritesNoFepLinesAndNoChain) {
 TEST_F(LaunchBatch, StateOnlyWritesEchoRecentTextsAndStateLine) {
   entry().flags.pause = true;
   entry().command = "never written";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, false));
+  ASSERT_TRUE(write_resume_state(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "state_only.KV_EXE.BAT");
 }
 
 TEST_F(LaunchBatch, SaverRunsInTheMenusOwnDirectory) {
   ctx_.model.settings.saver_command = "saver.sh -t 5";
-  ASSERT_TRUE(write_launch_batch(ctx_, kLaunchSaver, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::saver()));
   expect_matches_fixture(data("KV_EXE.BAT"), "saver.KV_EXE.BAT");
 }
 
@@ -220,14 +273,14 @@ TEST_F(LaunchBatch, FunctionKeyUsesItsOwnCommandAndDirectory) {
   key.directory = "A:\\PROG";
   key.command = "hello.sh -v";
   entry().command = "other";
-  ASSERT_TRUE(write_launch_batch(ctx_, 13, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::function_key(13)));
   expect_matches_fixture(data("KV_EXE.BAT"), "plain.KV_EXE.BAT");
 }
 
 TEST_F(LaunchBatch, DriveWithoutMediumIsNotSelectedByTheMenu) {
   entry().directory = "C:\\TOOLS";
   entry().command = "run";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "no_medium.KV_EXE.BAT");
   EXPECT_EQ(machine_.dos.current_drive, 0);
   EXPECT_EQ(dos_current_directory(machine_.dos), "A:\\work");
@@ -236,7 +289,7 @@ TEST_F(LaunchBatch, DriveWithoutMediumIsNotSelectedByTheMenu) {
 TEST_F(LaunchBatch, UnwritableDataDirectoryReportsFailure) {
   ctx_.process.data_directory = "A:\\MISSING\\";
   entry().command = "hello.sh";
-  EXPECT_FALSE(write_launch_batch(ctx_, 0, true));
+  EXPECT_FALSE(write_launch_batch(ctx_, Launch::entry()));
 }
 
 // A control byte in a directory that would go into a line of the launch file: the launch is
@@ -247,19 +300,21 @@ TEST_F(LaunchBatch, ControlByteInADirectoryLineRefusesTheLaunch) {
     std::string entry_directory;
     std::string menu_directory;  // the current directory of drive A:, the one to come back to
     bool cd_back;
-    int kind;
+    Launch launch;
     bool launched;
   } cases[] = {
-      {"line feed in the entry's directory", "A:\\PROG\nrm -rf x", "work", true, 0, false},
-      {"carriage return in the entry's directory", "A:\\PROG\rx", "work", true, 0, false},
-      {"Ctrl-Z in the entry's directory", "A:\\PR\x1aOG", "work", true, 0, false},
-      {"tab in the entry's directory", "A:\\PR\tOG", "work", true, 0, false},
-      {"DEL in the entry's directory", "A:\\PR\x7fOG", "work", true, 0, false},
-      {"line feed in the directory to come back to", "A:\\PROG", "wo\nrk", true, 0, false},
-      {"the saver comes back there even with CD_BACK OFF", "", "wo\nrk", false, kLaunchSaver, false},
-      {"with CD_BACK OFF the directory to come back to is not written", "A:\\PROG", "wo\nrk", false, 0, true},
-      {"a directory without a drive is not written", "PR\nOG", "work", true, 0, true},
-      {"double-byte names hold no control byte", "A:\\\x83\x5c\x83t\x83g", "\x95\x5c", true, 0, true},
+      {"line feed in the entry's directory", "A:\\PROG\nrm -rf x", "work", true, Launch::entry(), false},
+      {"carriage return in the entry's directory", "A:\\PROG\rx", "work", true, Launch::entry(), false},
+      {"Ctrl-Z in the entry's directory", "A:\\PR\x1aOG", "work", true, Launch::entry(), false},
+      {"tab in the entry's directory", "A:\\PR\tOG", "work", true, Launch::entry(), false},
+      {"DEL in the entry's directory", "A:\\PR\x7fOG", "work", true, Launch::entry(), false},
+      {"line feed in the directory to come back to", "A:\\PROG", "wo\nrk", true, Launch::entry(), false},
+      {"the saver comes back there even with CD_BACK OFF", "", "wo\nrk", false, Launch::saver(), false},
+      {"with CD_BACK OFF the directory to come back to is not written", "A:\\PROG", "wo\nrk", false,
+       Launch::entry(), true},
+      {"a directory without a drive is not written", "PR\nOG", "work", true, Launch::entry(), true},
+      {"double-byte names hold no control byte", "A:\\\x83\x5c\x83t\x83g", "\x95\x5c", true, Launch::entry(),
+       true},
   };
   for (const Case& c : cases) {
     write_file(data("KV_EXE.BAT"), "old\n");
@@ -270,7 +325,7 @@ TEST_F(LaunchBatch, ControlByteInADirectoryLineRefusesTheLaunch) {
     ctx_.model.settings.saver_command = "saver.sh";
     host_.keys.clear();
     host_.type(" ");
-    EXPECT_EQ(batch_launch(ctx_, c.kind), c.launched) << c.what;
+    EXPECT_EQ(batch_launch(ctx_, c.launch), c.launched) << c.what;
     const std::string written = read_file(data("KV_EXE.BAT"));
     if (c.launched) {
       EXPECT_NE(written, "old\n") << c.what;
@@ -294,7 +349,7 @@ TEST_F(LaunchBatch, LaunchFilesLiveInTheConfigurationsHostDirectoryEvenOffEveryD
   ctx_.process.data_directory = "";
   write_file(root_ / "work" / "KV_EXE.BAT", "stale\n");  // where the DOS form would lead
   entry().command = "hello.sh";
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, true));
+  ASSERT_TRUE(write_launch_batch(ctx_, Launch::entry()));
   EXPECT_NE(read_file(unmapped / "KV_EXE.BAT").find("hello.sh"), std::string::npos);
   EXPECT_EQ(read_file(root_ / "work" / "KV_EXE.BAT"), "stale\n");
   EXPECT_EQ(read_resume_state(ctx_), 2) << "the state is read back from the same place";
@@ -320,7 +375,7 @@ TEST_F(LaunchBatch, ResumeStateRoundTrip) {
   machine_.mouse.y = 6;
   ctx_.model.settings.mouse = true;
   entry().flags.pause = true;
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, false));
+  ASSERT_TRUE(write_resume_state(ctx_, Launch::entry()));
 
   Machine machine2;
   machine2.dos = machine_.dos;
@@ -359,7 +414,7 @@ TEST_F(LaunchBatch, MouseOffCarriesTheViewStatesStartPosition) {
   machine_.mouse.y = 0;
   ctx_.model.settings.mouse = false;
   entry().flags.pause = true;
-  ASSERT_TRUE(write_launch_batch(ctx_, 0, false));
+  ASSERT_TRUE(write_resume_state(ctx_, Launch::entry()));
   expect_matches_fixture(data("KV_EXE.BAT"), "state_only.KV_EXE.BAT");
 }
 

@@ -156,7 +156,7 @@ TEST_F(Saving, AKillAtAnySystemCallOfASaveLeavesTheOldOrTheNewText) {
          load_configuration(ctx);
          ctx.model.view.page = 1;
          ctx.model.view.entry = 1;
-         write_launch_batch(ctx, 0, true);
+         write_launch_batch(ctx, Launch::entry());
        }},
       {"a list written out", "LIST.TXT", "the old list\n",
        [this] {

@@ -180,33 +180,61 @@ TEST(AskLineClicks, InputRowsAcceptTitleOpensTheListElsewhereCancels) {
   };
   struct Case {
     const char* what;
-    int use;
+    LineUse use;
     std::vector<Step> steps;
     int want;
     const char* text;
   };
   const Case cases[] = {
-      {"typed, then a click on the input rows", 25, {{'k', 0, 0, "ab"}, {'l', 300, kFieldY, ""}}, 1, "ab"},
-      {"a click on the field's lowest row", 25, {{'k', 0, 0, "ab"}, {'l', 528, 209, ""}}, 1, "ab"},
-      {"a click first of all accepts the empty line", 25, {{'l', 300, kFieldY, ""}}, 1, ""},
-      {"a click below the dialog cancels", 25, {{'k', 0, 0, "ab"}, {'l', 300, kOutsideY, ""}}, 0, ""},
-      {"a click left of the dialog cancels", 25, {{'k', 0, 0, "ab"}, {'l', 119, kFieldY, ""}}, 0, ""},
-      {"a right click on the input rows cancels", 25, {{'k', 0, 0, "ab"}, {'r', 300, kFieldY, ""}}, 0, ""},
-      {"a right click on the title cancels", 25, {{'r', 300, kTitleY, ""}}, 0, ""},
-      {"the title opens the command list", 25, {{'l', 300, kTitleY, ""}, {'k', 0, 0, "3\r"}}, 1, "DIR "},
-      {"a row of the command list, then the input rows",
+      {"typed, then a click on the input rows",
+       LineUse::execute,
+       {{'k', 0, 0, "ab"}, {'l', 300, kFieldY, ""}},
+       1,
+       "ab"},
+      {"a click on the field's lowest row",
+       LineUse::execute,
+       {{'k', 0, 0, "ab"}, {'l', 528, 209, ""}},
+       1,
+       "ab"},
+      {"a click first of all accepts the empty line", LineUse::execute, {{'l', 300, kFieldY, ""}}, 1, ""},
+      {"a click below the dialog cancels",
+       LineUse::execute,
+       {{'k', 0, 0, "ab"}, {'l', 300, kOutsideY, ""}},
        0,
+       ""},
+      {"a click left of the dialog cancels",
+       LineUse::execute,
+       {{'k', 0, 0, "ab"}, {'l', 119, kFieldY, ""}},
+       0,
+       ""},
+      {"a right click on the input rows cancels",
+       LineUse::execute,
+       {{'k', 0, 0, "ab"}, {'r', 300, kFieldY, ""}},
+       0,
+       ""},
+      {"a right click on the title cancels", LineUse::execute, {{'r', 300, kTitleY, ""}}, 0, ""},
+      {"the title opens the command list",
+       LineUse::execute,
+       {{'l', 300, kTitleY, ""}, {'k', 0, 0, "3\r"}},
+       1,
+       "DIR "},
+      {"a row of the command list, then the input rows",
+       LineUse::options,
        {{'l', 300, kTitleY, ""}, {'l', 300, 16 * 12 + 72, ""}, {'l', 300, kFieldY, ""}},
        1,
        "old recent"},
       {"the password: a click on the input rows accepts",
-       2,
+       LineUse::password,
        {{'k', 0, 0, "pw"}, {'l', 200, kFieldY, ""}},
        1,
        "pw"},
-      {"the password: a right click cancels", 2, {{'k', 0, 0, "pw"}, {'r', 200, kFieldY, ""}}, 0, ""},
+      {"the password: a right click cancels",
+       LineUse::password,
+       {{'k', 0, 0, "pw"}, {'r', 200, kFieldY, ""}},
+       0,
+       ""},
       {"the password: the title is no command list",
-       2,
+       LineUse::password,
        {{'l', 200, kTitleY, ""}, {'k', 0, 0, "3\r"}},
        1,
        "3"},
@@ -222,7 +250,7 @@ TEST(AskLineClicks, InputRowsAcceptTitleOpensTheListElsewhereCancels) {
     }
     char text[80] = {};
     // The option dialog starts with the command and a blank; the others start empty.
-    const char* initial = c.use == 0 ? "old " : "";
+    const char* initial = c.use == LineUse::options ? "old " : "";
     std::strcpy(text, initial);
     const int got = ask_line(f.ctx, text, c.use);
     EXPECT_EQ(got, c.want) << c.what;

@@ -62,7 +62,7 @@ TEST(AskLine, ThePasswordFieldShowsOneAsteriskPerByteAndPutsTheScreenBack) {
       "c\x08"
       "d\r");  // a kanji counts two bytes; BS takes "c" back
   char text[80] = {};
-  ASSERT_EQ(ask_line(ctx, text, 2), 1);
+  ASSERT_EQ(ask_line(ctx, text, LineUse::password), 1);
   EXPECT_STREQ(text,
                "ab\x88\x9f"
                "d");
@@ -79,12 +79,12 @@ TEST(AskLine, AtMostSevenBytesOfPasswordAndEscapeLeavesTheTextAlone) {
   ShellFixture f;
   f.host.type("123456789\r");
   char text[80] = {};
-  ASSERT_EQ(ask_line(f.ctx, text, 2), 1);
+  ASSERT_EQ(ask_line(f.ctx, text, LineUse::password), 1);
   EXPECT_STREQ(text, "1234567");
   ShellFixture g;
   g.host.type("xyz\x1b");
   char kept[80] = "old";
-  EXPECT_EQ(ask_line(g.ctx, kept, 2), 0);
+  EXPECT_EQ(ask_line(g.ctx, kept, LineUse::password), 0);
   EXPECT_STREQ(kept, "old");
 }
 

@@ -197,9 +197,10 @@ SaverEnd run_external_saver(Context& ctx) {
   const std::string original = settings.saver_command.c_str();
   if (original[0] == '?' || original[0] == '$') settings.saver_command.assign(command);
   SaverEnd end = SaverEnd::none;
-  if (launch_refused(ctx, kLaunchSaver))
+  const LaunchPlan plan = plan_launch(ctx, Launch::saver());
+  if (plan.refused)
     show_launch_refused(ctx);
-  else if (write_launch_batch(ctx, kLaunchSaver, true))
+  else if (write_launch_batch(ctx, plan))
     end = SaverEnd::launch;
   settings.saver_command.assign(original.c_str());
   return end;

@@ -13,5 +13,5 @@ void screen_restore(Context& ctx, bool cursor_on);
 [[noreturn]] void quit_program(Context& ctx, int exit_code);
 // The quit dialog: yes ends the process with exit code 1, no closes the window and returns.
 void confirm_quit(Context& ctx);
-// The message of a refused launch (launch_refused) in the message strip, until a key.
+// The message of a refused launch (LaunchPlan::refused) in the message strip, until a key.
 void show_launch_refused(Context& ctx);
