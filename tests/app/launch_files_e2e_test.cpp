@@ -1,8 +1,8 @@
 // The real program, headless: where the launch files go and what may go into them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -148,6 +148,44 @@ TEST(LaunchFiles, APercentSignInADirectoryNameIsACharacter) {
   EXPECT_EQ(read_file(work / "marker.txt"), "ran\n") << r.out;
   EXPECT_FALSE(fs::exists(work / "shown.txt")) << "the menu came back elsewhere";
   EXPECT_TRUE(has(read_file(dir / "shown.txt"), "Work")) << read_file(dir / "shown.txt");
+}
+
+// A second account plants a link at the launch file in a shared directory with the sticky bit,
+// where the user cannot replace another account's entry: the launch is refused with a message
+// that says so, the link's target keeps its text and nothing runs. The superuser plays both
+// accounts; elsewhere the test is skipped.
+TEST(LaunchFiles, AnotherAccountsLinkInAStickyDirectoryRefusesTheLaunch) {
+  if (!fs::exists(KORVEX_KV_BINARY)) GTEST_SKIP() << "kv is not built";
+  if (geteuid() != 0 || std::system("command -v setpriv >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "needs the superuser and setpriv to act as two accounts";
+  const TempDir temp("korvex_sticky_");
+  fs::permissions(temp.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+  const fs::path dir = temp.path / "shared";
+  fs::create_directories(dir);
+  fs::permissions(dir, fs::perms::all | fs::perms::sticky_bit);
+  const uid_t user = 1000, other = 65534;
+  write_file(dir / "KV_DATA.DAT", "*** Switch ***\nRESUME   = ON\n\n*** Page_1 ***\n(Main\n");
+  write_file(dir / "victim", "the user's own file\n");
+  ASSERT_EQ(chown((dir / "KV_DATA.DAT").c_str(), user, user), 0);
+  ASSERT_EQ(chown((dir / "victim").c_str(), user, user), 0);
+  fs::permissions(dir / "victim", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink(dir / "victim", dir / "KV_EXE.BAT");
+  ASSERT_EQ(lchown((dir / "KV_EXE.BAT").c_str(), other, other), 0);
+  const std::string command = "cd " + shell_quoted(dir.string()) +
+                              " && setpriv --reuid=1000 --regid=1000 --clear-groups env -u LANGUAGE LC_ALL=C.UTF-8 PATH=/usr/bin:/bin " +
+                              shell_quoted(KORVEX_KV_BINARY) +
+                              " --headless --clock '2026-05-03 10:00:00' --keys 'Gecho ran >marker.txt{ENTER}'"
+                              " --dump-text shown.txt >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3) << "the menu stays and ends with the key script";
+  EXPECT_EQ(read_file(dir / "victim"), "the user's own file\n");
+  EXPECT_FALSE(fs::exists(dir / "marker.txt"));
+  EXPECT_TRUE(fs::is_symlink(dir / "KV_EXE.BAT"));
+  // The message strip, in the menu's own language of a plain locale.
+  EXPECT_TRUE(has(text_row(read_file(dir / "shown.txt"), 2), "KV_EXE.BAT ﾉ ﾘﾝｸｻｷﾆﾊ ｾｰﾌﾞｼﾏｾﾝ"))
+      << read_file(dir / "shown.txt");
 }
 
 }  // namespace

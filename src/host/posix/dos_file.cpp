@@ -184,7 +184,14 @@ bool DosFile::open(const std::string& host_path, Mode mode, FileCare care) {
   const bool exists = !fresh && lstat(target_.c_str(), &old) == 0;
   if (!fresh && !exists && walk.through_link) return fail(FileError::link_refused);
   if (exists && !S_ISREG(old.st_mode)) return fail(FileError::failed);
-  if (fresh && lstat(target_.c_str(), &old) == 0 && S_ISDIR(old.st_mode)) return fail(FileError::failed);
+  if (fresh && lstat(target_.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) return fail(FileError::failed);
+    // In a directory with the sticky bit, another account's entry under the name cannot be
+    // replaced: a link planted there is told as such before anything is written.
+    const uid_t me = geteuid();
+    if ((dir_st.st_mode & S_ISVTX) != 0 && me != 0 && old.st_uid != me && dir_st.st_uid != me)
+      return fail(S_ISLNK(old.st_mode) ? FileError::link_refused : FileError::read_only);
+  }
   if (exists) {
     if (FileError e = write_permission(target_, old, W_OK); e != FileError::none) return fail(e);
   }
