@@ -2,6 +2,7 @@
 // one vdir, as a sync engine would carry the vdir's items to and from a server: adds, edits,
 // deletes, conflicts, series made elsewhere, a lost state, bad items, and runs killed anywhere.
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -242,6 +243,39 @@ TEST_F(SyncMachines, BadItemsAreReportedAndLeftAndNothingIsLost) {
   const CommandRun missing = korvex(m1, kZone, {"--sync", (root.path / "none").string(), "--clock", kClock});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(schedule(m1), "2026/12/22 09:00 Review\n");
+}
+
+// Another program changes an item while the sync works on it: the sync has written the item's
+// new text and is about to put it in place when the item changes under it. The other program's
+// change stays, and the next sync carries it over.
+TEST_F(SyncMachines, AnItemChangedWhileTheSyncRunsIsLeftForTheNextSync) {
+  write_file(vdir / "gym.ics",
+             calendar("BEGIN:VEVENT\r\nUID:gym\r\nDTSTART;VALUE=DATE:20261228\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
+                      "SUMMARY:Gym\r\nEND:VEVENT\r\n"));
+  sync(m1);
+  set_schedule(m1, "2026/12/28 ***** Gym\n2026/12/30 ***** Gym\n");  // one instance deleted here
+  const std::string elsewhere =
+      calendar("BEGIN:VEVENT\r\nUID:gym\r\nDTSTART;VALUE=DATE:20261228\r\nRRULE:FREQ=DAILY;COUNT=3\r\n"
+               "SUMMARY:Gym (new hall)\r\nEND:VEVENT\r\n");
+  const std::string vdir_arg = vdir.string(), out = (root.path / "out.txt").string();
+  auto work = [&]() {
+    if (chdir(m1.c_str()) != 0) _exit(4);
+    const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 1);
+    setenv("TZ", kZone, 1);
+    execl(KORVEX_BINARY, "korvex", "--sync", vdir_arg.c_str(), "--clock", kClock, static_cast<char*>(nullptr));
+    _exit(5);
+  };
+  // The first fsync of the run is that of the item's new text.
+  ASSERT_TRUE(run_changed_at_call(SYS_fsync, work, [&]() { write_file(vdir / "gym.ics", elsewhere); }));
+  EXPECT_NE(read_file(out).find("gym.ics changed while the sync ran: left for the next sync"), std::string::npos)
+      << read_file(out);
+  EXPECT_EQ(read_file(vdir / "gym.ics"), elsewhere);
+  const CommandRun r = sync(m1);
+  EXPECT_NE(r.out.find("deleted here and changed in"), std::string::npos) << r.out;
+  EXPECT_EQ(schedule(m1), "2026/12/28 ***** Gym (new hall)\n2026/12/29 ***** Gym (new hall)\n"
+                          "2026/12/30 ***** Gym (new hall)\n");
+  EXPECT_EQ(read_file(vdir / "gym.ics"), elsewhere);
 }
 
 // Both sides with changes of every kind pending; the sync is killed at one system call after
