@@ -179,6 +179,25 @@ TEST_F(SyncMachines, ASeriesMadeElsewhereShowsItsInstancesAndTakesBackChangesAsE
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "2028/01/01 ***** Rent"), 1);
 }
 
+// A day of an event over several days cannot go back alone, and a moved instance whose series
+// is not in its item is a single event: deleted here, neither comes back with the next sync.
+TEST_F(SyncMachines, ADeletedDayOfALongEventAndALoneMovedInstanceStayDeleted) {
+  const std::string trip = calendar("BEGIN:VEVENT\r\nUID:trip\r\nDTSTART;VALUE=DATE:20261226\r\n"
+                                    "DTEND;VALUE=DATE:20261229\r\nSUMMARY:Trip\r\nEND:VEVENT\r\n");
+  write_file(vdir / "trip.ics", trip);
+  write_file(vdir / "moved.ics", calendar("BEGIN:VEVENT\r\nUID:invite\r\nRECURRENCE-ID:20261230T090000Z\r\n"
+                                          "DTSTART:20261230T100000Z\r\nSUMMARY:Invited\r\nEND:VEVENT\r\n"));
+  sync(m1);
+  EXPECT_EQ(schedule(m1), "2026/12/26 ***** Trip\n2026/12/27 ***** Trip\n2026/12/28 ***** Trip\n"
+                          "2026/12/30 11:00 Invited\n");
+  set_schedule(m1, "2026/12/26 ***** Trip\n2026/12/28 ***** Trip\n");
+  sync(m1);
+  sync(m1);
+  EXPECT_EQ(schedule(m1), "2026/12/26 ***** Trip\n2026/12/28 ***** Trip\n");
+  EXPECT_EQ(read_file(vdir / "trip.ics"), trip);
+  EXPECT_FALSE(fs::exists(vdir / "moved.ics"));
+}
+
 TEST_F(SyncMachines, AMissingOrCorruptStateDuplicatesNothing) {
   set_schedule(m1, "2026/12/21 10:00 [2-3] backup\n2026/12/22 09:00 Review*\n2026/12/01 ***** @passport\n");
   write_file(vdir / "phone.ics", calendar("BEGIN:VEVENT\r\nUID:phone-1\r\nDTSTART:20261224T170000Z\r\n"

@@ -394,9 +394,15 @@ struct Syncer {
     bool changed = false;
     for (const SyncedRecord& m : missing) {
       const int replacement = find_replacement(m.record);
-      const bool single = m.rid.empty();
+      // A single event, or a moved instance whose series is not in the item.
+      const bool single = m.rid.empty() || master == nullptr;
       if (single) {
-        if (entry.records.size() != 1) continue;  // a day of an event over several days
+        if (entry.records.size() != 1) {
+          // A day of an event over several days cannot go back alone: the state keeps it, so
+          // that the item does not bring it back.
+          now.push_back(m);
+          continue;
+        }
         icalcomponent* event = icalcomponent_get_first_component(item.root, ICAL_VEVENT_COMPONENT);
         if (replacement < 0) {
           Write w;
@@ -415,7 +421,6 @@ struct Syncer {
         changed = true;
         continue;
       }
-      if (master == nullptr) continue;
       icalcomponent* moved = override_of(item.root, m.rid);
       if (replacement >= 0) {
         const std::string& record = records[static_cast<std::size_t>(replacement)];
