@@ -3,14 +3,17 @@
 
 A harness with its own pseudo-terminals (80x25), interleaving korvex, calcurse and the floors over
 several rounds; it reports medians and ratios:
-  - start to the first complete frame: korvex, calcurse, and `cat` of korvex's own first frame;
+  - start to the first complete frame: korvex beside two floors, `cat` of korvex's own first
+    frame and a static program that writes the same bytes (built here: exec and one write, the
+    least any program can do to show them), and beside calcurse;
   - the launch round trip through kv with the command `true` (key to the menu's next complete
-    frame) beside its floor, `sh -c true` plus one start of korvex;
+    frame) beside its floor: `true` started directly, as kv starts it, plus one start of korvex;
   - the start with a 1500-record schedule beside the same with 10 records;
-  - idle CPU and bytes per second to the terminal, korvex and calcurse side by side.
-calcurse is installed for the run when it is missing and the script runs as root.
+  - idle CPU (every thread of each process) and bytes per second to the terminal, korvex and
+    calcurse side by side.
+calcurse is used where it is installed (it is not installed by the script); --no-peer leaves it out.
 
-Usage: bench/launch_figures.py [--rounds N] [--idle SECONDS] [--build DIR] [--samples] [--write-readme]
+Usage: bench/launch_figures.py [--rounds N] [--idle SECONDS] [--build DIR] [--no-peer] [--samples] [--write-readme]
 """
 import argparse, datetime, os, select, shutil, signal, statistics, struct, subprocess, sys
 import tempfile, termios, fcntl, time
@@ -118,13 +121,22 @@ def data_copy(work, name):
     return d
 
 
-def ensure_calcurse():
-    found = shutil.which("calcurse")
-    if found or os.geteuid() != 0:
-        return found
-    subprocess.run(["apt-get", "install", "-y", "-qq", "--no-install-recommends", "calcurse"],
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return shutil.which("calcurse")
+def static_writer(work, frame):
+    """Builds a static program that writes frame to its standard output with one write and ends:
+    the floor of a start that shows these bytes. None where no C compiler or static C library is."""
+    source = os.path.join(work, "floor.c")
+    program = os.path.join(work, "floor")
+    with open(source, "w") as f:
+        f.write("#include <unistd.h>\nstatic const unsigned char frame[] = {%s};\n" % ",".join(str(b) for b in frame))
+        f.write("int main(void) {\n  const unsigned char *p = frame;\n  size_t n = sizeof frame;\n"
+                "  while (n > 0) {\n    ssize_t k = write(1, p, n);\n    if (k <= 0) return 1;\n"
+                "    p += k;\n    n -= (size_t)k;\n  }\n  return 0;\n}\n")
+    cc = shutil.which("cc") or shutil.which("gcc")
+    if cc is None:
+        return None
+    built = subprocess.run([cc, "-O2", "-static", "-o", program, source],
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return program if built.returncode == 0 else None
 
 
 def kv_round_trips(kv, data_dir, rounds, times):
@@ -187,11 +199,12 @@ def main():
     ap.add_argument("--idle", type=float, default=20.0)
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--write-readme", action="store_true")
+    ap.add_argument("--no-peer", action="store_true", help="measure korvex and the floors only")
     ap.add_argument("--samples", action="store_true", help="print every round's figures too")
     a = ap.parse_args()
     korvex = os.path.join(a.build, "korvex")
     kv = os.path.join(a.build, "kv")
-    calcurse = ensure_calcurse()
+    calcurse = None if a.no_peer else shutil.which("calcurse")
     work = tempfile.mkdtemp(prefix="kv_launch_")
     try:
         menu = data_copy(work, "menu")
@@ -205,14 +218,15 @@ def main():
         cal_dir = os.path.join(work, "calcurse")
         os.makedirs(cal_dir)
         frame_file = os.path.join(work, "frame.bin")
-        sh = shutil.which("sh")
+        true = shutil.which("true")  # found along PATH, as kv finds a launch file's command
         cat = shutil.which("cat")
 
-        t = {k: [] for k in ["korvex", "cat", "calcurse", "sh_true", "korvex_launch", "kv", "s10", "s1500"]}
+        t = {k: [] for k in ["korvex", "cat", "static", "calcurse", "true", "korvex_launch", "kv", "s10", "s1500"]}
         # One start of each before the rounds: caches warm, calcurse's files made.
         _, frame = first_frame([korvex], menu)
         with open(frame_file, "wb") as f:
             f.write(frame)
+        floor = static_writer(work, frame)
         if calcurse:
             first_frame([calcurse, "-D", cal_dir], cal_dir)
         trips = kv_round_trips(kv, launch, a.rounds, t["kv"])
@@ -220,9 +234,11 @@ def main():
             ms, _ = first_frame([korvex], menu)
             t["korvex"].append(ms)
             t["cat"].append(run_to_end([cat, frame_file], work))
+            if floor:
+                t["static"].append(run_to_end([floor], work))
             if calcurse:
                 t["calcurse"].append(first_frame([calcurse, "-D", cal_dir], cal_dir)[0])
-            t["sh_true"].append(spawn_and_wait_ms([sh, "-c", "true"]))
+            t["true"].append(spawn_and_wait_ms([true]))
             t["korvex_launch"].append(first_frame([korvex, "KV_DATA.DAT"], launch)[0])
             next(trips)
             t["s10"].append(first_frame([korvex], small)[0])
@@ -244,24 +260,28 @@ def main():
     n_trips = len(t["kv"])
     r = {
         "start_cat": median([a / b for a, b in zip(t["korvex"], t["cat"])]),
+        "start_static": median([a / b for a, b in zip(t["korvex"], t["static"])]),
         "start_calcurse": median([a / b for a, b in zip(t["korvex"], t["calcurse"])]),
-        "trip": median([a / (b + c) for a, b, c in zip(t["kv"], t["sh_true"][:n_trips], t["korvex_launch"][:n_trips])]),
+        "trip": median([a / (b + c) for a, b, c in zip(t["kv"], t["true"][:n_trips], t["korvex_launch"][:n_trips])]),
         "records": median([a / b for a, b in zip(t["s1500"], t["s10"])]),
     }
     if a.samples:
         for k, v in t.items():
             print(k, " ".join("%.1f" % x for x in v))
-    floor = m["sh_true"] + m["korvex_launch"]
+    trip_floor = m["true"] + m["korvex_launch"]
     rows = [
         ("Start to the first complete frame", "%.2f ms" % m["korvex"],
          "`cat` of the same %d bytes: %.2f ms" % (len(frame), m["cat"]), r["start_cat"], 1.5),
     ]
+    if floor:
+        rows.append(("Start to the first complete frame", "%.2f ms" % m["korvex"],
+                     "a static program writing the same bytes: %.2f ms" % m["static"], r["start_static"], None))
     if calcurse:
         rows.append(("Start to the first complete frame", "%.2f ms" % m["korvex"],
                      "calcurse: %.2f ms" % m["calcurse"], r["start_calcurse"], None))
     rows += [
         ("Launch round trip through kv, command `true`", "%.2f ms" % m["kv"],
-         "`sh -c true` %.2f ms + one start %.2f ms = %.2f ms" % (m["sh_true"], m["korvex_launch"], floor),
+         "`true` %.2f ms + one start %.2f ms = %.2f ms" % (m["true"], m["korvex_launch"], trip_floor),
          r["trip"], 1.2),
         ("Start with a 1500-record schedule", "%.2f ms" % m["s1500"],
          "with 10 records: %.2f ms" % m["s10"], r["records"], 1.2),
@@ -269,13 +289,14 @@ def main():
     kcpu, kbytes = idle["korvex"]
     if calcurse:
         ccpu, cbytes = idle["calcurse"]
-        rows.append(("Idle CPU (%.0f s)" % a.idle, "%.4f%% of a core" % kcpu, "calcurse: %.4f%%" % ccpu,
+        rows.append(("Idle CPU, every thread (%.0f s)" % a.idle, "%.4f%% of a core" % kcpu, "calcurse: %.4f%%" % ccpu,
                      kcpu / ccpu if ccpu else float("nan"), None))  # calcurse draws no clock
         rows.append(("Idle output to the terminal", "%.1f B/s" % kbytes, "calcurse: %.1f B/s" % cbytes,
                      kbytes / cbytes if cbytes else float("nan"), None))
     else:
-        rows.append(("Idle CPU (%.0f s)" % a.idle, "%.4f%% of a core" % kcpu, "calcurse not installed", float("nan"), None))
-        rows.append(("Idle output to the terminal", "%.1f B/s" % kbytes, "calcurse not installed", float("nan"), None))
+        absent = "calcurse not measured" if a.no_peer else "calcurse not installed"
+        rows.append(("Idle CPU, every thread (%.0f s)" % a.idle, "%.4f%% of a core" % kcpu, absent, float("nan"), None))
+        rows.append(("Idle output to the terminal", "%.1f B/s" % kbytes, absent, float("nan"), None))
 
     lines = ["| Figure | korvex | Beside it (same run) | Ratio | Goal |", "|---|---|---|---|---|"]
     for name, ours, beside, ratio, goal in rows:

@@ -38,8 +38,17 @@ def read_until_quiet(fd, quiet, limit=5.0):
     return data, last
 
 def cpu_ns(pid):
-    with open(f"/proc/{pid}/schedstat") as f:
-        return int(f.read().split()[0])
+    """The run time of every thread of the process, in ns (/proc/PID/schedstat is its main thread's
+    alone): the sum over /proc/PID/task/*/schedstat. A thread that ends between two readings takes
+    its time with it."""
+    total = 0
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # the thread ended meanwhile
+    return total
 
 def main():
     ap = argparse.ArgumentParser()
