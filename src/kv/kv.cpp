@@ -55,7 +55,7 @@ constexpr const char* kUsage =
     "terminal bell at the alarms of today's schedule.\n"
     "\n"
     "Exit status: 0 after the menu is quit, else that of korvex when it ends other than by a\n"
-    "launch (2: a command line or terminal that korvex refuses).\n";
+    "launch (1: its memory ran out; 2: a command line or terminal that korvex refuses).\n";
 
 // Why kv runs no launch file (the name of the file goes in for %s), in the menu's language.
 constexpr ScreenText kNotWrittenByThisRun =
@@ -117,12 +117,13 @@ constexpr std::size_t kLongestLaunchFile = std::size_t{64} << 20;
 // Runs the menu until it says it has ended; *ending is its process, still to be reaped, and
 // *handed the launch files it wrote.
 int run_menu(const std::string& binary, const std::vector<std::string>& args, pid_t* ending,
-             HandedFiles* handed) {
+             HandedFiles* handed, bool* failed) {
   std::vector<std::string> argv{binary};
   argv.insert(argv.end(), args.begin(), args.end());
   std::string word_rest;
   int code = run_until_notice(argv, kExitNoticeVariable, ending, &word_rest);
   *handed = parse_handed_files(word_rest);
+  *failed = exit_word_says_failed(word_rest);
   return code < 0 ? 127 : code;
 }
 
@@ -188,14 +189,16 @@ int main(int argc, char** argv) {
     // again.
     pid_t menu_ending = -1;
     HandedFiles handed;
-    int code = run_menu(korvex, run_args, &menu_ending, &handed);
+    bool failed = false;
+    int code = run_menu(korvex, run_args, &menu_ending, &handed, &failed);
     unsetenv(kAlarmRungVariable);
     unsetenv(kReferenceRunVariable);
     reference_minute = handed.reference_minute;
     const ReapAtScopeEnd reap{menu_ending};
     // The menu ends with 1 when the user quits it: for the shell that started kv, that is
-    // success. Its other codes (2, a command line or terminal it refuses) are kv's own.
-    if (code == kMenuQuitCode) return 0;
+    // success. Its other codes (2, a command line or terminal it refuses) are kv's own, and so
+    // is the 1 of a menu that failed (its memory ran out).
+    if (code == kMenuQuitCode && !failed) return 0;
     if (code != 0) return code;
     // Only the files this run of the menu wrote are run, each checked on the descriptor read.
     std::string first;

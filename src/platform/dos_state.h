@@ -58,4 +58,7 @@ struct HeapBudget {
   std::vector<std::unique_ptr<char[], ChunkRelease>> chunks;
   char* rest = nullptr;  // the part of the last chunk not yet given out
   std::size_t rest_bytes = 0;
+  // The budget ran out and the program ends with 1: the exit word says so, so that kv does not
+  // take it for the user's quit.
+  bool exhausted = false;
 };

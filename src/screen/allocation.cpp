@@ -24,6 +24,7 @@ constexpr ScreenText kMemoryErrorText = "ﾒﾓﾘｰｴﾗｰ!"_tr;
   std::string message = sjis_to_utf8(tr(ctx, kMemoryErrorText));
   std::fwrite(message.data(), 1, message.size(), stderr);
   std::fflush(stderr);
+  ctx.machine.heap.exhausted = true;
   ctx.host.exit_process(ctx.machine, 1);
   std::abort();  // a host's exit_process never returns
 }

@@ -12,6 +12,7 @@
 #include "support/files.h"
 #include "support/headless_run.h"
 #include "support/kv_handover.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -315,6 +316,28 @@ TEST_F(KvWrapper, TellsTheNextMenuTheMinuteOfTheProgramReferenceRun) {
   std::string out;
   run_kv("", &out);
   EXPECT_EQ(read_file(root_ / "data" / "seen"), "1:\n2:2026/12/20 10:00\n3:2026/12/20 10:00\n") << out;
+}
+
+// With the real menu: quitting it is success for kv's shell, a menu that ran out of memory (also
+// exit code 1 of the menu) is not.
+TEST(KvWithTheMenu, AQuitIsSuccessAMenuOutOfMemoryIsNot) {
+  TempDir temp{"kv_menu_"};
+  write_file(temp.path / "KV_DATA.DAT", "*** Switch ***\nEND_MENU = OFF\n");  // q quits at once
+  const struct {
+    int heap;  // 0: the default budget
+    const char* keys;
+    int kv_code;
+    const char* err;
+  } cases[] = {{0, "q", 0, ""}, {3000, "{ENTER}", 1, "\xef\xbe\x92\xef\xbe\x93\xef\xbe\x98\xef\xbd\xb0"}};  // ﾒﾓﾘｰ
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    HeadlessRun kv(temp.path);
+    kv.program(KORVEX_KV_BINARY).keys(c.keys).capture().no_input();
+    if (c.heap) kv.heap(c.heap);
+    const HeadlessResult r = kv.run();
+    EXPECT_EQ(r.exit_code, c.kv_code) << r.err;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

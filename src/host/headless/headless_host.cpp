@@ -102,6 +102,6 @@ void HeadlessHost::finish(Machine& m) {
 
 void HeadlessHost::exit_process(Machine& m, int code) {
   finish(m);
-  give_exit_notice(exit_notice, code, m.handed);
+  give_exit_notice(exit_notice, code, m.handed, m.heap.exhausted);
   std::exit(code);
 }

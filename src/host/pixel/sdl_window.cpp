@@ -227,7 +227,7 @@ class WindowHost : public InteractiveHost {
     write_dumps(m, dumps_);
     close();
     std::fflush(stdout);
-    give_exit_notice(exit_notice, code, m.handed);
+    give_exit_notice(exit_notice, code, m.handed, m.heap.exhausted);
     std::exit(code);
   }
 

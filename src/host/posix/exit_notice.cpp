@@ -25,9 +25,16 @@ ExitNotice take_exit_notice() {
   return notice;
 }
 
-void give_exit_notice(ExitNotice& notice, int code, const HandedFiles& handed) {
+namespace {
+
+constexpr const char* kFailedLine = "FAILED";
+
+}  // namespace
+
+void give_exit_notice(ExitNotice& notice, int code, const HandedFiles& handed, bool failed) {
   if (notice.fd < 0) return;
-  const std::string word = std::string(1, static_cast<char>(static_cast<unsigned char>(code))) + handed_files_text(handed);
+  const std::string word = std::string(1, static_cast<char>(static_cast<unsigned char>(code))) +
+                           (failed ? std::string(kFailedLine) + "\n" : std::string()) + handed_files_text(handed);
   while (write(notice.fd, word.data(), word.size()) < 0 && errno == EINTR) {
   }
   close(notice.fd);
@@ -87,4 +94,12 @@ HandedFiles parse_handed_files(const std::string& text) {
     if (number(device, &stamp.device) && number(inode, &stamp.inode)) handed.set(name, stamp);
   }
   return handed;
+}
+
+bool exit_word_says_failed(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line))
+    if (line == kFailedLine) return true;
+  return false;
 }

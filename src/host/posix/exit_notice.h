@@ -25,8 +25,11 @@ struct ExitNotice {
 // in every program the menu starts, so that none of them sees either. Only an open pipe is taken.
 ExitNotice take_exit_notice();
 // Writes the exit word, the exit code's low byte and the files handed to kv, and closes the
-// pipe; nothing when there is none.
-void give_exit_notice(ExitNotice& notice, int code, const HandedFiles& handed = {});
+// pipe; nothing when there is none. failed: the program ends on a fault of its own (its memory
+// budget ran out), not by the user's quit, whatever its code; the word then has a line "FAILED".
+void give_exit_notice(ExitNotice& notice, int code, const HandedFiles& handed = {}, bool failed = false);
+// True when the exit word after its code byte says that the program failed.
+bool exit_word_says_failed(const std::string& text);
 
 // The exit word after its code byte as text, and back: lines that are not "NAME DEVICE INODE"
 // with a plain name and two decimal numbers give nothing.

@@ -403,7 +403,7 @@ class TerminalHost : public InteractiveHost {
     restore();
     g_signal.active = 0;
     std::fflush(stdout);
-    give_exit_notice(exit_notice, code, m.handed);
+    give_exit_notice(exit_notice, code, m.handed, m.heap.exhausted);
     std::exit(code);
   }
 
