@@ -12,10 +12,12 @@ jobs=$(nproc)
 # waits (a key sent in two pieces, say); they run one at a time after the rest, so that a loaded
 # machine cannot make them miss a frame.
 real_terminal='WindowUnderXvfb|InTmux|OnPty'
-# Runs ctest in a build directory, the real-terminal tests last; prints the number passed.
+# Runs ctest in a build directory, the real-terminal tests last, without the tests that match the
+# second argument; prints the number passed.
 run_tests() {
-  (cd "$1" && ctest --output-on-failure -j "$jobs" -E "$real_terminal" >ctest-parallel.log 2>&1 &&
-    ctest --output-on-failure -R "$real_terminal" >ctest-serial.log 2>&1) ||
+  local skipped=${2:-^$}
+  (cd "$1" && ctest --output-on-failure -j "$jobs" -E "$real_terminal|$skipped" >ctest-parallel.log 2>&1 &&
+    ctest --output-on-failure -R "$real_terminal" -E "$skipped" >ctest-serial.log 2>&1) ||
     { cat "$1"/ctest-parallel.log "$1"/ctest-serial.log 2>/dev/null | grep -E -B2 -A30 'Failed|\*\*\*|ERROR: |runtime error' | head -150 >&2
       echo "tests failed in $1" >&2; return 1; }
   cat "$1"/ctest-parallel.log "$1"/ctest-serial.log | sed -n 's/.* out of \([0-9]*\)$/\1/p' | awk '{ s += $1 } END { print s }'
@@ -29,7 +31,10 @@ echo "tests: $total passed"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_SANITIZE=ON -DKORVEX_SDL=OFF -DKORVEX_TESTS=ON >/dev/null
 cmake --build build-sanitize -j "$jobs" >build-sanitize/build.log 2>&1 || { tail -40 build-sanitize/build.log; exit 1; }
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1
-sanitized=$(run_tests build-sanitize)
+# The sync killed at every fourth system call stop meets, in each sanitized program it starts,
+# thousands of the sanitizer runtime's own start-up calls first (hours of kills); the run above
+# covers it.
+sanitized=$(run_tests build-sanitize 'SyncMachines.ASyncKilledAnywhere')
 unset ASAN_OPTIONS UBSAN_OPTIONS
 echo "tests under AddressSanitizer and UndefinedBehaviorSanitizer: $sanitized passed"
 
