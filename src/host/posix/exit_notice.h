@@ -6,7 +6,8 @@
 //
 // The word is one write of at most a few hundred bytes (so it arrives whole): the exit code as
 // one byte, then a line "NAME DEVICE INODE" for each launch file the menu wrote in this run, and
-// "REFERENCE YYYY/MM/DD HH:MM" when it ran a schedule program reference.
+// "REFERENCE YYYY/MM/DD HH:MM" when it ran a schedule program reference, and "FAILED" when it
+// ends on a fault of its own.
 #include <string>
 
 #include "platform/dos_state.h"
