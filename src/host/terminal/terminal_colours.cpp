@@ -61,13 +61,14 @@ int64_t look_distance(uint32_t a, uint32_t b) {
 
 bool greyish(uint32_t c) {
   const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xFF), b = static_cast<int>(c & 0xFF);
-  return std::max({r, g, b}) - std::min({r, g, b}) < 0x30;
+  return std::max({r, g, b}) - std::min({r, g, b}) < 0x20;
 }
 
 // How far a background is from a terminal colour: a grey one (the screen's) stays a grey, never
-// the nearest colourful one (the magenta of a palette whose greys lie far).
+// the nearest colourful one (the magenta of a palette whose greys lie far), and a colourful one
+// (a teal panel) keeps a colour.
 int64_t background_distance(uint32_t a, uint32_t b) {
-  return distance(a, b) + (greyish(a) && !greyish(b) ? 600000 : 0);
+  return distance(a, b) + (greyish(a) != greyish(b) ? 600000 : 0);
 }
 
 uint32_t mix(uint32_t from, uint32_t to, double t) {
@@ -196,7 +197,7 @@ bool ColourShare::plan(const Use& use, int text_colours, int background_colours)
     // A large area (a panel) holds its colour more than the few cells where it meets another.
     const int64_t cells = k < use.cells.size() ? use.cells[k] : 1;
     for (int n = 0; n < background_colours; ++n) {
-      int64_t cost = background_distance(c, palette_[n]) * (1 + cells / 200);
+      int64_t cost = background_distance(c, palette_[n]) * (1 + cells / 100);
       for (const auto& [other, number] : background_) {
         if (number != n) continue;
         const auto pair = c < other ? std::pair{c, other} : std::pair{other, c};
