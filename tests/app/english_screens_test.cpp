@@ -60,12 +60,25 @@ struct Case {
   int varying_row = 0;    // a row of figures of the machine it runs on (the disk's sizes)
 };
 
-// The text with the digits of a row as '#'.
+// The text with each figure of a row (digits and commas, and a unit letter after them) as
+// blanks ending in one '#': the figures are right-aligned in their columns, so the row is the
+// same on every machine, and figures that ran into each other would leave one '#' for two.
 std::string with_figures_masked(const std::string& text, int row) {
+  const auto figure = [](char c) { return (c >= '0' && c <= '9') || c == ','; };
+  const auto unit = [](char c) { return c != 0 && std::string("KMGTP").find(c) != std::string::npos; };
   std::string out;
   int r = 1;
-  for (char c : text) {
-    out += r == row && c >= '0' && c <= '9' ? '#' : c;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (r == row && figure(c)) {
+      std::size_t end = i;
+      while (end < text.size() && figure(text[end])) ++end;
+      if (end < text.size() && unit(text[end])) ++end;
+      out += std::string(end - i - 1, ' ') + '#';
+      i = end - 1;
+      continue;
+    }
+    out += c;
     if (c == '\n') ++r;
   }
   return out;

@@ -1,5 +1,7 @@
 #include "features/drive_info/drive_info.h"
 
+#include <cstdio>
+
 #include "data/disk_heads.h"
 #include "features/context.h"
 #include "features/header/header.h"
@@ -39,7 +41,31 @@ DriveSpace drive_space_record(uint64_t free_bytes, uint64_t total_bytes) {
   d.sectors_per_cluster = static_cast<uint16_t>(per_cluster);
   d.total_clusters = static_cast<uint16_t>(total);
   d.available_clusters = static_cast<uint16_t>(available);
+  d.total_bytes = total_bytes;
+  d.free_bytes = free_bytes < total_bytes ? free_bytes : total_bytes;
   return d;
+}
+
+void drive_size_text(uint64_t bytes, char* out) {
+  static constexpr char kUnits[] = "KMGTPE";
+  char grouped[32];
+  // Below a thousand million the grouped bytes take at most 11 characters ("999,999,999").
+  if (bytes < 1000000000ull) {
+    group_number_text(static_cast<long>(bytes), grouped);
+    std::snprintf(out, 16, "%.11s", grouped);
+    return;
+  }
+  uint64_t value = bytes;
+  for (const char* unit = kUnits;; ++unit) {
+    value /= 1024;
+    // Below ten million the grouped count takes at most 9 characters, the unit makes 10; every
+    // 64-bit size is below that in P.
+    if (value < 10000000ull || unit[1] == 0) {
+      group_number_text(static_cast<long>(value), grouped);
+      std::snprintf(out, 16, "%.10s%c", grouped, *unit);
+      return;
+    }
+  }
 }
 
 int critical_error_handler(Context& ctx, int /*error_code*/, int ax, int /*bp*/, int /*si*/) {
@@ -73,21 +99,25 @@ void draw_drive_line(Context& ctx, int i, int kind, int status, const DriveSpace
     put_text_in_window(ctx, 33, row, text, "empty");
     return;
   }
-  // Both products stay below 2^31: at most 64 x 65535 x 512 bytes.
-  const long free_bytes =
-      static_cast<long>(space.sectors_per_cluster) * space.available_clusters * space.bytes_per_sector;
-  const long total =
-      static_cast<long>(space.sectors_per_cluster) * space.total_clusters * space.bytes_per_sector;
+  // The host's own sizes where known, else the counts' products (at most 64 x 65535 x 512).
+  const bool known = space.total_bytes != 0;
+  const uint64_t total = known ? space.total_bytes
+                               : uint64_t{space.sectors_per_cluster} * space.total_clusters * space.bytes_per_sector;
+  uint64_t free_bytes = known ? space.free_bytes
+                              : uint64_t{space.sectors_per_cluster} * space.available_clusters * space.bytes_per_sector;
+  if (free_bytes > total) free_bytes = total;
   if (total == 0) {
     put_text_in_window(ctx, 31, row, text, "unformat");
     return;
   }
-  draw_level_bar(ctx, i, total / 100, (total - free_bytes) / 100);
+  draw_level_bar(ctx, i, static_cast<long>(total / 100), static_cast<long>((total - free_bytes) / 100));
   move_cursor(ctx, 16, row);
   set_text_colour(ctx, text, 0);
-  print_grouped_number(ctx, total);
-  print_grouped_number(ctx, total - free_bytes);
-  print_grouped_number(ctx, free_bytes);
+  for (const uint64_t figure : {total, total - free_bytes, free_bytes}) {
+    char shown[16];
+    drive_size_text(figure, shown);
+    print_at_cursor(ctx, "%12s", shown);
+  }
   print_at_cursor(ctx, "%4ld  %4ld", static_cast<long>(space.sectors_per_cluster),
                   static_cast<long>(space.bytes_per_sector));
 }

@@ -12,12 +12,22 @@ struct DriveSpace {
   uint16_t available_clusters = 0;
   uint16_t bytes_per_sector = 0;
   uint16_t total_clusters = 0;
+  // The disk's own sizes where the host knows them (0: only the counts above are known). The
+  // window shows these, so that a disk larger than the counts can describe shows its real size.
+  uint64_t total_bytes = 0;
+  uint64_t free_bytes = 0;
 };
 
 // The record a DOS of 16-bit cluster counts gives for a disk of these sizes: 512-byte sectors,
 // the smallest cluster (up to 64 sectors) that keeps the count within 65535, and the counts
-// cut there, so that a large host disk shows as the largest disk DOS can describe.
+// cut there, so that a large host disk shows as the largest disk DOS can describe; the real
+// sizes are kept beside the counts.
 DriveSpace drive_space_record(uint64_t free_bytes, uint64_t total_bytes);
+
+// A size as the window's 12-cell columns show it (out holds 16 bytes): the grouped bytes
+// ("81,920,000") while they fit 11 characters, else the grouped count of the smallest unit that
+// fits, K, M, G or T of 1024 ("1,907,348M" for 2 TB), so that a blank always parts the columns.
+void drive_size_text(uint64_t bytes, char* out);
 
 // The free-space query of drive (1 = A:). A drive that cannot be read returns through
 // critical_error_handler as a failed call with every number 0; returns false then.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "screen/console_ops.h"
 #include "screen/drawing.h"
 #include "screen/panels.h"
@@ -73,6 +76,41 @@ TEST(DriveSpaceRecord, HostDisksBecomeSixteenBitClusterCounts) {
     EXPECT_EQ(d.total_clusters, c.total) << c.total_bytes;
     EXPECT_EQ(d.available_clusters, c.available) << c.total_bytes;
   }
+}
+
+TEST(DriveSizeText, EverySizeFitsItsColumnInTheLargestUnitItNeeds) {
+  struct Case {
+    uint64_t bytes;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {1228800, "1,228,800"},
+      {999999999, "999,999,999"},              // the largest that fits as bytes
+      {1000000000, "976,562K"},                // one more digit: kilobytes
+      {2147450880, "2,097,120K"},              // the largest disk of 16-bit cluster counts
+      {9999999ull * 1024, "9,999,999K"},       // the largest count a unit keeps
+      {10000000ull * 1024, "9,765M"},
+      {2000398934016ull, "1,907,729M"},        // a 2 TB disk
+      {16ull << 40, "16,384G"},
+      {UINT64_MAX, "16,383P"},
+  };
+  for (const Case& c : cases) {
+    char shown[16];
+    drive_size_text(c.bytes, shown);
+    EXPECT_STREQ(shown, c.shown) << c.bytes;
+    EXPECT_LE(std::strlen(shown), 11u) << c.bytes;
+  }
+}
+
+TEST_F(DriveInfoTest, TwoTerabyteDiskShowsItsRealSizesInSeparateColumns) {
+  // 2 TB with a quarter free: the counts are cut at 65535 clusters, the window shows the disk.
+  const DriveSpace space = drive_space_record(500000000000ull, 2000000000000ull);
+  draw_drive_line(ctx, 1, 2, -1, space);
+  EXPECT_EQ(cells(29, 7, 46), "  1,907,348M  1,430,511M    476,837M  64   512");
+  const int y = 16 * 1 + 89;  // three quarters of the bar's 34 dots are filled
+  EXPECT_EQ(read_pixel(ctx, 211, y), 11);
+  EXPECT_NE(read_pixel(ctx, 213, y), 11);
 }
 
 TEST(DriveChange, LetterFromTheMacroOrTheKeyboard) {
