@@ -297,6 +297,32 @@ TEST_F(SyncMachines, AnItemChangedWhileTheSyncRunsIsLeftForTheNextSync) {
   EXPECT_EQ(read_file(vdir / "gym.ics"), elsewhere);
 }
 
+// The menu saves the schedule while a sync runs: the sync does not put its schedule over the
+// menu's, and the next sync carries everything over once.
+TEST_F(SyncMachines, AScheduleSavedWhileTheSyncRunsIsLeftAndTheNextSyncFinishes) {
+  set_schedule(m1, "2026/12/22 10:00 Mine\n");
+  write_file(vdir / "phone.ics", calendar("BEGIN:VEVENT\r\nUID:phone\r\nDTSTART:20261224T170000Z\r\n"
+                                          "SUMMARY:From the phone\r\nEND:VEVENT\r\n"));
+  const std::string vdir_arg = vdir.string(), out = (root.path / "out.txt").string();
+  auto work = [&]() {
+    if (chdir(m1.c_str()) != 0) _exit(4);
+    const int file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(file, 2);
+    setenv("TZ", kZone, 1);
+    execl(KORVEX_BINARY, "korvex", "--sync", vdir_arg.c_str(), "--clock", kClock, static_cast<char*>(nullptr));
+    _exit(5);
+  };
+  // The first fsync of the run is that of the new item for "Mine"; the menu saves then.
+  const std::string saved = utf8_to_sjis("2026/12/22 10:00 Mine\n2026/12/23 08:00 Typed meanwhile\n");
+  ASSERT_TRUE(run_changed_at_call(SYS_fsync, work, [&]() { write_file(m1 / "KV_SCHED.DAT", saved); }));
+  EXPECT_NE(read_file(out).find("the schedule file changed while the sync ran"), std::string::npos) << read_file(out);
+  EXPECT_EQ(read_file(m1 / "KV_SCHED.DAT"), saved);
+  sync(m1);
+  sync(m1);
+  EXPECT_EQ(schedule(m1), "2026/12/22 10:00 Mine\n2026/12/23 08:00 Typed meanwhile\n2026/12/24 18:00 From the phone\n");
+  EXPECT_EQ(items().size(), 3u);
+}
+
 // Both sides with changes of every kind pending; the sync is killed at one system call after
 // another. After each kill both sides are whole, and the next sync ends where an unbroken one
 // ends: the same schedule, the same items, nothing doubled.

@@ -654,9 +654,11 @@ int sync_calendar(Context& ctx, const std::string& dir_argument, std::string* re
     return 1;
   }
   // A schedule file that is there but cannot be read is never replaced.
-  if (::access(schedule_path.c_str(), F_OK) == 0) {
-    std::string ignored;
-    if (!read_item_file(schedule_path, &ignored, 64u << 20)) {
+  constexpr std::size_t kMaxScheduleBytes = 64u << 20;
+  std::string schedule_before;
+  const bool schedule_existed = ::access(schedule_path.c_str(), F_OK) == 0;
+  if (schedule_existed) {
+    if (!read_item_file(schedule_path, &schedule_before, kMaxScheduleBytes)) {
       *report = "korvex: --sync: cannot read " + schedule_path + "; nothing changed\n";
       return 1;
     }
@@ -719,6 +721,20 @@ int sync_calendar(Context& ctx, const std::string& dir_argument, std::string* re
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&table](int a, int b) { return std::strncmp(table[a].c_str(), table[b].c_str(), 16) < 0; });
     table.reorder(sorted);
+    // The menu may have saved the schedule meanwhile: then this run's records are not put over
+    // its save, and the next sync carries them over again.
+    std::string schedule_now;
+    const bool exists_now = ::access(schedule_path.c_str(), F_OK) == 0;
+    const bool untouched = exists_now == schedule_existed &&
+                           (!exists_now || (read_item_file(schedule_path, &schedule_now, kMaxScheduleBytes) &&
+                                            schedule_now == schedule_before));
+    if (!untouched) {
+      table.release();
+      ::close(lock);
+      *report = problems + "korvex: --sync: the schedule file changed while the sync ran; it is left as it is, and "
+                           "the next sync carries the changes over\n";
+      return 1;
+    }
     saved = save_schedule_records(ctx, table, table.count());
   }
   table.release();
