@@ -55,3 +55,25 @@ TEST(TypedCharacters, ALetterShiftJisCannotHoldIsEnteredAsAMarkInEveryEditor) {
     EXPECT_NE(t.screen.find("Caf〓"), std::string::npos) << "the mark is on the screen as it is typed\n" << t.screen;
   }
 }
+
+TEST(TypedCharacters, ADoubleByteCharacterTypedOnTheMenuStartsNothing) {
+  // The mark's second byte (ACh) is the code of SHIFT + f･7, and a kanji's second byte may be a
+  // key's code too: on the menu a typed double-byte character is no key.
+  const TempDir temp("korvex-typed-");
+  temp.copy_from(fs::path(KORVEX_SOURCE_DIR) / "demo");
+  std::string config = read_file(temp.path / "KV_DATA.DAT");
+  const std::size_t at = config.find("[17]\n/\n");
+  ASSERT_NE(at, std::string::npos);
+  config.replace(at, 7, "[17]list\n/ls -l\n");
+  write_file(temp.path / "KV_DATA.DAT", config);
+  for (const char* typed : {"é", "\xe3\x80\x93", "漢"}) {  // é, 〓 itself, a kanji
+    SCOPED_TRACE(typed);
+    const HeadlessResult r = HeadlessRun(temp.path)
+                                 .clock("1992-12-19 10:00:00")
+                                 .keys(std::string(typed) + "{WAIT 0.5}")
+                                 .arg("KV_DATA.DAT")
+                                 .run();
+    EXPECT_EQ(r.exit_code, 3) << "the menu went on waiting";
+    EXPECT_FALSE(fs::exists(temp.path / "KV_EXE.BAT")) << "a program was started";
+  }
+}
