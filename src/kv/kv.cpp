@@ -31,6 +31,10 @@
 
 namespace {
 
+// kv's code for a launch whose file it refused to run, or could not read.
+constexpr int kLaunchRefusedCode = 1;
+
+
 // The exit code by which the menu tells kv that the user quit it.
 constexpr int kMenuQuitCode = 1;
 
@@ -54,7 +58,8 @@ constexpr const char* kUsage =
     "started is reported and kv waits for a key. While a launched program runs, kv rings the\n"
     "terminal bell at the alarms of today's schedule.\n"
     "\n"
-    "Exit status: 0 after the menu is quit, else that of korvex when it ends other than by a\n"
+    "Exit status: 0 after the menu is quit; 1 when kv refuses a launch file (not the one the\n"
+    "menu wrote, a link, writable by others); else that of korvex when it ends other than by a\n"
     "launch (1: its memory ran out; 2: a command line or terminal that korvex refuses).\n";
 
 // Why kv runs no launch file (the name of the file goes in for %s), in the menu's language.
@@ -202,7 +207,8 @@ int main(int argc, char** argv) {
     if (code != 0) return code;
     // Only the files this run of the menu wrote are run, each checked on the descriptor read.
     std::string first;
-    if (!read_launch_file(handed, batch, &first, language)) return 0;
+    // A launch file refused (or one that vanished) is a launch that failed: the shell hears so.
+    if (!read_launch_file(handed, batch, &first, language)) return kLaunchRefusedCode;
     BatchSession session;
     session.language = language;
     session.read_file = [&handed, language](const std::string& path, std::string* bytes) {
@@ -220,6 +226,7 @@ int main(int argc, char** argv) {
     // then leaves the wait after a command that did not start to it.
     session.wait_after_failed_start = launch_text_pause_code(first) != 3;
     BatchOutcome outcome = run_batch_file(session, batch, {"KV_EXE"});
+    if (outcome.missing) return kLaunchRefusedCode;  // KV_EXE2 or a chained batch file refused or gone
     if (!outcome.restart) return 0;
     program = outcome.arguments;
   }

@@ -101,7 +101,7 @@ TEST_F(KvWrapper, NeverRunsALaunchFileThatThisRunOfKorvexDidNotWrite) {
       << "#!/bin/sh\necho run >> '" << (root_ / "log").string() << "'\nexit 0\n";
   fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
   std::string out;
-  EXPECT_EQ(run_kv("", &out), 0);
+  EXPECT_EQ(run_kv("", &out), 1);  // a launch that did not happen is no success
   EXPECT_EQ(read_file(root_ / "log"), "run\n");
   EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt"));
   EXPECT_NE(out.find("not written by this run"), std::string::npos) << out;
@@ -259,7 +259,7 @@ TEST_F(KvWrapper, RunsNoLaunchFileButTheOneTheMenuWroteAndNamed) {
     fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
     fs::remove(root_ / "data" / "once");
     std::string out;
-    EXPECT_EQ(run_kv("", &out), 0) << c.what << " (1: the menu was started again)";
+    EXPECT_EQ(run_kv("", &out), 1) << c.what << " (0: the menu was started again and quit)";
     EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt"))
         << c.what << ": " << read_file(root_ / "data" / "marker.txt");
     EXPECT_NE(out.find(c.message), std::string::npos) << c.what << "\n" << out;
@@ -291,7 +291,7 @@ TEST_F(KvWrapper, RunsNoSecondLaunchFileButTheOneTheMenuWrote) {
         << "printf '\\000KV_EXE.BAT %s %s\\nKV_EXE2.BAT %s %s\\n' $id >&\"$KORVEX_DONE_FD\"\nexit 0\n";
     fs::permissions(root_ / "bin" / "korvex", fs::perms::owner_all);
     std::string out;
-    run_kv("", &out);
+    EXPECT_EQ(run_kv("", &out), replaced ? 1 : 0) << out;
     if (replaced) {
       EXPECT_FALSE(fs::exists(root_ / "data" / "marker.txt")) << read_file(root_ / "data" / "marker.txt");
       EXPECT_NE(out.find("KV_EXE2.BAT is not the file korvex wrote"), std::string::npos) << out;
