@@ -2,6 +2,8 @@
 // writes calendars through libical. The export is read back by an independent parser
 // (python3-icalendar under Debian's own /usr/bin/python3).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -182,6 +184,33 @@ TEST_F(IcsEndToEnd, TheReportsSayOneRecordNotOneRecords) {
   EXPECT_NE(r.out.find("replaced 1 character that"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("shortened 1 text to 42 bytes"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("put a blank before 1 text beginning"), std::string::npos) << r.out;
+}
+
+// An export to something that is not a regular file is written into it, never renamed over
+// it: a FIFO stays a FIFO and its reader gets the calendar; a device that takes no bytes (a
+// full disk, as /dev/full is) is told with its reason, stays the device and leaves no
+// temporary file.
+TEST_F(IcsEndToEnd, AnExportToADeviceOrFifoWritesIntoItAndSaysWhyItFailed) {
+  write_file(from.path / "KV_SCHED.DAT", "2027/01/02 10:00 Review\n");
+  const fs::path fifo = to.path / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The reader in the background, the export, then its exit code once the reader is done.
+  const CommandRun r = run_in(from.path, "UTC",
+                              "true; timeout 10 cat " + shell_quoted(fifo.string()) + " > " + shell_quoted((to.path / "got").string()) +
+                                  " & " + shell_quoted(KORVEX_BINARY) + " --export-ics " + shell_quoted(fifo.string()) +
+                                  " --clock '" + kClock + "'; r=$?; wait; exit $r");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_NE(read_file(to.path / "got").find("SUMMARY:Review"), std::string::npos);
+
+  // The device of /dev/full, made in the test's own directory (that needs root).
+  const fs::path full = to.path / "full";
+  if (mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0) GTEST_SKIP() << "no device can be made here";
+  const CommandRun f = korvex(from.path, "UTC", {"--export-ics", full.string(), "--clock", kClock});
+  EXPECT_EQ(f.exit_code, 1);
+  EXPECT_EQ(f.err, "korvex: cannot write " + full.string() + ": No space left on device\n");
+  EXPECT_TRUE(fs::is_character_file(full));
+  EXPECT_FALSE(fs::exists(to.path / "full.tmp"));
 }
 
 TEST(IcsLoading, ANormalStartLoadsNoCalendarLibrary) {

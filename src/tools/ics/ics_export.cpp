@@ -1,7 +1,9 @@
 #include "tools/ics/ics_export.h"
 
 #include <libical/ical.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -275,20 +277,34 @@ int export_calendar(Context& ctx, const std::string& file, std::string* report) 
   if (x.zone != nullptr) add_time_zone(calendar, x.zone, x.earliest_year);
 
   char* text = icalcomponent_as_ical_string_r(calendar);
+  // A file is replaced whole through a temporary beside it. A target that is there and is no
+  // regular file (a device such as /dev/stdout or /dev/full, a FIFO) is written in place:
+  // renaming over it would put a file where the device was.
+  struct stat st {};
+  const bool in_place = stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
   const std::string temp = target.string() + ".tmp";
-  std::FILE* out = std::fopen(temp.c_str(), "wb");
+  const std::string written = in_place ? target.string() : temp;
+  std::FILE* out = std::fopen(written.c_str(), "wb");
   bool ok = out != nullptr;
+  int why = ok ? 0 : errno;
   if (ok) {
     const std::size_t n = std::strlen(text);
     ok = std::fwrite(text, 1, n, out) == n;
-    ok = std::fclose(out) == 0 && ok;
-    ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
+    if (!ok) why = errno;
+    if (std::fclose(out) != 0 && ok) {
+      ok = false;
+      why = errno;
+    }
+    if (ok && !in_place && std::rename(temp.c_str(), target.c_str()) != 0) {
+      ok = false;
+      why = errno;
+    }
+    if (!ok && !in_place) std::remove(temp.c_str());
   }
   free(text);
   icalcomponent_free(calendar);
   if (!ok) {
-    *report = "korvex: cannot write " + file + "\n";
+    *report = "korvex: cannot write " + file + ": " + std::strerror(why != 0 ? why : EIO) + "\n";
     return 1;
   }
   *report = "exported " + counted(x.records, "schedule record", "schedule records") + " and " +
