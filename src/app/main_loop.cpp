@@ -16,7 +16,6 @@
 #include "features/settings/environment_settings.h"
 #include "features/settings/registration_editor.h"
 #include "features/system_info/cpu_speed.h"
-#include "host/encoding.h"
 #include "screen/console_ops.h"
 #include "screen/dialogs.h"
 #include "screen/key_reads.h"
@@ -164,20 +163,6 @@ constexpr DispatchRow kShellRows[] = {
 
 bool dispatch_shell_keys(Context& ctx, LoopPass& pass) { return run_dispatch_rows(ctx, pass, kShellRows); }
 
-namespace {
-
-// The key of a pass. A double-byte character typed on the menu (kanji, or the mark 〓 of a letter
-// Shift-JIS cannot hold) is no key at all: its second byte could read as one, a function key's
-// code among them, and start a program nobody chose. Both its bytes go.
-KeyCode menu_key(Context& ctx) {
-  const KeyCode key = poll_key(ctx);
-  if (!is_sjis_lead_byte(key)) return key;
-  ctx.machine.keys.take();
-  return kKeyNone;
-}
-
-}  // namespace
-
 void main_loop(Context& ctx, int run_start_reference) {
   ViewState& view = ctx.model.view;
   clear_window(ctx);
@@ -190,7 +175,7 @@ void main_loop(Context& ctx, int run_start_reference) {
   int shift_state = 0;
   for (;;) {
     LoopPass pass;
-    pass.key = fold_key(menu_key(ctx));
+    pass.key = fold_key(poll_command_key(ctx));
     shift_state = track_shift_state(ctx, shift_state);
     pass.shift_state = shift_state;
     take_menu_click(ctx, pass);

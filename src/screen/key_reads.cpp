@@ -38,6 +38,20 @@ KeyCode poll_key(ScreenContext& ctx) {
   return key;
 }
 
+namespace {
+
+// A lead byte of a double-byte character: never a key code of the program's own.
+bool starts_double_byte(KeyCode key) { return (key >= 0x81 && key <= 0x9F) || key >= 0xE0; }
+
+}  // namespace
+
+KeyCode poll_command_key(ScreenContext& ctx) {
+  const KeyCode key = poll_key(ctx);
+  if (!starts_double_byte(key)) return key;
+  ctx.machine.keys.take();  // its second byte, queued with it
+  return kKeyNone;
+}
+
 KeyCode wait_key(ScreenContext& ctx, bool with_tick) {
   settle_mouse_click(ctx);
   for (;;) {
@@ -50,7 +64,10 @@ KeyCode wait_key(ScreenContext& ctx, bool with_tick) {
         return kKeyNone;
       }
     }
-    if (key != kKeyNone) return key;
+    if (key != kKeyNone) {
+      if (starts_double_byte(key)) ctx.machine.keys.take();
+      return key;
+    }
   }
 }
 

@@ -81,8 +81,14 @@ KeyCode read_console_key(ScreenContext& ctx);
 // The read of every input loop: read_console_key, a mouse poll when MOUSE is ON, then one idle
 // tick given the key, so the clock, alarms and the saver time-out keep running.
 KeyCode poll_key(ScreenContext& ctx);
+// poll_key for the loops that take keys as commands rather than text (the menu, the day
+// selection, the calendar, copy and delete ...): a double-byte character typed there (a kanji,
+// the mark 〓) is no key, and both its bytes go, since its second byte could read as a key's
+// code (ACh is SHIFT + f･7's). 0 then, as for no key.
+KeyCode poll_command_key(ScreenContext& ctx);
 // Waits for a key or a mouse click (after settling a click still recorded). With with_tick the
-// idle tick runs on every pass. Returns the key, or 0 when a mouse button ended the wait.
+// idle tick runs on every pass. Returns the key (the first byte of a double-byte character,
+// whose second byte is taken too), or 0 when a mouse button ended the wait.
 KeyCode wait_key(ScreenContext& ctx, bool with_tick);
 // An explicit wait of the program: the frontend presents and sleeps (or advances the virtual
 // clock) until the machine clock reaches until_us; input arriving meanwhile is queued.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/files.h"
 #include "support/headless_run.h"
@@ -66,11 +67,15 @@ TEST(TypedCharacters, ADoubleByteCharacterTypedOnTheMenuStartsNothing) {
   ASSERT_NE(at, std::string::npos);
   config.replace(at, 7, "[17]list\n/ls -l\n");
   write_file(temp.path / "KV_DATA.DAT", config);
-  for (const char* typed : {"é", "\xe3\x80\x93", "漢"}) {  // é, 〓 itself, a kanji
+  // On the menu, and in the windows that take keys as commands and close on any other key (the
+  // memo shown, the drive information, the day selection, copy and delete), whose
+  // key would otherwise leave the second byte to the menu.
+  const std::vector<std::string> keys = {"é", "\xe3\x80\x93", "漢", "wé", "Ié", "Sé", "Té"};
+  for (const std::string& typed : keys) {
     SCOPED_TRACE(typed);
     const HeadlessResult r = HeadlessRun(temp.path)
                                  .clock("1992-12-19 10:00:00")
-                                 .keys(std::string(typed) + "{WAIT 0.5}")
+                                 .keys(typed + "{WAIT 0.5}")
                                  .arg("KV_DATA.DAT")
                                  .run();
     EXPECT_EQ(r.exit_code, 3) << "the menu went on waiting";

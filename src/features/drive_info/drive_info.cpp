@@ -141,7 +141,7 @@ void show_drive_information(Context& ctx) {
 void change_drive(Context& ctx, int letter) {
   draw_drive_box(ctx, true);
   int key = letter;
-  while (key == 0) key = poll_key(ctx);
+  while (key == 0) key = poll_command_key(ctx);
   const int index = fold_key(key) - 'A';
   if (index >= 0 && index < ctx.process.drive_count) ctx.model.view.drive_shown = static_cast<int16_t>(index);
   draw_drive_box(ctx, false);

@@ -131,7 +131,7 @@ int show_help_page(Context& ctx, int page) {
   settle_mouse_click(ctx);
   int key = 0;
   while (key == 0) {
-    key = fold_key(poll_key(ctx));
+    key = fold_key(poll_command_key(ctx));
     if (ctx.model.settings.mouse) {
       if (ctx.mouse.left)
         key = help_page_click_key(page, ctx.model.view.mouse_x, ctx.model.view.mouse_y);

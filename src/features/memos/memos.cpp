@@ -388,7 +388,7 @@ void show_memo(Context& ctx, int n) {
   settle_mouse_click(ctx);
   KeyCode key = 0;
   do {
-    key = poll_key(ctx);
+    key = poll_command_key(ctx);
     if (ctx.model.settings.mouse && (ctx.mouse.left || ctx.mouse.right)) {
       settle_mouse_click(ctx);
       break;

@@ -239,7 +239,7 @@ void show_four_months(Context& ctx) {
       v.calendar_month = static_cast<int16_t>(m);
       draw_four_months(ctx);
     }
-    key = poll_key(ctx);
+    key = poll_command_key(ctx);
     if (key == 0 && ctx.model.settings.mouse) {
       if (ctx.mouse.right) {
         settle_mouse_click(ctx);

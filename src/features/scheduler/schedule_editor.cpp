@@ -554,7 +554,7 @@ void edit_schedule(Context& ctx) {
   int filled = load_day_items(ctx, page);
 
   for (;;) {
-    int key = poll_key(ctx);
+    int key = poll_command_key(ctx);
     if (key == 0 && ctx.model.settings.mouse && (ctx.mouse.left || ctx.mouse.right)) {
       if (ctx.mouse.right) {
         settle_mouse_click(ctx);

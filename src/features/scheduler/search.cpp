@@ -156,7 +156,7 @@ void show_result_list(Context& ctx, const char* title, int kind, int close) {
 
   for (;;) {
     settle_mouse_click(ctx);
-    int key = fold_key(poll_key(ctx));
+    int key = fold_key(poll_command_key(ctx));
     if (key == kKeyNone && ctx.model.settings.mouse) {
       if (ctx.mouse.right) {
         settle_mouse_click(ctx);

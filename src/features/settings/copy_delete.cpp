@@ -109,7 +109,7 @@ void copy_and_delete_entries(Context& ctx, int page, int entry) {
 
   bool keep = false;
   for (;;) {
-    const int key = fold_key(poll_key(ctx));
+    const int key = fold_key(poll_command_key(ctx));
     if (ctx.model.settings.mouse && (ctx.mouse.left || ctx.mouse.right)) {
       settle_mouse_click(ctx);
       break;
@@ -161,7 +161,7 @@ int ask_function_key(Context& ctx) {
   int shift_state = 0;
   int slot = 0;
   for (;;) {
-    const KeyCode key = poll_key(ctx);
+    const KeyCode key = poll_command_key(ctx);
     shift_state = track_shift_state(ctx, shift_state);
     slot = function_key_index(key);
     bool cancel = key == kKeyEscape;

@@ -165,7 +165,7 @@ int edit_launch_flags(Context& ctx, LaunchFlags& flags, int row, int first) {
   int item = first < 0 ? kItemPause : first;
   draw_flags_row(ctx, flags, row, item);
   for (;;) {
-    int key = poll_key(ctx);
+    int key = poll_command_key(ctx);
     bool space = key == ' ';
     if (button_down(ctx)) {
       const int hit = form_click(ctx, row);
