@@ -17,6 +17,8 @@ constexpr int kBlockTolerance = 16;
 // shadow, a rule), counts as this many missed pixels more when a look leaves its colour out: a
 // frame drawn a pixel or two too thick reads, a frame that is not there does not.
 constexpr int kLostLinePixels = 40;
+// How many pixels more than the blank a corner's block may miss.
+constexpr int kCornerPixels = 4;
 // How far (0-255) a line's colour stands from every other colour of the cell to be an outline.
 constexpr int kOutlineDistance = 60;
 // A Braille dot (a block of 4 x 4 pixels) is set when this many of its pixels are not the
@@ -248,7 +250,9 @@ CellMosaic classify_cell(const uint8_t (&px)[kPixels], uint8_t* main_colour, con
     touches_edge = touches_edge || k.row[c][0] || k.row[c][kCellPixelHeight - 1] || k.column[c][0] ||
                    k.column[c][kCellPixelWidth - 1];
   }
-  if (touches_edge && best_score.missed <= std::max(blank_score.missed, kBlockTolerance)) return best;
+  // (No more than a few pixels further off than the blank: the end of a line that only just
+  // reaches into the cell stays small.)
+  if (touches_edge && best_score.missed <= blank_score.missed + kCornerPixels) return best;
   // Where no block shows more than the blank, the dots are all the detail there is.
   if (blank_score.value <= best_score.value) return dots ? as_dots : blank;
   // Where a block holds the cell's shape the dots must be clearly nearer to be worth their gaps.
