@@ -31,10 +31,12 @@ echo "tests: $total passed"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVEX_SANITIZE=ON -DKORVEX_SDL=OFF -DKORVEX_TESTS=ON >/dev/null
 cmake --build build-sanitize -j "$jobs" >build-sanitize/build.log 2>&1 || { tail -40 build-sanitize/build.log; exit 1; }
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1 UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1
-# The sync killed at every fourth system call stop meets, in each sanitized program it starts,
-# thousands of the sanitizer runtime's own start-up calls first (hours of kills); the run above
-# covers it.
-sanitized=$(run_tests build-sanitize 'SyncMachines.ASyncKilledAnywhere')
+# Left out here, run above: the sync tests that stop the program they start at its n-th system
+# call under a tracer. A sanitized program makes thousands of its runtime's own calls first (the
+# kill at every fourth stop takes hours, a stop by number lands elsewhere), and LeakSanitizer
+# cannot work under a tracer.
+traced='SyncMachines\.(AnItemChangedWhileTheSyncRuns|AScheduleSavedWhileTheSyncRuns|ASyncKilledAnywhere)'
+sanitized=$(run_tests build-sanitize "$traced")
 unset ASAN_OPTIONS UBSAN_OPTIONS
 echo "tests under AddressSanitizer and UndefinedBehaviorSanitizer: $sanitized passed"
 
