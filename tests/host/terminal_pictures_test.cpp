@@ -215,3 +215,25 @@ TEST(TerminalPictures, APtyThatAnswersGetsThePictureAndOneThatDoesNotNever) {
     RecordProperty(std::string(t.what).substr(0, 5) + "_idle_bytes_per_second", static_cast<int>(idle_per_second));
   }
 }
+
+TEST(TerminalPictures, ACursorReportOfAWideAmbiguousCharacterRepaintsInNarrowCharacters) {
+  // The menu asks where a character of ambiguous width leaves the cursor; a terminal set up for
+  // CJK text says column 3 (two columns), and the screen is painted again without them.
+  TempDir dir("korvex-pictures-width-");
+  dir.copy_from(fs::path(KORVEX_SOURCE_DIR) / "demo");
+  PtyRun pty;
+  ASSERT_TRUE(pty.start(dir.path.string(), {KORVEX_BINARY, "KV_DATA.DAT"},
+                        {"TERM=xterm-256color", "HOME=" + dir.path.string(), "LANG=C.UTF-8"}));
+  ASSERT_TRUE(pty.wait_for_text("\xe3\x80\x8a" "1\xe3\x80\x8b")) << pty.screen_text();
+  pty.read_for(300);
+  const std::string before = pty.output();
+  EXPECT_NE(before.find("\x1b[2;1H\u2580\x1b[6n"), std::string::npos) << "the question, before the first frame";
+  EXPECT_NE(before.find("\u2581"), std::string::npos) << "frames in one-eighth blocks";
+  pty.send("\x1b[2;3R");
+  pty.read_for(800);
+  const std::string after = pty.output().substr(before.size());
+  ASSERT_GT(after.size(), 2000u) << "everything painted again";
+  for (const char* ambiguous : {"\u2581", "\u2594", "\u258F", "\u2595", "\u2580", "\u2584", "\u2500", "\u2502"})
+    EXPECT_EQ(after.find(ambiguous), std::string::npos) << ambiguous;
+  EXPECT_TRUE(pty.screen_text().find("\xe3\x80\x90" "1\xe3\x80\x91") != std::string::npos) << "and no key was taken";
+}
