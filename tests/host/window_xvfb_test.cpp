@@ -159,8 +159,8 @@ class WindowUnderXvfb : public ::testing::Test {
   // Starts korvex --window; the test is skipped or has failed when no window came up. The
   // window opens centred under the pointer, which stands in the middle of the X screen, so the
   // program first sees the pointer at the middle of the picture (kFirstPointer in the scripts).
-  void start_window() {
-    korvex_ = spawn({KORVEX_BINARY, "--window"}, root_ / "window", root_ / "korvex.log");
+  void start_window(const std::vector<std::string>& program = {KORVEX_BINARY, "--window"}) {
+    korvex_ = spawn(program, root_ / "window", root_ / "korvex.log");
     for (int i = 0; i < 100 && window_.empty(); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       int status;
@@ -235,6 +235,21 @@ class WindowUnderXvfb : public ::testing::Test {
                     fs::copy_options::overwrite_existing);
   }
 
+  // Entry 8 of page 1, after the last one there: a program that counts its runs, with a pause
+  // after it.
+  void add_counting_entry() {
+    const fs::path config = root_ / "window" / "KV_DATA.DAT";
+    std::string text = read_file(config);
+    const std::size_t at = text.find("\n\n\n*** Page_2 ***");
+    ASSERT_NE(at, std::string::npos);
+    text.insert(at + 1, "[8]Count -@\n/echo run >> count.txt\n");
+    write_file(config, text);
+  }
+  int runs() {
+    const std::string log = read_file(root_ / "window" / "count.txt");
+    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
+  }
+
   int window_scale() {
     Picture picture;
     EXPECT_TRUE(screenshot(&picture));
@@ -288,31 +303,10 @@ TEST_F(WindowUnderXvfb, TypedKanjiReachTheTitleFieldAsShiftJis) {
 // An entry that pauses after its program runs it once; the pause waits in the window, showing
 // its note there, and a key in the window brings the menu back without running it again.
 TEST_F(WindowUnderXvfb, APausingEntryRunsOnceAndItsPauseWaitsInTheWindow) {
-  const fs::path data = root_ / "window";
-  {
-    std::ifstream in(data / "KV_DATA.DAT", std::ios::binary);
-    std::string config((std::istreambuf_iterator<char>(in)), {});
-    // Entry 8 of page 1, after the last one there.
-    const std::size_t at = config.find("\n\n\n*** Page_2 ***");
-    ASSERT_NE(at, std::string::npos);
-    config.insert(at + 1, "[8]Count -@\n/echo run >> count.txt\n");
-    std::ofstream(data / "KV_DATA.DAT", std::ios::binary) << config;
-  }
-  korvex_ = spawn({KORVEX_KV_BINARY, "--window"}, data, root_ / "korvex.log");
-  for (int i = 0; i < 100 && window_.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    window_ = xdotool("search --name '^Korvex$'");
-    while (!window_.empty() && (window_.back() == '\n' || window_.back() == ' ')) window_.pop_back();
-  }
-  if (read_file(root_ / "korvex.log").find("built without the SDL window") != std::string::npos)
-    GTEST_SKIP() << read_file(root_ / "korvex.log");
-  ASSERT_FALSE(window_.empty()) << read_file(root_ / "korvex.log");
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  add_counting_entry();
+  start_window({KORVEX_KV_BINARY, "--window"});
+  if (!window_up()) return;
   xdotool("key 8");
-  const auto runs = [&] {
-    const std::string log = read_file(data / "count.txt");
-    return static_cast<int>(std::count(log.begin(), log.end(), '\n'));
-  };
   for (int i = 0; i < 50 && runs() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(runs(), 1) << read_file(root_ / "korvex.log");
   // The menu is back in a new window and waits there: nothing more runs meanwhile.
@@ -339,6 +333,20 @@ TEST_F(WindowUnderXvfb, APausingEntryRunsOnceAndItsPauseWaitsInTheWindow) {
   ASSERT_TRUE(screenshot(&menu));
   EXPECT_GT(lit_share(menu, 3 * row, menu.height), 0.5) << "the menu screen is back";
   EXPECT_EQ(runs(), 1);
+}
+
+// The digit held down: the menu's next window gets the system's repeats of it, which must not
+// end its pause and launch the entry again, over and over.
+TEST_F(WindowUnderXvfb, ADigitHeldDownLaunchesItsEntryOnce) {
+  add_counting_entry();
+  start_window({KORVEX_KV_BINARY, "--window"});
+  if (!window_up()) return;
+  xdotool("keydown 8");
+  for (int i = 0; i < 50 && runs() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4000));
+  xdotool("keyup 8");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  EXPECT_EQ(runs(), 1) << read_file(root_ / "korvex.log");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // text, SHIFT and the mouse fed into the machine, the beeper as a square wave. The only place
 // that talks to SDL.
 #include <SDL.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -21,6 +20,7 @@
 #include "host/mouse_buttons.h"
 #include "host/passthrough.h"
 #include "host/pixel/compositor.h"
+#include "host/pixel/held_keys.h"
 #include "host/pixel/sdl_x11_wait.h"
 #include "host/pixel/window_host.h"
 #include "platform/machine.h"
@@ -386,12 +386,18 @@ class WindowHost : public InteractiveHost {
       case SDL_KEYDOWN:
       case SDL_KEYUP:
         m.keys.shift_held = (ev.key.keysym.mod & KMOD_SHIFT) != 0;
-        if (ev.type == SDL_KEYDOWN) {
+        drop_text_ = held_.held_over(ev.key.keysym.scancode, ev.type == SDL_KEYDOWN, ev.key.repeat != 0,
+                                     ev.key.timestamp);
+        if (ev.type == SDL_KEYDOWN && !drop_text_) {
           if (const std::optional<KeyPress> key = key_press_of(ev.key.keysym, text_input_on_))
             press_key(m, *key);
         }
         break;
       case SDL_TEXTINPUT:
+        if (drop_text_) {  // the text of a key press not taken
+          drop_text_ = false;
+          break;
+        }
         for (char c : typed_text_to_sjis(ev.text.text)) press_key(m, character_key(static_cast<uint8_t>(c)));
         break;
       case SDL_MOUSEMOTION:
@@ -449,6 +455,8 @@ class WindowHost : public InteractiveHost {
   bool audio_running_ = false;
   uint64_t beeps_seen_ = 0;
   bool text_input_on_ = false;
+  HeldKeys held_;
+  bool drop_text_ = false;
   bool composed_ = false;
   bool full_screen_seen_ = false;
   uint64_t text_seen_ = 0, graphics_seen_ = 0;
