@@ -300,6 +300,24 @@ TEST(Credits, AcknowledgementLineWithHeadingThenTheScreenComesBack) {
           << c << "," << row;
 }
 
+TEST(Credits, EveryLineEndsInsideTheBox) {
+  // The box is drawn over pixels 104-408: its right frame takes column 51, so a line ends by 50.
+  for (int n = 0; n <= 8; ++n) {
+    Machine machine;
+    SnapshotHost host;
+    Context ctx(machine, host);
+    set_test_clock(machine, 0);
+    machine.keys.push('x');
+    show_credits(ctx, n);
+    ASSERT_TRUE(host.taken);
+    int last = 0;
+    for (int c = 15; c <= 52; ++c)
+      if (host.picture.code[TextVram::index(c, 13)] > ' ') last = c;
+    EXPECT_GT(last, 19) << "line " << n << " is drawn";
+    EXPECT_LE(last, 50) << "line " << n << ": " << credits_line(n);
+  }
+}
+
 TEST(Credits, CopyrightLineHasNoHeading) {
   Machine machine;
   SnapshotHost host;

@@ -14,7 +14,8 @@ namespace {
 
 constexpr const char* kLogoGlyph = "Ω"_sjis;
 constexpr const char kTitleWord[5] = "rvex";  // the rest of the title after the logo
-constexpr const char* kCopyright = "Korvex (C) 2026 The Korvex authors";
+// Every line ends inside the box: from window column 6 at most 30 characters.
+constexpr const char* kCopyright = "(C) 2026 The Korvex authors";
 
 // Entry 0 is the heading, 1-8 the acknowledgement lines.
 constexpr const char* kCredits[9] = {
