@@ -1,25 +1,27 @@
 #!/usr/bin/env python3
 """Launch figures of korvex, each measured beside its peer or its floor in the same run.
 
-A harness with its own pseudo-terminals (80x25), interleaving korvex, calcurse and the floors over
-several rounds; it reports medians and ratios:
+A harness with its own pseudo-terminals (80x25), interleaving korvex, the floors and, where one is
+given, a peer program over several rounds; it reports medians and ratios:
   - start to the first complete frame: korvex beside two floors, `cat` of korvex's own first
     frame and a static program that writes the same bytes (built here: exec and one write, the
-    least any program can do to show them), and beside calcurse;
+    least any program can do to show them), and beside the peer;
   - the launch round trip through kv with the command `true` (key to the menu's next complete
     frame) beside its floor: `true` started directly, as kv starts it, plus one start of korvex;
   - the start with a 1500-record schedule beside the same with 10 records;
   - idle CPU (every thread of each process) and bytes per second to the terminal, korvex and
-    calcurse side by side.
-calcurse is used where it is installed (it is not installed by the script); --no-peer leaves it out.
+    the peer side by side.
+The peer is any full-screen terminal program the user names with --peer "COMMAND" (one command
+line, looked up along PATH); it runs in an empty directory of its own, for which {dir} in the
+command stands. Without --peer the peer's rows are left out.
 
-Usage: bench/launch_figures.py [--rounds N] [--idle SECONDS] [--build DIR] [--no-peer] [--samples] [--write-readme]
+Usage: bench/launch_figures.py [--rounds N] [--idle SECONDS] [--build DIR] [--peer COMMAND] [--samples] [--write-readme]
 """
 import argparse, datetime, os, select, shutil, signal, statistics, struct, subprocess, sys
 import tempfile, termios, fcntl, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_figures import read_for, read_until_quiet, cpu_ns  # noqa: E402
+from terminal_figures import read_for, read_until_quiet, cpu_ns, peer_argv  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 QUIET = 0.03  # a frame is one burst: it is complete when no byte came for this long
@@ -199,13 +201,21 @@ def main():
     ap.add_argument("--idle", type=float, default=20.0)
     ap.add_argument("--build", default=os.path.join(ROOT, "build"))
     ap.add_argument("--write-readme", action="store_true")
-    ap.add_argument("--no-peer", action="store_true", help="measure korvex and the floors only")
+    ap.add_argument("--peer", metavar="COMMAND", default="",
+                    help="a full-screen terminal program to measure beside korvex, as one command line "
+                         "({dir} stands for its own empty directory); without it korvex and the floors only")
     ap.add_argument("--samples", action="store_true", help="print every round's figures too")
     a = ap.parse_args()
     korvex = os.path.join(a.build, "korvex")
     kv = os.path.join(a.build, "kv")
-    calcurse = None if a.no_peer else shutil.which("calcurse")
     work = tempfile.mkdtemp(prefix="kv_launch_")
+    peer_dir = os.path.join(work, "peer")
+    peer = None
+    if a.peer:
+        peer = peer_argv(a.peer, peer_dir)
+        if peer is None:
+            shutil.rmtree(work, ignore_errors=True)
+            ap.error("--peer: no program found for %r" % a.peer)
     try:
         menu = data_copy(work, "menu")
         launch = data_copy(work, "launch")
@@ -215,20 +225,19 @@ def main():
         small, large = data_copy(work, "sched10"), data_copy(work, "sched1500")
         schedule(small, 10)
         schedule(large, 1500)
-        cal_dir = os.path.join(work, "calcurse")
-        os.makedirs(cal_dir)
+        os.makedirs(peer_dir)
         frame_file = os.path.join(work, "frame.bin")
         true = shutil.which("true")  # found along PATH, as kv finds a launch file's command
         cat = shutil.which("cat")
 
-        t = {k: [] for k in ["korvex", "cat", "static", "calcurse", "true", "korvex_launch", "kv", "s10", "s1500"]}
-        # One start of each before the rounds: caches warm, calcurse's files made.
+        t = {k: [] for k in ["korvex", "cat", "static", "peer", "true", "korvex_launch", "kv", "s10", "s1500"]}
+        # One start of each before the rounds: caches warm, the peer's files made.
         _, frame = first_frame([korvex], menu)
         with open(frame_file, "wb") as f:
             f.write(frame)
         floor = static_writer(work, frame)
-        if calcurse:
-            first_frame([calcurse, "-D", cal_dir], cal_dir)
+        if peer:
+            first_frame(peer, peer_dir)
         trips = kv_round_trips(kv, launch, a.rounds, t["kv"])
         for _ in range(a.rounds):
             ms, _ = first_frame([korvex], menu)
@@ -236,8 +245,8 @@ def main():
             t["cat"].append(run_to_end([cat, frame_file], work))
             if floor:
                 t["static"].append(run_to_end([floor], work))
-            if calcurse:
-                t["calcurse"].append(first_frame([calcurse, "-D", cal_dir], cal_dir)[0])
+            if peer:
+                t["peer"].append(first_frame(peer, peer_dir)[0])
             t["true"].append(spawn_and_wait_ms([true]))
             t["korvex_launch"].append(first_frame([korvex, "KV_DATA.DAT"], launch)[0])
             next(trips)
@@ -248,8 +257,8 @@ def main():
         idle_dir = os.path.join(work, "idle")  # the demo as it is, the seconds hand running
         shutil.copytree(os.path.join(ROOT, "demo"), idle_dir)
         programs = [("korvex", [korvex], idle_dir)]
-        if calcurse:
-            programs.append(("calcurse", [calcurse, "-D", cal_dir], cal_dir))
+        if peer:
+            programs.append(("peer", peer, peer_dir))
         idle = idle_side_by_side(programs, a.idle)
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -261,7 +270,7 @@ def main():
     r = {
         "start_cat": median([a / b for a, b in zip(t["korvex"], t["cat"])]),
         "start_static": median([a / b for a, b in zip(t["korvex"], t["static"])]),
-        "start_calcurse": median([a / b for a, b in zip(t["korvex"], t["calcurse"])]),
+        "start_peer": median([a / b for a, b in zip(t["korvex"], t["peer"])]),
         "trip": median([a / (b + c) for a, b, c in zip(t["kv"], t["true"][:n_trips], t["korvex_launch"][:n_trips])]),
         "records": median([a / b for a, b in zip(t["s1500"], t["s10"])]),
     }
@@ -276,9 +285,10 @@ def main():
     if floor:
         rows.append(("Start to the first complete frame", "%.2f ms" % m["korvex"],
                      "a static program writing the same bytes: %.2f ms" % m["static"], r["start_static"], None))
-    if calcurse:
+    peer_name = "the peer (`%s`)" % os.path.basename(peer[0]) if peer else ""
+    if peer:
         rows.append(("Start to the first complete frame", "%.2f ms" % m["korvex"],
-                     "calcurse: %.2f ms" % m["calcurse"], r["start_calcurse"], None))
+                     "%s: %.2f ms" % (peer_name, m["peer"]), r["start_peer"], None))
     rows += [
         ("Launch round trip through kv, command `true`", "%.2f ms" % m["kv"],
          "`true` %.2f ms + one start %.2f ms = %.2f ms" % (m["true"], m["korvex_launch"], trip_floor),
@@ -287,14 +297,15 @@ def main():
          "with 10 records: %.2f ms" % m["s10"], r["records"], 1.2),
     ]
     kcpu, kbytes = idle["korvex"]
-    if calcurse:
-        ccpu, cbytes = idle["calcurse"]
-        rows.append(("Idle CPU, every thread (%.0f s)" % a.idle, "%.4f%% of a core" % kcpu, "calcurse: %.4f%%" % ccpu,
-                     kcpu / ccpu if ccpu else float("nan"), None))  # calcurse draws no clock
-        rows.append(("Idle output to the terminal", "%.1f B/s" % kbytes, "calcurse: %.1f B/s" % cbytes,
-                     kbytes / cbytes if cbytes else float("nan"), None))
+    if peer:
+        pcpu, pbytes = idle["peer"]
+        # Korvex's idle figures include its clock; a peer that draws none has less to do.
+        rows.append(("Idle CPU, every thread (%.0f s)" % a.idle, "%.4f%% of a core" % kcpu,
+                     "%s: %.4f%%" % (peer_name, pcpu), kcpu / pcpu if pcpu else float("nan"), None))
+        rows.append(("Idle output to the terminal", "%.1f B/s" % kbytes, "%s: %.1f B/s" % (peer_name, pbytes),
+                     kbytes / pbytes if pbytes else float("nan"), None))
     else:
-        absent = "calcurse not measured" if a.no_peer else "calcurse not installed"
+        absent = "no peer measured (`--peer`)"
         rows.append(("Idle CPU, every thread (%.0f s)" % a.idle, "%.4f%% of a core" % kcpu, absent, float("nan"), None))
         rows.append(("Idle output to the terminal", "%.1f B/s" % kbytes, absent, float("nan"), None))
 

@@ -3,7 +3,7 @@
 start to the first complete frame, key to flushed output (median of alternating Down/Up keys),
 idle CPU share and idle output bytes per second, resident memory.
 Usage: bench/terminal_figures.py [--idle SECONDS] [--dir DIR] -- COMMAND [ARGS...]"""
-import argparse, fcntl, os, pty, select, signal, statistics, struct, sys, termios, time
+import argparse, fcntl, os, pty, select, shlex, shutil, signal, statistics, struct, sys, termios, time
 
 def read_for(fd, seconds):
     """Reads what arrives within the given time; returns (bytes, time of the last byte)."""
@@ -49,6 +49,17 @@ def cpu_ns(pid):
         except (FileNotFoundError, ProcessLookupError):
             pass  # the thread ended meanwhile
     return total
+
+def peer_argv(command, directory):
+    """The argv of a peer program given as one command line (--peer "COMMAND"), to be run in the
+    empty directory given: {dir} in the command stands for it, for a program that is told where to
+    keep its files. The program is looked up along PATH; None where the line is empty or the
+    program is not found."""
+    argv = [word.replace("{dir}", directory) for word in shlex.split(command)]
+    if not argv:
+        return None
+    found = shutil.which(argv[0])
+    return [found] + argv[1:] if found else None
 
 def main():
     ap = argparse.ArgumentParser()

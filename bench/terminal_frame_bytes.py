@@ -1,15 +1,20 @@
 #!/usr/bin/env python3
-"""Bytes korvex writes to a terminal, beside calcurse in the same run.
+"""Bytes korvex writes to a terminal, beside a peer program of the user's choice in the same run.
 
 For each colour mode: the demo's first frame, and the bytes of a frame that only writes what is
 shown (a cursor position per row, each character, a colour change only where the colour
 changes: the part that changed), read from the terminal state the first frame leaves; then the
-idle output per second with the second hand off and on, and how many cells it writes. calcurse
-(an ordinary curses program) is measured the same way. Start to the first complete frame is
-the time to the last byte of the first burst.
-Usage: bench/terminal_frame_bytes.py [--idle SECONDS] [--korvex PATH]"""
-import argparse, fcntl, os, pty, re, select, shutil, signal, struct, subprocess, tempfile, termios, time
+idle output per second with the second hand off and on, and how many cells it writes. With
+--peer "COMMAND" (one command line, looked up along PATH) that full-screen program is measured
+the same way at 256 colours, in an empty directory of its own for which {dir} in the command
+stands; without it korvex alone. Start to the first complete frame is the time to the last byte
+of the first burst.
+Usage: bench/terminal_frame_bytes.py [--idle SECONDS] [--korvex PATH] [--peer COMMAND]"""
+import argparse, fcntl, os, pty, re, select, shutil, signal, struct, sys, tempfile, termios, time
 import unicodedata
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from terminal_figures import peer_argv  # noqa: E402
 
 ROWS, COLUMNS = 25, 80
 
@@ -181,10 +186,20 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--idle", type=float, default=20.0)
     ap.add_argument("--korvex", default=os.path.join(os.path.dirname(__file__), "..", "build", "korvex"))
+    ap.add_argument("--peer", metavar="COMMAND", default="",
+                    help="a full-screen terminal program to measure beside korvex, as one command line "
+                         "({dir} stands for its own empty directory)")
     a = ap.parse_args()
     korvex = os.path.abspath(a.korvex)
     demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo")
     work = tempfile.mkdtemp(prefix="korvex-bytes-")
+    peer_dir = os.path.join(work, "peer")
+    peer = None
+    if a.peer:
+        peer = peer_argv(a.peer, peer_dir)
+        if peer is None:
+            shutil.rmtree(work, ignore_errors=True)
+            ap.error("--peer: no program found for %r" % a.peer)
     try:
         print(f"first frame at 80x25 (shown only = a cursor position per row, each character, a colour change "
               f"where the colour changes)")
@@ -199,16 +214,11 @@ def main():
             ideal = shown_only_bytes(screen)
             print(f"  korvex {label:12s}: {len(first):6d} bytes, shown only {ideal:6d} bytes, "
                   f"ratio {len(first) / ideal:.2f}; start to first complete frame {start_ms:.1f} ms")
-        if not shutil.which("calcurse") and os.geteuid() == 0:
-            # The program to compare with is installed for the benchmark only.
-            subprocess.run(["apt-get", "install", "-y", "--no-install-recommends", "calcurse"],
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if shutil.which("calcurse"):
-            cal = os.path.join(work, "calcurse")
-            os.mkdir(cal)
-            first, start_ms, idle = run(["calcurse", "-D", cal], cal, {"TERM": "xterm-256color"}, a.idle)
-            print(f"  calcurse 256 colours: {len(first):6d} bytes; start to first frame {start_ms:.1f} ms; "
-                  f"idle {len(idle) / a.idle:.1f} B/s")
+        if peer:
+            os.mkdir(peer_dir)
+            first, start_ms, idle = run(peer, peer_dir, {"TERM": "xterm-256color", "COLORTERM": ""}, a.idle)
+            print(f"  peer ({os.path.basename(peer[0])}) 256 colours: {len(first):6d} bytes; "
+                  f"start to first frame {start_ms:.1f} ms; idle {len(idle) / a.idle:.1f} B/s")
         print(f"idle output over {a.idle:.0f} s, 256 colours")
         for secon in ("OFF", "ON"):
             data = os.path.join(work, "idle_" + secon)
