@@ -164,13 +164,13 @@ bool check_combinations(CommandLine& line, std::string* error) {
   bool headless = false, window = false, has_keys = false;
   const OptionSpec* other = nullptr;  // the first option a command cannot take
   for (const GivenOption& g : line.given) {
-    const OptionId id = g.spec->id;
+    const OptionId id = g.option->id;
     headless |= id == OptionId::headless;
     window |= id == OptionId::window;
     has_keys |= id == OptionId::keys;
     if (other == nullptr && command_of(id) == OneShotKind::none && id != OptionId::clock &&
         id != OptionId::help && id != OptionId::version)
-      other = g.spec;
+      other = g.option;
   }
   if (line.command != OneShotKind::none) {
     if (other != nullptr) {
@@ -301,9 +301,9 @@ std::string option_usage(OptionGroup group) {
 std::vector<std::string> given_options_as_words(const CommandLine& line, bool without_keys) {
   std::vector<std::string> words;
   for (const GivenOption& g : line.given) {
-    if (without_keys && g.spec->id == OptionId::keys) continue;
-    std::string word = dashed(*g.spec);
-    if (g.spec->value != OptionValue::none && (g.spec->value == OptionValue::required || !g.value.empty()))
+    if (without_keys && g.option->id == OptionId::keys) continue;
+    std::string word = dashed(*g.option);
+    if (g.option->value != OptionValue::none && (g.option->value == OptionValue::required || !g.value.empty()))
       word += "=" + g.value;
     words.push_back(word);
   }

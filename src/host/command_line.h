@@ -69,7 +69,7 @@ struct HostOptions {
 
 // An option as given, with its value ("" for none).
 struct GivenOption {
-  const OptionSpec* spec = nullptr;
+  const OptionSpec* option = nullptr;
   std::string value;
 };
 

@@ -64,14 +64,14 @@ std::optional<TerminalReply> parse_terminal_reply(std::string_view s) {
     std::vector<int> n;
     if (semi == std::string_view::npos || !numbers(body.substr(0, semi), &n) || n.size() != 1 || n[0] > 255)
       return std::nullopt;
-    std::string_view spec = body.substr(semi + 1);
-    if (spec.substr(0, 4) != "rgb:") return std::nullopt;
-    spec.remove_prefix(4);
-    const std::size_t s1 = spec.find('/'), s2 = spec.find('/', s1 == std::string_view::npos ? 0 : s1 + 1);
+    std::string_view colour = body.substr(semi + 1);
+    if (colour.substr(0, 4) != "rgb:") return std::nullopt;
+    colour.remove_prefix(4);
+    const std::size_t s1 = colour.find('/'), s2 = colour.find('/', s1 == std::string_view::npos ? 0 : s1 + 1);
     if (s1 == std::string_view::npos || s2 == std::string_view::npos) return std::nullopt;
     uint32_t red = 0, green = 0, blue = 0;
-    if (!channel(spec.substr(0, s1), &red) || !channel(spec.substr(s1 + 1, s2 - s1 - 1), &green) ||
-        !channel(spec.substr(s2 + 1), &blue))
+    if (!channel(colour.substr(0, s1), &red) || !channel(colour.substr(s1 + 1, s2 - s1 - 1), &green) ||
+        !channel(colour.substr(s2 + 1), &blue))
       return std::nullopt;
     r.kind = ReplyKind::palette_colour;
     r.a = n[0];
