@@ -21,7 +21,7 @@ import argparse, datetime, os, select, shutil, signal, statistics, struct, subpr
 import tempfile, termios, fcntl, time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_figures import read_for, read_until_quiet, cpu_ns, peer_argv  # noqa: E402
+from terminal_figures import read_for, read_until_quiet, cpu_ns, peer_of_option  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 QUIET = 0.03  # a frame is one burst: it is complete when no byte came for this long
@@ -209,13 +209,7 @@ def main():
     korvex = os.path.join(a.build, "korvex")
     kv = os.path.join(a.build, "kv")
     work = tempfile.mkdtemp(prefix="kv_launch_")
-    peer_dir = os.path.join(work, "peer")
-    peer = None
-    if a.peer:
-        peer = peer_argv(a.peer, peer_dir)
-        if peer is None:
-            shutil.rmtree(work, ignore_errors=True)
-            ap.error("--peer: no program found for %r" % a.peer)
+    peer, peer_dir = peer_of_option(ap, a.peer, work)
     try:
         menu = data_copy(work, "menu")
         launch = data_copy(work, "launch")

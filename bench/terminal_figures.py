@@ -61,6 +61,19 @@ def peer_argv(command, directory):
     found = shutil.which(argv[0])
     return [found] + argv[1:] if found else None
 
+def peer_of_option(parser, command, work):
+    """The peer's argv and its directory (under work) for a --peer option, (None, directory)
+    without one; a command whose program is not found ends the script through the parser, with
+    work removed."""
+    directory = os.path.join(work, "peer")
+    if not command:
+        return None, directory
+    argv = peer_argv(command, directory)
+    if argv is None:
+        shutil.rmtree(work, ignore_errors=True)
+        parser.error("--peer: no program found for %r" % command)
+    return argv, directory
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--idle", type=float, default=20.0)

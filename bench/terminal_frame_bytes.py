@@ -14,7 +14,7 @@ import argparse, fcntl, os, pty, re, select, shutil, signal, struct, sys, tempfi
 import unicodedata
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from terminal_figures import peer_argv  # noqa: E402
+from terminal_figures import peer_of_option  # noqa: E402
 
 ROWS, COLUMNS = 25, 80
 
@@ -193,13 +193,7 @@ def main():
     korvex = os.path.abspath(a.korvex)
     demo = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "demo")
     work = tempfile.mkdtemp(prefix="korvex-bytes-")
-    peer_dir = os.path.join(work, "peer")
-    peer = None
-    if a.peer:
-        peer = peer_argv(a.peer, peer_dir)
-        if peer is None:
-            shutil.rmtree(work, ignore_errors=True)
-            ap.error("--peer: no program found for %r" % a.peer)
+    peer, peer_dir = peer_of_option(ap, a.peer, work)
     try:
         print(f"first frame at 80x25 (shown only = a cursor position per row, each character, a colour change "
               f"where the colour changes)")
