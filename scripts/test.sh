@@ -11,7 +11,7 @@ jobs=$(nproc)
 # Tests that drive a real terminal, a pseudo-terminal or an X display pace themselves with short
 # waits (a key sent in two pieces, say); they run one at a time after the rest, so that a loaded
 # machine cannot make them miss a frame.
-real_terminal='WindowUnderXvfb|InTmux|OnPty'
+real_terminal='WindowUnderXvfb|InTmux|OnPty|TerminalPictures'
 # Runs ctest in a build directory, the real-terminal tests last, without the tests that match the
 # second argument; prints the number passed.
 run_tests() {
