@@ -178,6 +178,7 @@ TEST(TerminalPictures, APtyThatAnswersGetsThePictureAndOneThatDoesNotNever) {
     PtyRun pty;
     ASSERT_TRUE(pty.start(dir.path.string(), {KORVEX_BINARY, "KV_DATA.DAT"}, env));
     ASSERT_TRUE(pty.wait_for_text("\xe3\x80\x8a" "1\xe3\x80\x8b")) << pty.screen_text();
+    pty.read_until_quiet(50, 1000);  // the first frame may come out of the terminal in pieces
     const std::size_t first_frame = pty.output().size();
     const bool in_first = t.picture && pty.output().find(t.picture) != std::string::npos;
     if (!t.answers.empty()) pty.send(t.answers);

@@ -92,6 +92,15 @@ class PtyRun {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (std::chrono::steady_clock::now() < end) drain(10);
   }
+  // Reads until nothing has come for quiet_ms (at most max_ms): the rest of a frame that the
+  // terminal's buffer hands over in pieces.
+  void read_until_quiet(int quiet_ms, int max_ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(max_ms);
+    for (std::size_t seen = output_.size(); std::chrono::steady_clock::now() < end; seen = output_.size()) {
+      drain(quiet_ms);
+      if (output_.size() == seen) return;
+    }
+  }
   // Reads until the condition holds; false when it did not within the time.
   bool wait_until(const std::function<bool()>& condition, int seconds = 10) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
