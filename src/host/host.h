@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/posix/exit_notice.h"
+#include "host/exit_notice.h"
 
 struct Machine;
 
@@ -37,6 +37,6 @@ class Host {
   // Ends the process: final dumps and terminal restore first. Never returns.
   [[noreturn]] virtual void exit_process(Machine& machine, int code) = 0;
 
-  // kv's pipe (host/posix/exit_notice.h): exit_process gives it the exit code last of all.
+  // kv's pipe (host/exit_notice.h): exit_process gives it the exit code last of all.
   ExitNotice exit_notice;
 };

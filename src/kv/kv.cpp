@@ -21,7 +21,7 @@
 #include "host/posix/batch_runner.h"
 #include "host/posix/data_directory.h"
 #include "host/posix/dos.h"
-#include "host/posix/exit_notice.h"
+#include "host/exit_notice.h"
 #include "host/posix/standard_output.h"
 #include "host/posix/handed_file.h"
 #include "host/posix/locale_language.h"

@@ -1,6 +1,6 @@
 // The menu's word to kv that it has ended: kv goes on as soon as the word comes, a menu that
 // ends without it gives its own status, and only a pipe named by kv is ever written to.
-#include "host/posix/exit_notice.h"
+#include "host/exit_notice.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "host/child_process.h"
+#include "host/posix/child_process.h"
 #include "platform/machine.h"
 
 HeadlessHost::HeadlessHost(std::vector<ScriptStep> script, DumpPaths final_dumps, std::string dump_dir,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dumps.h"
+#include "host/pixel/dumps.h"
 #include "host/headless/key_script.h"
 #include "host/host.h"
 #include "host/passthrough.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "host/child_process.h"
+#include "host/posix/child_process.h"
 #include "host/encoding.h"
 #include "host/idle_wait.h"
 #include "host/interactive_host.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dumps.h"
+#include "host/pixel/dumps.h"
 #include "host/host.h"
 
 struct Machine;

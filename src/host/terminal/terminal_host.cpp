@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/child_process.h"
+#include "host/posix/child_process.h"
 #include "host/idle_wait.h"
 #include "host/interactive_host.h"
 #include "host/mouse_buttons.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "host/dumps.h"
+#include "host/pixel/dumps.h"
 #include "host/host.h"
 
 struct Machine;

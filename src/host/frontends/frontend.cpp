@@ -1,4 +1,4 @@
-#include "host/frontend.h"
+#include "host/frontends/frontend.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "host/dumps.h"
+#include "host/pixel/dumps.h"
 
 #include <cerrno>
 #include <cstdio>

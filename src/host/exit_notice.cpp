@@ -1,4 +1,4 @@
-#include "host/posix/exit_notice.h"
+#include "host/exit_notice.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
