@@ -32,6 +32,28 @@ DayList day_list(std::initializer_list<std::pair<const char*, const char*>> item
   return list;
 }
 
+// kv in tmp/bin beside a stand-in menu that launches a batch of the lines given once (and then
+// notes the alarm handed over to its next start and quits) and a notify-send that writes what
+// it was given to tmp/notified; the data directory tmp/data holds one schedule item.
+void set_up_stand_in(const fs::path& tmp, const std::string& item, const std::string& batch_lines) {
+  const fs::path bin = tmp / "bin", data = tmp / "data";
+  fs::create_directories(bin);
+  fs::create_directories(data);
+  fs::copy_file(KORVEX_KV_BINARY, bin / "kv");
+  write_file(data / "KV_DATA.DAT", "");
+  write_file(data / "KV_SCHED.DAT", "*** Korvex schedule ***\n\n" + item + "\n");
+  std::ofstream(bin / "korvex")
+      << "#!/bin/sh\n"
+      << "if [ -e once ]; then echo \"rung=$KORVEX_ALARM_RUNG\" > handed_over; exit 1; fi\n"
+      << ": > once\n"
+      << "printf 'ECHO OFF\\n"
+      << batch_lines << "KV\\n' > KV_EXE.BAT\n"
+      << kHandOverLaunchFile;
+  std::ofstream(bin / "notify-send") << "#!/bin/sh\necho \"$@\" > '" << (tmp / "notified").string() << "'\n";
+  fs::permissions(bin / "korvex", fs::perms::owner_all);
+  fs::permissions(bin / "notify-send", fs::perms::owner_all);
+}
+
 TEST(KvAlarms, MomentsAreTheMenusSecondZeroAlarms) {
   int64_t midnight = 0;
   ASSERT_TRUE(parse_clock_text("2026-12-20 00:00:00", &midnight));
@@ -79,21 +101,7 @@ TEST(KvAlarms, KvRingsWhileTheLaunchedProgramSleeps) {
   if (!fs::exists(KORVEX_KV_BINARY)) GTEST_SKIP() << "kv is not built";
   TempDir tmp("kv_alarm");
   const fs::path bin = tmp.path / "bin", data = tmp.path / "data";
-  fs::create_directories(bin);
-  fs::create_directories(data);
-  fs::copy_file(KORVEX_KV_BINARY, bin / "kv");
-  write_file(data / "KV_DATA.DAT", "");
-  write_file(data / "KV_SCHED.DAT", "*** Korvex schedule ***\n\n2026/12/20 10:00 stand-up\x82\xa0*\n");  // あ
-  std::ofstream(bin / "korvex")
-      << "#!/bin/sh\n"
-      << "if [ -e once ]; then echo \"rung=$KORVEX_ALARM_RUNG\" > handed_over; exit 1; fi\n"
-      << ": > once\n"
-      << "printf 'ECHO OFF\\nsleep 3\\nKV\\n' > KV_EXE.BAT\n"
-      << kHandOverLaunchFile;
-  std::ofstream(bin / "notify-send") << "#!/bin/sh\necho \"$@\" > '" << (tmp.path / "notified").string()
-                                     << "'\n";
-  fs::permissions(bin / "korvex", fs::perms::owner_all);
-  fs::permissions(bin / "notify-send", fs::perms::owner_all);
+  set_up_stand_in(tmp.path, "2026/12/20 10:00 stand-up\x82\xa0*", "sleep 3\\n");  // あ
   const HeadlessResult r = HeadlessRun(data)
                                .program(bin / "kv")
                                .not_headless()
@@ -116,20 +124,7 @@ TEST(KvAlarms, KvRingsWhileItWaitsForAKeyAfterAProgram) {
   if (!fs::exists(KORVEX_KV_BINARY)) GTEST_SKIP() << "kv is not built";
   TempDir tmp("kv_alarm_key");
   const fs::path bin = tmp.path / "bin", data = tmp.path / "data";
-  fs::create_directories(bin);
-  fs::create_directories(data);
-  fs::copy_file(KORVEX_KV_BINARY, bin / "kv");
-  write_file(data / "KV_DATA.DAT", "");
-  write_file(data / "KV_SCHED.DAT", "*** Korvex schedule ***\n\n2026/12/20 10:00 stand-up*\n");
-  std::ofstream(bin / "korvex") << "#!/bin/sh\n"
-                                << "if [ -e once ]; then echo \"rung=$KORVEX_ALARM_RUNG\" > handed_over; exit 1; fi\n"
-                                << ": > once\n"
-                                << "printf 'ECHO OFF\\nPAUSE\\nKV\\n' > KV_EXE.BAT\n"
-                                << kHandOverLaunchFile;
-  std::ofstream(bin / "notify-send") << "#!/bin/sh\necho \"$@\" > '" << (tmp.path / "notified").string()
-                                     << "'\n";
-  fs::permissions(bin / "korvex", fs::perms::owner_all);
-  fs::permissions(bin / "notify-send", fs::perms::owner_all);
+  set_up_stand_in(tmp.path, "2026/12/20 10:00 stand-up*", "PAUSE\\n");
   const HeadlessResult r = HeadlessRun(data)
                                .program(bin / "kv")
                                .not_headless()
@@ -178,8 +173,9 @@ TEST(KvAlarms, AnAlarmDuringThePauseAfterAProgramIsShownAtItsMinute) {
   TempDir tmp("kv_alarm_pause");
   write_file(tmp.path / "KV_DATA.DAT", "");
   write_file(tmp.path / "KV_SCHED.DAT", "*** Korvex schedule ***\n\n2026/12/20 10:00 stand-up*\n");
-  write_file(tmp.path / "KV_EXE.BAT", "ECHO OFF\nECHO\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n"
-                                      ":S>0 1 1 0 0 0 0 0 2026 12 628 0 0 3 0 0 0 0 0\n\nKV KV_DATA.DAT\n");
+  write_file(tmp.path / "KV_EXE.BAT",
+             "ECHO OFF\nECHO\n:C1>\n:C2>\n:C3>\n:C4>\n:C5>\n"
+             ":S>0 1 1 0 0 0 0 0 2026 12 628 0 0 3 0 0 0 0 0\n\nKV KV_DATA.DAT\n");
   const HeadlessResult r = HeadlessRun(tmp.path)
                                .clock("2026-12-20 09:59:55")
                                .arg("KV_DATA.DAT")
